@@ -25,6 +25,9 @@ public:
     static void ResumeClip(HDC hDC, CDrawClip& clip);
 
 private:
+    // Selects rc (narrowed by `shape` when given) within the current clip.
+    void Take(HDC hDC, const RECT& rc, HRGN shape);
+    // Puts the previous clip back and deletes both regions.
     void Restore();
 
     RECT m_rcItem = {};          // the clipped rectangle
