@@ -6,5 +6,5 @@ if ! compgen -G "$root/bench/*.cpp" >/dev/null; then
   echo "bench: no benchmarks in bench/ yet" >&2
   exit 1
 fi
-bash "$root/scripts/configure.sh" --target skinui_bench wine_keeper
+bash "$root/scripts/build.sh" --target skinui_bench wine_keeper
 exec bash "$root/scripts/wine-session.sh" "$root/build" wine "$root/build/skinui_bench.exe" "$@"

@@ -14,7 +14,9 @@ fi
 
 export WINEPREFIX="$dir" WINEARCH=win32 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 echo "wine-prefix: initialising $dir (DPI $dpi)"
-wineboot -i >/dev/null 2>&1
+if [[ ! -f "$dir/system.reg" ]]; then
+  wineboot -i >/dev/null 2>&1
+fi
 
 # A new prefix has no fonts: without these, Tahoma, MS Shell Dlg and Marlett fall back.
 mkdir -p "$dir/drive_c/windows/Fonts"

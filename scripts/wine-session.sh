@@ -10,8 +10,27 @@ shift
 
 if [[ "${SKINUI_IN_XVFB:-}" != 1 ]]; then
   export SKINUI_IN_XVFB=1
-  exec xvfb-run -a -s "-screen 0 1280x1024x24" bash "$here/wine-session.sh" "$build" "$@"
+  # One session per build folder (they share its Wine prefix); others wait their turn.
+  exec 9>"$build/.wine-session.lock"
+  flock -w 1800 9 || { echo "wine-session: $build is busy" >&2; exit 1; }
+  export SKINUI_SESSION_MARK="$(mktemp)"
+  trap 'rm -f "$SKINUI_SESSION_MARK"' EXIT
+  # xvfb-run -a can lose the race for a display number to a parallel run: retry then.
+  for attempt in 1 2 3 4 5; do
+    rm -f "$SKINUI_SESSION_MARK"
+    set +e
+    xvfb-run -a -s "-screen 0 1280x1024x24" bash "$here/wine-session.sh" "$build" "$@"
+    rc=$?
+    set -e
+    if [[ -f "$SKINUI_SESSION_MARK" ]]; then
+      exit $rc
+    fi
+    echo "wine-session: Xvfb did not start (attempt $attempt)" >&2
+    sleep "$((RANDOM % 3 + 1))"
+  done
+  exit 1
 fi
+touch "$SKINUI_SESSION_MARK"
 
 source "$here/wine-env.sh" "$build"
 keeper_pid=""
@@ -25,10 +44,10 @@ cleanup() {
 }
 trap cleanup EXIT
 
-wineserver -p
+wineserver -p 9>&-
 if [[ -f "$build/wine_keeper.exe" ]]; then
   rm -f "$ready"
-  wine "$build/wine_keeper.exe" "Z:${ready//\//\\}" </dev/null >/dev/null 2>&1 &
+  wine "$build/wine_keeper.exe" "Z:${ready//\//\\}" </dev/null >/dev/null 2>&1 9>&- &
   keeper_pid=$!
   for _ in $(seq 1 300); do
     [[ -f "$ready" ]] && break
