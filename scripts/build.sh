@@ -14,6 +14,14 @@ if [[ ! -f "$build/CMakeCache.txt" ]]; then
   cmake -S "$root" -B "$build" "${generator[@]}" \
     -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-i686-mingw.cmake"
 fi
-# Test discovery runs the test executables through Wine while building (it only lists
-# test names, so it needs the Wine environment but no display).
+
+# Test discovery runs each test executable through Wine while building (it only lists
+# test names: no display needed). Wine's helper processes would inherit the discovery's
+# output pipe and hold it open about 2 s each time; started once here, detached from
+# every pipe, they make a discovery cost 0.1 s. The prefix is shared with test sessions.
+exec 9>"$build/.wine-session.lock"
+flock -w 1800 9 || { echo "build: $build is busy" >&2; exit 1; }
+trap 'wineserver -k 2>/dev/null || true' EXIT
+wineserver -p </dev/null >/dev/null 2>&1 9>&-
+wine cmd /c exit </dev/null >/dev/null 2>&1 9>&- || true
 cmake --build "$build" -j"$(nproc)" "$@"

@@ -8,7 +8,9 @@ dpi="${2:-96}"
 mkdir -p "$dir"
 dir="$(cd "$dir" && pwd)"
 stamp="$dir/.skinui-prefix-ready"
-if [[ -f "$stamp" && "$(cat "$stamp")" == "$dpi" ]]; then
+# Bump the version when the settings below change: existing prefixes then take them.
+want="settings-2 dpi-$dpi"
+if [[ -f "$stamp" && "$(cat "$stamp")" == "$want" ]]; then
   exit 0
 fi
 
@@ -30,6 +32,10 @@ reg="$dir/skinui-settings.reg"
   echo '[HKEY_CURRENT_USER\Software\Wine\X11 Driver]'
   echo '"Managed"="N"'
   echo
+  # A crashing test prints a backtrace and ends instead of waiting on a crash dialog.
+  echo '[HKEY_CURRENT_USER\Software\Wine\WineDbg]'
+  echo '"ShowCrashDialog"=dword:00000000'
+  echo
   echo '[HKEY_CURRENT_USER\Control Panel\Desktop]'
   printf '"LogPixels"=dword:%08x\n' "$dpi"
   echo
@@ -43,4 +49,4 @@ reg="$dir/skinui-settings.reg"
 } > "$reg"
 wine regedit /S "Z:${reg//\//\\}" >/dev/null 2>&1
 wineserver -w
-echo "$dpi" > "$stamp"
+echo "$want" > "$stamp"

@@ -44,16 +44,18 @@ cleanup() {
 }
 trap cleanup EXIT
 
+# Without the keeper, the desktop process that the first GUI test starts would inherit
+# ctest's output pipe and, with a persistent server, never exit: ctest would wait forever.
+[[ -f "$build/wine_keeper.exe" ]] || { echo "wine-session: build wine_keeper first" >&2; exit 1; }
 wineserver -p 9>&-
-if [[ -f "$build/wine_keeper.exe" ]]; then
-  rm -f "$ready"
-  wine "$build/wine_keeper.exe" "Z:${ready//\//\\}" </dev/null >/dev/null 2>&1 9>&- &
-  keeper_pid=$!
-  for _ in $(seq 1 300); do
-    [[ -f "$ready" ]] && break
-    sleep 0.1
-  done
-fi
+rm -f "$ready"
+wine "$build/wine_keeper.exe" "Z:${ready//\//\\}" </dev/null >/dev/null 2>&1 9>&- &
+keeper_pid=$!
+for _ in $(seq 1 600); do
+  [[ -f "$ready" ]] && break
+  sleep 0.1
+done
+[[ -f "$ready" ]] || { echo "wine-session: wine_keeper did not start" >&2; exit 1; }
 
 set +e
 "$@"

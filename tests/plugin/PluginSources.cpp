@@ -1,0 +1,6 @@
+// The plug-in's toolkit-independent code, compiled into the test program so its internal
+// functions (not exported by the DLL) can be called directly.
+#include "plugin/HostStack.cpp"
+#include "plugin/HostTakeover.cpp"
+#include "plugin/LayoutSelect.cpp"
+#include "plugin/PluginCore.cpp"
