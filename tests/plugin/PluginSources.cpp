@@ -4,3 +4,4 @@
 #include "plugin/HostTakeover.cpp"
 #include "plugin/LayoutSelect.cpp"
 #include "plugin/PluginCore.cpp"
+#include "plugin/PageMirror.cpp"
