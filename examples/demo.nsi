@@ -1,0 +1,302 @@
+; Vantrel Demo: a complete installer wearing the VantrelUI demo skin.
+;
+; makensis -DVANTRELUI_PLUGIN_DIR=<folder of VantrelUI.dll> [-DOUTFILE=<setup.exe>]
+;          [-DVANTRELUI_SKIN=<skin folder>] examples/demo.nsi
+;
+; Pages: welcome, directory, options, install files, finish; the uninstaller has its own
+; page with a "delete my data" option, then install files and finish. Start the installer
+; with /LANG=2052 (or 1033, 1031, 1041, 1028) to pick its language.
+
+Unicode true
+ManifestDPIAware true
+RequestExecutionLevel user
+SetCompressor /SOLID lzma
+
+!ifndef VANTRELUI_PLUGIN_DIR
+  !error "Define VANTRELUI_PLUGIN_DIR: the folder that holds the built VantrelUI.dll"
+!endif
+!addplugindir /x86-unicode "${VANTRELUI_PLUGIN_DIR}"
+!addincludedir "..\nsis"
+
+!ifndef VANTRELUI_SKIN
+  !define VANTRELUI_SKIN "skin"
+!endif
+!ifndef OUTFILE
+  !define OUTFILE "VantrelDemoSetup.exe"
+!endif
+!define PRODUCT "Vantrel Demo"
+!define VERSION "1.0.0"
+!define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\VantrelDemo"
+
+Name "${PRODUCT}"
+OutFile "${OUTFILE}"
+InstallDir "$LOCALAPPDATA\Programs\Vantrel Demo"
+InstallDirRegKey HKCU "Software\Vantrel Demo" "InstallDir"
+BrandingText "${PRODUCT} ${VERSION}"
+
+!include "MUI2.nsh"
+!include "nsDialogs.nsh"
+!include "FileFunc.nsh"
+!include "VantrelUI.nsh"
+
+Var OptionsDialog
+Var Choice1
+Var Choice2
+Var InstallExamples   ; option 1: install the example data
+Var KeepLog           ; option 2: keep a log of this installation
+Var UninstallDialog
+Var DeleteData
+Var DeleteDataState
+
+;--------------------------------
+; Skin and pages
+
+!define MUI_ABORTWARNING
+!insertmacro VANTRELUI_MUI2_INIT "${VANTRELUI_SKIN}" "${VERSION}"
+!insertmacro VANTRELUI_MUI2_UNINIT
+
+!insertmacro VANTRELUI_MUI2_PAGE_WELCOME
+!insertmacro VANTRELUI_MUI2_PAGE_DIRECTORY
+Page custom OptionsShow OptionsLeave
+!insertmacro VANTRELUI_MUI2_PAGE_INSTFILES
+!define MUI_FINISHPAGE_RUN
+!define MUI_FINISHPAGE_RUN_TEXT "$(RUN_TEXT)"
+!define MUI_FINISHPAGE_RUN_FUNCTION RunDemo
+!define MUI_FINISHPAGE_SHOWREADME
+!define MUI_FINISHPAGE_SHOWREADME_TEXT "$(SHORTCUT_TEXT)"
+!define MUI_FINISHPAGE_SHOWREADME_FUNCTION CreateDesktopShortcut
+!define MUI_FINISHPAGE_SHOWREADME_NOTCHECKED
+!define MUI_FINISHPAGE_RUN_NOTCHECKED
+!insertmacro VANTRELUI_MUI2_PAGE_FINISH
+
+UninstPage custom un.UninstallShow un.UninstallLeave
+!insertmacro VANTRELUI_MUI2_UNPAGE_INSTFILES
+!insertmacro VANTRELUI_MUI2_UNPAGE_FINISH
+
+!insertmacro MUI_LANGUAGE "English"
+!insertmacro MUI_LANGUAGE "SimpChinese"
+!insertmacro MUI_LANGUAGE "Japanese"
+!insertmacro MUI_LANGUAGE "TradChinese"
+!insertmacro MUI_LANGUAGE "German"
+
+;--------------------------------
+; Texts of our own pages
+
+LangString OPT_TITLE ${LANG_ENGLISH} "Options"
+LangString OPT_TITLE ${LANG_SIMPCHINESE} "选项"
+LangString OPT_TITLE ${LANG_JAPANESE} "オプション"
+LangString OPT_TITLE ${LANG_TRADCHINESE} "選項"
+LangString OPT_TITLE ${LANG_GERMAN} "Optionen"
+LangString OPT_SUBTITLE ${LANG_ENGLISH} "Choose how $(^NameDA) is set up."
+LangString OPT_SUBTITLE ${LANG_SIMPCHINESE} "选择 $(^NameDA) 的安装方式。"
+LangString OPT_SUBTITLE ${LANG_JAPANESE} "$(^NameDA) のセットアップ方法を選んでください。"
+LangString OPT_SUBTITLE ${LANG_TRADCHINESE} "選擇 $(^NameDA) 的安裝方式。"
+LangString OPT_SUBTITLE ${LANG_GERMAN} "Legen Sie fest, wie $(^NameDA) eingerichtet wird."
+LangString OPT_CHOICE1 ${LANG_ENGLISH} "Install the example data"
+LangString OPT_CHOICE1 ${LANG_SIMPCHINESE} "安装示例数据"
+LangString OPT_CHOICE1 ${LANG_JAPANESE} "サンプル データをインストールする"
+LangString OPT_CHOICE1 ${LANG_TRADCHINESE} "安裝範例資料"
+LangString OPT_CHOICE1 ${LANG_GERMAN} "Beispieldaten installieren"
+LangString OPT_CHOICE2 ${LANG_ENGLISH} "Keep a log of this installation"
+LangString OPT_CHOICE2 ${LANG_SIMPCHINESE} "保存本次安装的日志"
+LangString OPT_CHOICE2 ${LANG_JAPANESE} "このインストールのログを残す"
+LangString OPT_CHOICE2 ${LANG_TRADCHINESE} "保留本次安裝的記錄"
+LangString OPT_CHOICE2 ${LANG_GERMAN} "Protokoll dieser Installation behalten"
+LangString RUN_TEXT ${LANG_ENGLISH} "Open the readme"
+LangString RUN_TEXT ${LANG_SIMPCHINESE} "打开说明文件"
+LangString RUN_TEXT ${LANG_JAPANESE} "説明ファイルを開く"
+LangString RUN_TEXT ${LANG_TRADCHINESE} "開啟說明檔"
+LangString RUN_TEXT ${LANG_GERMAN} "Liesmich-Datei öffnen"
+LangString SHORTCUT_TEXT ${LANG_ENGLISH} "Create a desktop shortcut"
+LangString SHORTCUT_TEXT ${LANG_SIMPCHINESE} "创建桌面快捷方式"
+LangString SHORTCUT_TEXT ${LANG_JAPANESE} "デスクトップにショートカットを作成する"
+LangString SHORTCUT_TEXT ${LANG_TRADCHINESE} "建立桌面捷徑"
+LangString SHORTCUT_TEXT ${LANG_GERMAN} "Desktopverknüpfung erstellen"
+LangString UN_TITLE ${LANG_ENGLISH} "Remove $(^NameDA)"
+LangString UN_TITLE ${LANG_SIMPCHINESE} "移除 $(^NameDA)"
+LangString UN_TITLE ${LANG_JAPANESE} "$(^NameDA) の削除"
+LangString UN_TITLE ${LANG_TRADCHINESE} "移除 $(^NameDA)"
+LangString UN_TITLE ${LANG_GERMAN} "$(^NameDA) entfernen"
+LangString UN_SUBTITLE ${LANG_ENGLISH} "$(^NameDA) will be removed from $INSTDIR."
+LangString UN_SUBTITLE ${LANG_SIMPCHINESE} "将从 $INSTDIR 移除 $(^NameDA)。"
+LangString UN_SUBTITLE ${LANG_JAPANESE} "$(^NameDA) を $INSTDIR から削除します。"
+LangString UN_SUBTITLE ${LANG_TRADCHINESE} "將從 $INSTDIR 移除 $(^NameDA)。"
+LangString UN_SUBTITLE ${LANG_GERMAN} "$(^NameDA) wird aus $INSTDIR entfernt."
+LangString UN_DELETEDATA ${LANG_ENGLISH} "Also delete my settings and data"
+LangString UN_DELETEDATA ${LANG_SIMPCHINESE} "同时删除我的设置和数据"
+LangString UN_DELETEDATA ${LANG_JAPANESE} "設定とデータも削除する"
+LangString UN_DELETEDATA ${LANG_TRADCHINESE} "同時刪除我的設定和資料"
+LangString UN_DELETEDATA ${LANG_GERMAN} "Auch meine Einstellungen und Daten löschen"
+
+;--------------------------------
+; Start-up
+
+Function .onInit
+  StrCpy $InstallExamples ${BST_CHECKED}
+  StrCpy $KeepLog ${BST_UNCHECKED}
+  ; /LANG=<id> picks one of the installer's languages; any other value is ignored.
+  ${GetParameters} $R0
+  ClearErrors
+  ${GetOptions} $R0 "/LANG=" $R1
+  ${IfNot} ${Errors}
+    ${If} $R1 == "1033"
+    ${OrIf} $R1 == "2052"
+    ${OrIf} $R1 == "1041"
+    ${OrIf} $R1 == "1028"
+    ${OrIf} $R1 == "1031"
+      StrCpy $LANGUAGE $R1
+    ${EndIf}
+  ${EndIf}
+FunctionEnd
+
+Function un.onInit
+  StrCpy $DeleteDataState ${BST_UNCHECKED}
+  ${GetParameters} $R0
+  ClearErrors
+  ${GetOptions} $R0 "/LANG=" $R1
+  ${IfNot} ${Errors}
+    ${If} $R1 == "1033"
+    ${OrIf} $R1 == "2052"
+    ${OrIf} $R1 == "1041"
+    ${OrIf} $R1 == "1028"
+    ${OrIf} $R1 == "1031"
+      StrCpy $LANGUAGE $R1
+    ${EndIf}
+  ${EndIf}
+FunctionEnd
+
+;--------------------------------
+; Options page: two check boxes the skin mirrors as "choice1" and "choice2"
+
+Function OptionsShow
+  !insertmacro MUI_HEADER_TEXT "$(OPT_TITLE)" "$(OPT_SUBTITLE)"
+  nsDialogs::Create 1018
+  Pop $OptionsDialog
+  ${If} $OptionsDialog == error
+    Abort
+  ${EndIf}
+  ${NSD_CreateCheckbox} 0 0 100% 12u "$(OPT_CHOICE1)"
+  Pop $Choice1
+  ${NSD_SetState} $Choice1 $InstallExamples
+  ${NSD_CreateCheckbox} 0 18u 100% 12u "$(OPT_CHOICE2)"
+  Pop $Choice2
+  ${NSD_SetState} $Choice2 $KeepLog
+!ifdef VANTRELUI_E2E_SUSPEND
+  ; A test build that shows this one page in the installer's own look.
+  !insertmacro VantrelUI_SuspendOn "$OptionsDialog"
+!else
+  !insertmacro VantrelUI_ShowPageOn "maintenance" "$OptionsDialog" "$(OPT_TITLE)" "$(OPT_SUBTITLE)"
+  !insertmacro VantrelUI_Bind "choice1" "$Choice1"
+  !insertmacro VantrelUI_Bind "choice2" "$Choice2"
+!endif
+  nsDialogs::Show
+FunctionEnd
+
+Function OptionsLeave
+  ${NSD_GetState} $Choice1 $InstallExamples
+  ${NSD_GetState} $Choice2 $KeepLog
+FunctionEnd
+
+;--------------------------------
+; Installation
+
+Section "Vantrel Demo" SecMain
+  SectionIn RO
+  SetOutPath "$INSTDIR"
+  DetailPrint "Preparing $INSTDIR"
+  Sleep 250
+  File "payload\readme.txt"
+  Sleep 200
+  File "payload\VantrelDemo.cmd"
+  Sleep 200
+  ${If} $InstallExamples == ${BST_CHECKED}
+    SetOutPath "$INSTDIR\data"
+    File "payload\example.vtdemo"
+    SetOutPath "$INSTDIR"
+    Sleep 200
+  ${EndIf}
+
+  ; Settings live in the user's profile; the uninstaller removes them only on request.
+  CreateDirectory "$APPDATA\Vantrel Demo"
+  WriteINIStr "$APPDATA\Vantrel Demo\settings.ini" "demo" "installed" "$INSTDIR"
+  WriteINIStr "$APPDATA\Vantrel Demo\settings.ini" "demo" "language" "$LANGUAGE"
+  DetailPrint "Writing settings"
+  Sleep 200
+
+  WriteRegStr HKCU "Software\Vantrel Demo" "InstallDir" "$INSTDIR"
+  WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayName" "${PRODUCT}"
+  WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"
+  WriteRegStr HKCU "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\uninstall.exe"'
+  WriteRegDWORD HKCU "${UNINSTALL_KEY}" "NoModify" 1
+  WriteUninstaller "$INSTDIR\uninstall.exe"
+  DetailPrint "Registering the uninstaller"
+  Sleep 250
+
+  ${If} $KeepLog == ${BST_CHECKED}
+    FileOpen $0 "$INSTDIR\install-log.txt" w
+    FileWrite $0 "${PRODUCT} ${VERSION} installed in $INSTDIR$\r$\n"
+    FileWrite $0 "Example data: $InstallExamples$\r$\n"
+    FileClose $0
+  ${EndIf}
+!ifdef VANTRELUI_E2E
+  ; Test builds record what the plug-in answered, for the end-to-end checks.
+  FileOpen $0 "$INSTDIR\vantrelui-attach.txt" w
+  FileWrite $0 "$VantrelUI.Result"
+  FileClose $0
+!endif
+  DetailPrint "Done"
+SectionEnd
+
+Function RunDemo
+  ExecShell "open" "$INSTDIR\readme.txt"
+FunctionEnd
+
+Function CreateDesktopShortcut
+  CreateShortcut "$DESKTOP\${PRODUCT}.lnk" "$INSTDIR\VantrelDemo.cmd" "" "" 0
+FunctionEnd
+
+;--------------------------------
+; Uninstaller: its first page offers "deleteData"
+
+Function un.UninstallShow
+  !insertmacro MUI_HEADER_TEXT "$(UN_TITLE)" "$(UN_SUBTITLE)"
+  nsDialogs::Create 1018
+  Pop $UninstallDialog
+  ${If} $UninstallDialog == error
+    Abort
+  ${EndIf}
+  ${NSD_CreateLabel} 0 0 100% 24u "$(UN_SUBTITLE)"
+  Pop $0
+  ${NSD_CreateCheckbox} 0 30u 100% 12u "$(UN_DELETEDATA)"
+  Pop $DeleteData
+  ${NSD_SetState} $DeleteData $DeleteDataState
+  !insertmacro VantrelUI_ShowPageOn "uninstall" "$UninstallDialog" "$(UN_TITLE)" "$(UN_SUBTITLE)"
+  !insertmacro VantrelUI_Bind "deleteData" "$DeleteData"
+  nsDialogs::Show
+FunctionEnd
+
+Function un.UninstallLeave
+  ${NSD_GetState} $DeleteData $DeleteDataState
+FunctionEnd
+
+Section "Uninstall"
+  DetailPrint "Removing $INSTDIR"
+  Delete "$INSTDIR\readme.txt"
+  Delete "$INSTDIR\VantrelDemo.cmd"
+  Delete "$INSTDIR\install-log.txt"
+  Delete "$INSTDIR\vantrelui-attach.txt"
+  Delete "$INSTDIR\data\example.vtdemo"
+  RMDir "$INSTDIR\data"
+  Sleep 250
+  Delete "$DESKTOP\${PRODUCT}.lnk"
+  ${If} $DeleteDataState == ${BST_CHECKED}
+    DetailPrint "Removing settings and data"
+    RMDir /r "$APPDATA\Vantrel Demo"
+  ${EndIf}
+  DeleteRegKey HKCU "${UNINSTALL_KEY}"
+  DeleteRegKey HKCU "Software\Vantrel Demo"
+  Sleep 250
+  Delete "$INSTDIR\uninstall.exe"
+  RMDir "$INSTDIR"
+  DetailPrint "Done"
+SectionEnd

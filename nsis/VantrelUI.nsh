@@ -1,0 +1,330 @@
+; VantrelUI.nsh: lays a VantrelUI skin over a standard NSIS wizard.
+;
+; The installer keeps its own pages and logic; the plug-in hides the wizard's controls,
+; shows the skin in their place and mirrors them. A script needs three things:
+;
+;   1. Attach in the GUI-init callback, Detach in the GUI-end callback.
+;   2. In the show function of every page: the page macro (ShowPage and the Binds).
+;   3. Unicode true and the plug-in folder (!addplugindir /x86-unicode ...).
+;
+; Modern UI 2, in a few lines:
+;
+;   !include "MUI2.nsh"
+;   !include "VantrelUI.nsh"
+;   !insertmacro VANTRELUI_MUI2_INIT "skin" "1.0"      ; before the first MUI page
+;   !insertmacro VANTRELUI_MUI2_PAGE_WELCOME
+;   !insertmacro VANTRELUI_MUI2_PAGE_DIRECTORY
+;   !insertmacro VANTRELUI_MUI2_PAGE_INSTFILES
+;   !insertmacro VANTRELUI_MUI2_PAGE_FINISH
+;
+; Without Modern UI:
+;
+;   !include "VantrelUI.nsh"
+;   Function .onGUIInit
+;     !insertmacro VantrelUI_Attach "skin" "1.0"
+;   FunctionEnd
+;   Function .onGUIEnd
+;     !insertmacro VantrelUI_Detach
+;   FunctionEnd
+;   !insertmacro VANTRELUI_PAGE_DIRECTORY "Choose a folder" "Where should it go?"
+;   !insertmacro VANTRELUI_PAGE_INSTFILES "Installing" "Please wait."
+;
+; Page names the skin knows: welcome, directory, maintenance (options), progress,
+; finish, uninstall. Control names the script can bind: path, space, choice1, choice2,
+; run, shortcut, deleteData. Bindings last until the next page is shown.
+
+!ifndef VANTRELUI_NSH
+!define VANTRELUI_NSH
+
+!include "LogicLib.nsh"
+
+!if ${NSIS_CHAR_SIZE} < 2
+  !error "VantrelUI needs a Unicode installer: add 'Unicode true' before including VantrelUI.nsh"
+!endif
+
+!ifndef VANTRELUI_SKIN_SUBDIR
+  ; Folder below $PLUGINSDIR that receives the skin files at run time.
+  !define VANTRELUI_SKIN_SUBDIR "VantrelUI-skin"
+!endif
+
+Var VantrelUI.Result   ; "ok" while the skin is attached, else the plug-in's answer
+Var VantrelUI.Dialog   ; the current page's inner dialog
+Var VantrelUI.Item     ; scratch handle for bindings
+Var VantrelUI.OutDir   ; $OUTDIR kept across the skin extraction
+
+; ---- attaching and detaching ------------------------------------------------
+
+; Extracts the skin folder (a compile-time path) and attaches it to the wizard.
+; Use it in .onGUIInit / un.onGUIInit. $VantrelUI.Result receives "ok" or the reason why
+; not; without a skin the installer simply keeps its own look.
+!macro VantrelUI_Attach SKIN_DIR VERSION
+  InitPluginsDir
+  StrCpy $VantrelUI.OutDir $OUTDIR
+  SetOutPath "$PLUGINSDIR\${VANTRELUI_SKIN_SUBDIR}"
+  File /r "${SKIN_DIR}\*.*"
+  StrCpy $OUTDIR $VantrelUI.OutDir
+  ; Stack order: the skin folder is popped first, then the version text, then the language id.
+  VantrelUI::Attach "$PLUGINSDIR\${VANTRELUI_SKIN_SUBDIR}" "${VERSION}" "$LANGUAGE"
+  Pop $VantrelUI.Result
+!macroend
+
+; Gives the wizard back its own look. Use it in .onGUIEnd / un.onGUIEnd.
+!macro VantrelUI_Detach
+  ${If} $VantrelUI.Result == "ok"
+    VantrelUI::Detach
+    StrCpy $VantrelUI.Result ""
+  ${EndIf}
+!macroend
+
+; ---- the current page -------------------------------------------------------
+
+; Finds the inner dialog of the page being shown (valid in a page's show function).
+!macro VantrelUI_FindPageDialog
+  FindWindow $VantrelUI.Dialog "#32770" "" $HWNDPARENT
+!macroend
+
+; Tells the skin which page is current. Forgets the previous page's bindings.
+!macro VantrelUI_ShowPageOn NAME DIALOG TITLE DESCRIPTION
+  ${If} $VantrelUI.Result == "ok"
+    StrCpy $VantrelUI.Dialog "${DIALOG}"
+    ; Stack order: page name, page dialog, title, description.
+    VantrelUI::ShowPage "${NAME}" "$VantrelUI.Dialog" "${TITLE}" "${DESCRIPTION}"
+  ${EndIf}
+!macroend
+
+; ShowPage for the page dialog found with FindWindow.
+!macro VantrelUI_ShowPage NAME TITLE DESCRIPTION
+  !insertmacro VantrelUI_FindPageDialog
+  !insertmacro VantrelUI_ShowPageOn "${NAME}" "$VantrelUI.Dialog" "${TITLE}" "${DESCRIPTION}"
+!macroend
+
+; Links the skin control NAME to a native control (a window handle). An empty handle
+; binds nothing, so optional controls can be passed as "".
+!macro VantrelUI_Bind NAME HWND
+  ${If} $VantrelUI.Result == "ok"
+  ${AndIf} "${HWND}" != ""
+    ; Stack order: skin control name, host window handle.
+    VantrelUI::Bind "${NAME}" "${HWND}"
+  ${EndIf}
+!macroend
+
+; Binds NAME to the control with the dialog id ID on the current page dialog.
+!macro VantrelUI_BindItem NAME ID
+  ${If} $VantrelUI.Result == "ok"
+    GetDlgItem $VantrelUI.Item $VantrelUI.Dialog ${ID}
+    !insertmacro VantrelUI_Bind "${NAME}" "$VantrelUI.Item"
+  ${EndIf}
+!macroend
+
+; Shows the current page in the installer's own look (for pages the skin cannot
+; mirror, such as the component tree); the next page takes the window over again.
+!macro VantrelUI_Suspend
+  !insertmacro VantrelUI_FindPageDialog
+  !insertmacro VantrelUI_SuspendOn "$VantrelUI.Dialog"
+!macroend
+
+; Suspend, naming the page dialog to show (for example a custom page's nsDialogs window).
+!macro VantrelUI_SuspendOn DIALOG
+  ${If} $VantrelUI.Result == "ok"
+    StrCpy $VantrelUI.Dialog "${DIALOG}"
+    ; Stack: the host dialog to show again.
+    VantrelUI::Suspend "$VantrelUI.Dialog"
+  ${EndIf}
+!macroend
+
+; ---- standard pages (call from the page's show function) ---------------------
+
+!macro VantrelUI_WelcomePage TITLE DESCRIPTION
+  !insertmacro VantrelUI_ShowPage "welcome" "${TITLE}" "${DESCRIPTION}"
+!macroend
+
+; Directory page: the path field (1019) and the space-required text (1023); the skin's
+; browse button presses the page's own browse button (1001).
+!macro VantrelUI_DirectoryPage TITLE DESCRIPTION
+  !insertmacro VantrelUI_ShowPage "directory" "${TITLE}" "${DESCRIPTION}"
+  !insertmacro VantrelUI_BindItem "path" 1019
+  !insertmacro VantrelUI_BindItem "space" 1023
+!macroend
+
+; Options page: up to two check boxes of a custom page (handles, or "").
+!macro VantrelUI_OptionsPage TITLE DESCRIPTION CHECK1 CHECK2
+  !insertmacro VantrelUI_ShowPage "maintenance" "${TITLE}" "${DESCRIPTION}"
+  !insertmacro VantrelUI_Bind "choice1" "${CHECK1}"
+  !insertmacro VantrelUI_Bind "choice2" "${CHECK2}"
+!macroend
+
+; The component tree cannot be mirrored: the page is shown in the installer's own look.
+!macro VantrelUI_ComponentsPage
+  !insertmacro VantrelUI_Suspend
+!macroend
+
+; Install files page: progress bar, status line and detail log are mirrored by the skin.
+!macro VantrelUI_InstFilesPage TITLE DESCRIPTION
+  !insertmacro VantrelUI_ShowPage "progress" "${TITLE}" "${DESCRIPTION}"
+!macroend
+
+; Finish page: "run" and "shortcut" check boxes (handles, or "").
+!macro VantrelUI_FinishPage TITLE DESCRIPTION RUN SHORTCUT
+  !insertmacro VantrelUI_ShowPage "finish" "${TITLE}" "${DESCRIPTION}"
+  !insertmacro VantrelUI_Bind "run" "${RUN}"
+  !insertmacro VantrelUI_Bind "shortcut" "${SHORTCUT}"
+!macroend
+
+; Uninstaller's first page: the "deleteData" check box (a handle, or "").
+!macro VantrelUI_UninstallPage TITLE DESCRIPTION DELETEDATA
+  !insertmacro VantrelUI_ShowPage "uninstall" "${TITLE}" "${DESCRIPTION}"
+  !insertmacro VantrelUI_Bind "deleteData" "${DELETEDATA}"
+!macroend
+
+; ---- pages without Modern UI ------------------------------------------------
+; Each macro defines the show function and inserts the page. Use them at the top level.
+
+; A fresh number for each generated function name.
+!macro _VantrelUI_NextId
+  !ifndef _VANTRELUI_N
+    !define _VANTRELUI_N 0
+  !endif
+  !define /redef /math _VANTRELUI_N ${_VANTRELUI_N} + 1
+!macroend
+
+!macro _VantrelUI_PlainPage KIND UN SHOWMACRO TITLE DESCRIPTION
+  !insertmacro _VantrelUI_NextId
+  Function ${UN}VantrelUI.Show${_VANTRELUI_N}
+    !insertmacro ${SHOWMACRO} "${TITLE}" "${DESCRIPTION}"
+  FunctionEnd
+  !if "${UN}" == "un."
+    UninstPage ${KIND} "" ${UN}VantrelUI.Show${_VANTRELUI_N} ""
+  !else
+    Page ${KIND} "" ${UN}VantrelUI.Show${_VANTRELUI_N} ""
+  !endif
+!macroend
+
+!macro VANTRELUI_PAGE_DIRECTORY TITLE DESCRIPTION
+  !insertmacro _VantrelUI_PlainPage directory "" VantrelUI_DirectoryPage "${TITLE}" "${DESCRIPTION}"
+!macroend
+!macro VANTRELUI_PAGE_INSTFILES TITLE DESCRIPTION
+  !insertmacro _VantrelUI_PlainPage instfiles "" VantrelUI_InstFilesPage "${TITLE}" "${DESCRIPTION}"
+!macroend
+!macro VANTRELUI_UNPAGE_CONFIRM TITLE DESCRIPTION
+  !insertmacro _VantrelUI_PlainPage uninstConfirm "un." _VantrelUI_ConfirmPage "${TITLE}" "${DESCRIPTION}"
+!macroend
+!macro VANTRELUI_UNPAGE_INSTFILES TITLE DESCRIPTION
+  !insertmacro _VantrelUI_PlainPage instfiles "un." VantrelUI_InstFilesPage "${TITLE}" "${DESCRIPTION}"
+!macroend
+!macro _VantrelUI_ConfirmPage TITLE DESCRIPTION
+  !insertmacro VantrelUI_UninstallPage "${TITLE}" "${DESCRIPTION}" ""
+!macroend
+
+; ---- Modern UI 2 --------------------------------------------------------------
+; Titles and descriptions come from Modern UI's own language strings.
+
+; Attach and detach for the installer (and, with VANTRELUI_MUI2_UNINIT, the uninstaller).
+; Insert before the first MUI page macro. Defines .onGUIEnd; define VANTRELUI_NO_GUIEND
+; first if the script has its own (and call VantrelUI_Detach there).
+!macro VANTRELUI_MUI2_INIT SKIN_DIR VERSION
+  !define VANTRELUI_MUI2_SKIN_DIR "${SKIN_DIR}"
+  !define VANTRELUI_MUI2_VERSION "${VERSION}"
+  !define MUI_CUSTOMFUNCTION_GUIINIT VantrelUI.onGUIInit
+  Function VantrelUI.onGUIInit
+    !insertmacro VantrelUI_Attach "${SKIN_DIR}" "${VERSION}"
+  FunctionEnd
+  !ifndef VANTRELUI_NO_GUIEND
+    Function .onGUIEnd
+      !insertmacro VantrelUI_Detach
+    FunctionEnd
+  !endif
+!macroend
+
+!macro VANTRELUI_MUI2_UNINIT
+  !define MUI_CUSTOMFUNCTION_UNGUIINIT un.VantrelUI.onGUIInit
+  Function un.VantrelUI.onGUIInit
+    !insertmacro VantrelUI_Attach "${VANTRELUI_MUI2_SKIN_DIR}" "${VANTRELUI_MUI2_VERSION}"
+  FunctionEnd
+  !ifndef VANTRELUI_NO_GUIEND
+    Function un.onGUIEnd
+      !insertmacro VantrelUI_Detach
+    FunctionEnd
+  !endif
+!macroend
+
+!macro _VantrelUI_MUI2Page UN PAGE SHOWBODY
+  !insertmacro _VantrelUI_NextId
+  !define MUI_PAGE_CUSTOMFUNCTION_SHOW ${UN}VantrelUI.MuiShow${_VANTRELUI_N}
+  !insertmacro ${PAGE}
+  ; Defined after the page, which declares the page's variables.
+  Function ${UN}VantrelUI.MuiShow${_VANTRELUI_N}
+    !insertmacro ${SHOWBODY}
+  FunctionEnd
+!macroend
+
+!macro _VantrelUI_MuiWelcome
+  !insertmacro VantrelUI_ShowPageOn "welcome" "$mui.WelcomePage" "$(MUI_TEXT_WELCOME_INFO_TITLE)" ""
+!macroend
+!macro _VantrelUI_MuiUnWelcome
+  !insertmacro VantrelUI_ShowPageOn "welcome" "$mui.WelcomePage" "$(MUI_UNTEXT_WELCOME_INFO_TITLE)" ""
+!macroend
+!macro _VantrelUI_MuiDirectory
+  !insertmacro VantrelUI_DirectoryPage "$(MUI_TEXT_DIRECTORY_TITLE)" "$(MUI_TEXT_DIRECTORY_SUBTITLE)"
+!macroend
+!macro _VantrelUI_MuiInstFiles
+  !insertmacro VantrelUI_InstFilesPage "$(MUI_TEXT_INSTALLING_TITLE)" "$(MUI_TEXT_INSTALLING_SUBTITLE)"
+!macroend
+!macro _VantrelUI_MuiUnInstFiles
+  !insertmacro VantrelUI_InstFilesPage "$(MUI_UNTEXT_UNINSTALLING_TITLE)" "$(MUI_UNTEXT_UNINSTALLING_SUBTITLE)"
+!macroend
+!macro _VantrelUI_MuiFinish
+  !insertmacro VantrelUI_ShowPageOn "finish" "$mui.FinishPage" "$(MUI_TEXT_FINISH_INFO_TITLE)" ""
+  !ifdef _VANTRELUI_FINISH_RUN
+    !insertmacro VantrelUI_Bind "run" "$mui.FinishPage.Run"
+  !endif
+  !ifdef _VANTRELUI_FINISH_SHORTCUT
+    !insertmacro VantrelUI_Bind "shortcut" "$mui.FinishPage.ShowReadme"
+  !endif
+!macroend
+!macro _VantrelUI_MuiUnFinish
+  !insertmacro VantrelUI_ShowPageOn "finish" "$mui.FinishPage" "$(MUI_UNTEXT_FINISH_INFO_TITLE)" ""
+!macroend
+!macro _VantrelUI_MuiUnConfirm
+  !insertmacro VantrelUI_UninstallPage "$(MUI_UNTEXT_CONFIRM_TITLE)" "$(MUI_UNTEXT_CONFIRM_SUBTITLE)" ""
+!macroend
+!macro _VantrelUI_MuiComponents
+  !insertmacro VantrelUI_ComponentsPage
+!macroend
+
+!macro VANTRELUI_MUI2_PAGE_WELCOME
+  !insertmacro _VantrelUI_MUI2Page "" MUI_PAGE_WELCOME _VantrelUI_MuiWelcome
+!macroend
+!macro VANTRELUI_MUI2_PAGE_DIRECTORY
+  !insertmacro _VantrelUI_MUI2Page "" MUI_PAGE_DIRECTORY _VantrelUI_MuiDirectory
+!macroend
+!macro VANTRELUI_MUI2_PAGE_COMPONENTS
+  !insertmacro _VantrelUI_MUI2Page "" MUI_PAGE_COMPONENTS _VantrelUI_MuiComponents
+!macroend
+!macro VANTRELUI_MUI2_PAGE_INSTFILES
+  !insertmacro _VantrelUI_MUI2Page "" MUI_PAGE_INSTFILES _VantrelUI_MuiInstFiles
+!macroend
+; The finish page's "show readme" check box is mirrored by the skin's "shortcut" option.
+!macro VANTRELUI_MUI2_PAGE_FINISH
+  ; The page forgets its settings once inserted: note which check boxes it will have.
+  !ifdef MUI_FINISHPAGE_RUN
+    !define /ifndef _VANTRELUI_FINISH_RUN
+  !endif
+  !ifdef MUI_FINISHPAGE_SHOWREADME
+    !define /ifndef _VANTRELUI_FINISH_SHORTCUT
+  !endif
+  !insertmacro _VantrelUI_MUI2Page "" MUI_PAGE_FINISH _VantrelUI_MuiFinish
+!macroend
+!macro VANTRELUI_MUI2_UNPAGE_WELCOME
+  !insertmacro _VantrelUI_MUI2Page "un." MUI_UNPAGE_WELCOME _VantrelUI_MuiUnWelcome
+!macroend
+!macro VANTRELUI_MUI2_UNPAGE_CONFIRM
+  !insertmacro _VantrelUI_MUI2Page "un." MUI_UNPAGE_CONFIRM _VantrelUI_MuiUnConfirm
+!macroend
+!macro VANTRELUI_MUI2_UNPAGE_INSTFILES
+  !insertmacro _VantrelUI_MUI2Page "un." MUI_UNPAGE_INSTFILES _VantrelUI_MuiUnInstFiles
+!macroend
+!macro VANTRELUI_MUI2_UNPAGE_FINISH
+  !insertmacro _VantrelUI_MUI2Page "un." MUI_UNPAGE_FINISH _VantrelUI_MuiUnFinish
+!macroend
+
+!endif ; VANTRELUI_NSH

@@ -1,0 +1,245 @@
+#!/usr/bin/env python3
+"""Draws the demo skin's images (python3 standard library only).
+
+Every picture is described by signed-distance shapes and rendered with analytic
+anti-aliasing, so the output is the same on every machine and the script needs no
+image library.  Run it after changing a colour; the PNG files are committed.
+
+    scripts/make-skin-images.py [output folder]   (default: examples/skin)
+"""
+import math
+import os
+import struct
+import sys
+import zlib
+
+# One accent colour, a light surface and two greys for text and lines.
+ACCENT = (0x3A, 0x63, 0xD8)
+ACCENT_HOT = (0x4C, 0x74, 0xE6)
+ACCENT_PUSHED = (0x2C, 0x4E, 0xB5)
+ACCENT_MUTED = (0xB9, 0xC6, 0xEE)
+SURFACE = (0xFF, 0xFF, 0xFF)
+SURFACE_HOT = (0xF1, 0xF4, 0xFB)
+SURFACE_PUSHED = (0xE4, 0xE9, 0xF6)
+SURFACE_DISABLED = (0xF5, 0xF6, 0xF9)
+LINE = (0xD3, 0xD9, 0xE4)
+LINE_HOT = (0xA9, 0xB4, 0xCC)
+LINE_DISABLED = (0xE6, 0xE9, 0xEF)
+INK = (0x1F, 0x24, 0x30)
+INK_SOFT = (0x5B, 0x64, 0x75)
+INK_FAINT = (0xB4, 0xBA, 0xC6)
+DANGER = (0xE0, 0x4F, 0x5F)
+WHITE = (0xFF, 0xFF, 0xFF)
+
+
+class Canvas:
+    """Straight-alpha RGBA canvas with float channels in 0..1."""
+
+    def __init__(self, w, h, colour=None, alpha=0.0):
+        self.w, self.h = w, h
+        c = [v / 255.0 for v in (colour or (0, 0, 0))]
+        self.px = [[c[0], c[1], c[2], alpha] for _ in range(w * h)]
+
+    def blend(self, x, y, colour, a):
+        """Composites one colour with coverage a over the pixel (source over)."""
+        if a <= 0.0:
+            return
+        p = self.px[y * self.w + x]
+        sr, sg, sb = (v / 255.0 for v in colour)
+        da = p[3]
+        oa = a + da * (1.0 - a)
+        if oa <= 0.0:
+            return
+        p[0] = (sr * a + p[0] * da * (1.0 - a)) / oa
+        p[1] = (sg * a + p[1] * da * (1.0 - a)) / oa
+        p[2] = (sb * a + p[2] * da * (1.0 - a)) / oa
+        p[3] = oa
+
+    def shape(self, sdf, colour, opacity=1.0, box=None):
+        """Fills the area where sdf(x, y) < 0, anti-aliased over one pixel."""
+        x0, y0, x1, y1 = box or (0, 0, self.w, self.h)
+        for y in range(max(0, y0), min(self.h, y1)):
+            for x in range(max(0, x0), min(self.w, x1)):
+                d = sdf(x + 0.5, y + 0.5)
+                cov = min(1.0, max(0.0, 0.5 - d))
+                if cov > 0.0:
+                    self.blend(x, y, colour, cov * opacity)
+
+    def gradient(self, fn):
+        """Paints every pixel opaque with the colour fn(x, y) answers."""
+        for y in range(self.h):
+            for x in range(self.w):
+                r, g, b = fn(x + 0.5, y + 0.5)
+                self.px[y * self.w + x] = [r / 255.0, g / 255.0, b / 255.0, 1.0]
+
+    def save(self, path):
+        rows = []
+        for y in range(self.h):
+            row = bytearray([0])
+            for x in range(self.w):
+                r, g, b, a = self.px[y * self.w + x]
+                row += bytes(int(round(min(1.0, max(0.0, v)) * 255)) for v in (r, g, b, a))
+            rows.append(bytes(row))
+        raw = b"".join(rows)
+
+        def chunk(tag, data):
+            body = tag + data
+            return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
+
+        png = b"\x89PNG\r\n\x1a\n"
+        png += chunk(b"IHDR", struct.pack(">IIBBBBB", self.w, self.h, 8, 6, 0, 0, 0))
+        png += chunk(b"IDAT", zlib.compress(raw, 9))
+        png += chunk(b"IEND", b"")
+        with open(path, "wb") as f:
+            f.write(png)
+
+
+# ---- signed distance shapes (negative inside) ------------------------------
+
+def rounded_rect(x0, y0, x1, y1, r):
+    cx, cy = (x0 + x1) / 2.0, (y0 + y1) / 2.0
+    hx, hy = (x1 - x0) / 2.0 - r, (y1 - y0) / 2.0 - r
+
+    def sdf(x, y):
+        qx, qy = abs(x - cx) - hx, abs(y - cy) - hy
+        outside = math.hypot(max(qx, 0.0), max(qy, 0.0))
+        return outside + min(max(qx, qy), 0.0) - r
+    return sdf
+
+
+def circle(cx, cy, r):
+    return lambda x, y: math.hypot(x - cx, y - cy) - r
+
+
+def segment(ax, ay, bx, by, half_width):
+    dx, dy = bx - ax, by - ay
+    length2 = dx * dx + dy * dy or 1e-9
+
+    def sdf(x, y):
+        t = max(0.0, min(1.0, ((x - ax) * dx + (y - ay) * dy) / length2))
+        return math.hypot(x - ax - t * dx, y - ay - t * dy) - half_width
+    return sdf
+
+
+def union(*shapes):
+    return lambda x, y: min(s(x, y) for s in shapes)
+
+
+def polyline(points, half_width):
+    return union(*(segment(*points[i], *points[i + 1], half_width) for i in range(len(points) - 1)))
+
+
+def mix(a, b, t):
+    return tuple(a[i] + (b[i] - a[i]) * t for i in range(3))
+
+
+# ---- the pictures -----------------------------------------------------------
+
+def framed(w, h, radius, fill, border, border_width=1.0):
+    """A rounded panel: border colour outside, fill inside (both may be None)."""
+    c = Canvas(w, h)
+    if border:
+        c.shape(rounded_rect(0.5, 0.5, w - 0.5, h - 0.5, radius), border)
+    if fill:
+        bw = border_width if border else 0.0
+        c.shape(rounded_rect(0.5 + bw, 0.5 + bw, w - 0.5 - bw, h - 0.5 - bw, max(0.5, radius - bw)), fill)
+    return c
+
+
+def sidebar(w=220, h=480):
+    top, bottom = (0x2E, 0x55, 0xC9), (0x4F, 0x78, 0xE8)
+
+    def shade(x, y):
+        t = min(1.0, max(0.0, 0.75 * y / h + 0.25 * x / w))
+        return mix(top, bottom, t)
+    c = Canvas(w, h)
+    c.gradient(shade)
+    # Quiet translucent rings for depth; nothing competes with the text.
+    c.shape(circle(w * 0.95, h * 0.86, 150), WHITE, 0.07)
+    c.shape(circle(w * 0.95, h * 0.86, 96), WHITE, 0.06)
+    c.shape(circle(-20, h * 0.30, 90), WHITE, 0.05)
+    return c
+
+
+def logo(size=256):
+    c = Canvas(size, size)
+    s = size / 256.0
+    c.shape(rounded_rect(8 * s, 8 * s, 248 * s, 248 * s, 60 * s), WHITE)
+    c.shape(polyline([(70 * s, 80 * s), (128 * s, 184 * s), (186 * s, 80 * s)], 20 * s), ACCENT)
+    c.shape(circle(128 * s, 68 * s, 14 * s), ACCENT_MUTED)
+    return c
+
+
+def glyph_button(size, glyph, ink, bg=None, radius=6):
+    c = Canvas(size, size)
+    if bg:
+        c.shape(rounded_rect(2, 2, size - 2, size - 2, radius), bg)
+    m = size / 2.0
+    if glyph == "close":
+        k = size * 0.17
+        c.shape(union(segment(m - k, m - k, m + k, m + k, 0.8), segment(m - k, m + k, m + k, m - k, 0.8)), ink)
+    else:
+        k = size * 0.18
+        c.shape(segment(m - k, m + 0.5, m + k, m + 0.5, 0.8), ink)
+    return c
+
+
+def check_box(state):
+    size = 20
+    c = Canvas(size, size)
+    if state in ("checked", "checkedhot"):
+        c.shape(rounded_rect(1, 1, size - 1, size - 1, 5), ACCENT_HOT if state == "checkedhot" else ACCENT)
+        c.shape(polyline([(5.5, 10.5), (8.8, 13.8), (14.8, 6.8)], 1.1), WHITE)
+    elif state == "checkeddisabled":
+        c.shape(rounded_rect(1, 1, size - 1, size - 1, 5), ACCENT_MUTED)
+        c.shape(polyline([(5.5, 10.5), (8.8, 13.8), (14.8, 6.8)], 1.1), WHITE)
+    else:
+        border = {"normal": LINE_HOT, "hot": ACCENT, "disabled": LINE_DISABLED}[state]
+        fill = SURFACE_DISABLED if state == "disabled" else SURFACE
+        c.shape(rounded_rect(1, 1, size - 1, size - 1, 5), border)
+        c.shape(rounded_rect(2.5, 2.5, size - 2.5, size - 2.5, 3.5), fill)
+    return c
+
+
+def build(out):
+    os.makedirs(out, exist_ok=True)
+    pictures = {
+        "sidebar.png": sidebar(),
+        "logo.png": logo(),
+        # Nine-part buttons: 40 x 40 with an 8-pixel radius, drawn with corner='10,10,10,10'.
+        "btn_primary_normal.png": framed(40, 40, 8, None, ACCENT),
+        "btn_primary_hot.png": framed(40, 40, 8, None, ACCENT_HOT),
+        "btn_primary_pushed.png": framed(40, 40, 8, None, ACCENT_PUSHED),
+        "btn_primary_disabled.png": framed(40, 40, 8, None, ACCENT_MUTED),
+        "btn_secondary_normal.png": framed(40, 40, 8, SURFACE, LINE),
+        "btn_secondary_hot.png": framed(40, 40, 8, SURFACE_HOT, LINE_HOT),
+        "btn_secondary_pushed.png": framed(40, 40, 8, SURFACE_PUSHED, LINE_HOT),
+        "btn_secondary_disabled.png": framed(40, 40, 8, SURFACE_DISABLED, LINE_DISABLED),
+        # Text field: 1-pixel line, 2-pixel accent line while focused.
+        "edit_normal.png": framed(40, 36, 7, SURFACE, LINE),
+        "edit_hot.png": framed(40, 36, 7, SURFACE, LINE_HOT),
+        "edit_focused.png": framed(40, 36, 7, SURFACE, ACCENT, 2.0),
+        "edit_disabled.png": framed(40, 36, 7, SURFACE_DISABLED, LINE_DISABLED),
+        "progress_track.png": framed(24, 8, 4, None, (0xE3, 0xE8, 0xF2)),
+        "progress_fill.png": framed(24, 8, 4, None, ACCENT),
+        "details_bg.png": framed(24, 24, 8, (0xF7, 0xF8, 0xFB), (0xE3, 0xE7, 0xEF)),
+        "sys_close_normal.png": glyph_button(32, "close", INK_SOFT),
+        "sys_close_hot.png": glyph_button(32, "close", WHITE, DANGER),
+        "sys_close_pushed.png": glyph_button(32, "close", WHITE, (0xC2, 0x3B, 0x4B)),
+        "sys_close_disabled.png": glyph_button(32, "close", INK_FAINT),
+        "sys_min_normal.png": glyph_button(32, "min", INK_SOFT),
+        "sys_min_hot.png": glyph_button(32, "min", INK, (0xE9, 0xEC, 0xF3)),
+        "sys_min_pushed.png": glyph_button(32, "min", INK, (0xDC, 0xE1, 0xEC)),
+    }
+    for state in ("normal", "hot", "checked", "checkedhot", "disabled", "checkeddisabled"):
+        pictures["check_%s.png" % state] = check_box(state)
+    for name, canvas in sorted(pictures.items()):
+        canvas.save(os.path.join(out, name))
+    return sorted(pictures)
+
+
+if __name__ == "__main__":
+    here = os.path.dirname(os.path.abspath(__file__))
+    target = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "examples", "skin")
+    names = build(target)
+    print("make-skin-images: %d images in %s" % (len(names), os.path.normpath(target)))
