@@ -5,3 +5,4 @@
 #include "plugin/LayoutSelect.cpp"
 #include "plugin/PluginCore.cpp"
 #include "plugin/PageMirror.cpp"
+#include "plugin/BrandPicture.cpp"
