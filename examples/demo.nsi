@@ -1,6 +1,6 @@
 ; Vantrel Demo: a complete installer wearing the VantrelUI demo skin.
 ;
-; makensis -DVANTRELUI_PLUGIN_DIR=<folder of VantrelUI.dll> [-DOUTFILE=<setup.exe>]
+; makensis [-DVANTRELUI_PLUGIN_DIR=<folder of VantrelUI.dll>] [-DOUTFILE=<setup.exe>]
 ;          [-DVANTRELUI_SKIN=<skin folder>] examples/demo.nsi
 ;
 ; Pages: welcome, directory, options, install files, finish; the uninstaller has its own
@@ -12,10 +12,11 @@ ManifestDPIAware true
 RequestExecutionLevel user
 SetCompressor /SOLID lzma
 
-!ifndef VANTRELUI_PLUGIN_DIR
-  !error "Define VANTRELUI_PLUGIN_DIR: the folder that holds the built VantrelUI.dll"
+; Without VANTRELUI_PLUGIN_DIR the plug-in and the include come from the NSIS folders
+; (the release zip's layout).
+!ifdef VANTRELUI_PLUGIN_DIR
+  !addplugindir /x86-unicode "${VANTRELUI_PLUGIN_DIR}"
 !endif
-!addplugindir /x86-unicode "${VANTRELUI_PLUGIN_DIR}"
 !addincludedir "..\nsis"
 
 !ifndef VANTRELUI_SKIN
