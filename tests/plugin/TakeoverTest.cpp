@@ -509,9 +509,9 @@ TEST_F(Takeover, SkinIsNotDeletedWhileItsHandlerRuns)
     ShowPage(L"directory");
     // A script callback detaches from inside a skin handler.
     FakeSkin::Config().onSync = [] { Teardown(); };
-    FakeSkin* skin = Skin();
+    FakeSkin::AliveAfterNested() = false;
     SyncFromHost();
-    EXPECT_TRUE(skin->stillAliveAfterNested);
+    EXPECT_TRUE(FakeSkin::AliveAfterNested());
     EXPECT_EQ(State().skin, nullptr);
     EXPECT_EQ(State().hostWindow, nullptr);
     ExpectHostRestored();
@@ -533,9 +533,10 @@ TEST_F(Takeover, RebuildInsideANestedLoopLeavesTheRunningSkinAlive)
         SendMessageW(Host(), WM_DPICHANGED, MAKEWPARAM(120, 120), reinterpret_cast<LPARAM>(&suggested));
         Pump();
     };
+    FakeSkin::AliveAfterNested() = false;
     SyncFromHost();
     FakeSkin::Config().onSync = nullptr;
-    EXPECT_TRUE(first->stillAliveAfterNested);
+    EXPECT_TRUE(FakeSkin::AliveAfterNested());
     EXPECT_NE(Skin(), first);
     EXPECT_EQ(FakeSkin::Live().size(), 2u);
     Pump(250);  // the timer reaps it once nothing of it runs
