@@ -576,6 +576,26 @@ TEST_F(Takeover, HostWindowDestructionEndsTheAttachment)
     EXPECT_TRUE(FakeSkin::Live().empty());
 }
 
+TEST_F(Takeover, WhatAttachLeavesBehindKeepsTheModuleLoaded)
+{
+    // With the installer's callback the DLL stays until the installer says it unloads ...
+    NsisExtra extra;
+    NsisStack stack;
+    stack.PushArguments({L"C:\\skin", L"v", L"1033"});
+    DoAttach(Host(), stack.stringSize(), stack.top(), extra.get());
+    EXPECT_EQ(stack.Pop(), L"ok");
+    EXPECT_TRUE(State().callbackRegistered);
+    EXPECT_FALSE(State().modulePinned);
+    ASSERT_EQ(NsisExtra::Registrations().size(), 1u);
+    EXPECT_EQ(NsisExtra::Registrations()[0].callback, &OnHostPluginMessage);
+    NsisExtra::Registrations()[0].callback(HostPluginUnload);
+    EXPECT_EQ(State().hostWindow, nullptr);
+    ExpectHostRestored();
+    // ... without it, an attachment pins the module, as the installer would free it after the call.
+    EXPECT_EQ(Attach(), L"ok");
+    EXPECT_TRUE(State().modulePinned);
+}
+
 TEST_F(Takeover, InstallerGuiEndTearsDown)
 {
     ASSERT_EQ(Attach(), L"ok");
