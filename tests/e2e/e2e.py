@@ -281,18 +281,23 @@ def wait_for(predicate, timeout, what):
 
 # ---- building the installer ---------------------------------------------------
 
-def build_installer(work, dll, skin_dir=SKIN_DIR, defines=()):
-    tag = "-".join([os.path.basename(os.path.normpath(skin_dir))] + [d.lower() for d in defines]) or "default"
-    out = os.path.join(work, "installers", "VantrelDemo-%s.exe" % tag)
+DEMO_SCRIPT = os.path.join(REPO, "examples", "demo.nsi")
+
+
+def build_installer(work, dll, skin_dir=SKIN_DIR, defines=(), script=DEMO_SCRIPT):
+    """Builds script with makensis (warnings are errors) unless the build is up to date."""
+    tag = "-".join([os.path.splitext(os.path.basename(script))[0], os.path.basename(os.path.normpath(skin_dir))]
+                   + [d.lower() for d in defines])
+    out = os.path.join(work, "installers", "%s.exe" % tag)
     os.makedirs(os.path.dirname(out), exist_ok=True)
-    inputs = [dll, os.path.join(REPO, "examples", "demo.nsi"), os.path.join(REPO, "nsis", "VantrelUI.nsh")]
+    inputs = [dll, script, os.path.join(REPO, "nsis", "VantrelUI.nsh")]
     inputs += glob.glob(os.path.join(skin_dir, "*"))
     if os.path.exists(out) and all(os.path.getmtime(out) >= os.path.getmtime(i) for i in inputs):
         return out
-    cmd = ["makensis", "-V2", "-DVANTRELUI_PLUGIN_DIR=" + os.path.dirname(os.path.abspath(dll)),
+    cmd = ["makensis", "-V2", "-WX", "-DVANTRELUI_PLUGIN_DIR=" + os.path.dirname(os.path.abspath(dll)),
            "-DOUTFILE=" + out, "-DVANTRELUI_SKIN=" + os.path.abspath(skin_dir), "-DVANTRELUI_E2E"]
     cmd += ["-D" + d for d in defines]
-    cmd.append(os.path.join(REPO, "examples", "demo.nsi"))
+    cmd.append(script)
     res = subprocess.run(cmd, stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
     if res.returncode != 0:
         raise Failure("makensis failed:\n" + res.stdout.decode(errors="replace"))
@@ -760,8 +765,12 @@ def main(argv):
         return 0
     if args.build_only and args.dll and args.work:
         try:
+            work, dll = os.path.abspath(args.work), os.path.abspath(args.dll)
             for skin_dir, defines in ((SKIN_DIR, ()), (BROKEN_SKIN_DIR, ()), (SKIN_DIR, ("VANTRELUI_E2E_SUSPEND",))):
-                build_installer(os.path.abspath(args.work), os.path.abspath(args.dll), skin_dir, defines)
+                build_installer(work, dll, skin_dir, defines)
+            # The script include's page macros without and with Modern UI.
+            for fixture in ("plain.nsi", "mui-pages.nsi"):
+                build_installer(work, dll, script=os.path.join(HERE, "fixtures", fixture))
         except Failure as e:
             print("e2e: %s" % e)
             return 1
