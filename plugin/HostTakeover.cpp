@@ -1,0 +1,449 @@
+#include "plugin/HostTakeover.h"
+
+#include <string>
+#include "plugin/LayoutSelect.h"
+#include "plugin/PluginCore.h"
+#include "plugin/PluginState.h"
+
+namespace Vantrel {
+
+namespace {
+
+const DWORD kDwmBorderColor = 34;
+const DWORD kDwmCornerPreference = 33;
+const DWORD kDwmColorNone = 0xFFFFFFFE;
+const DWORD kDwmColorDefault = 0xFFFFFFFF;
+const DWORD kDwmCornerRound = 2;
+const DWORD kDwmCornerDefault = 0;
+
+bool IsHeaderLabel(HWND window)
+{
+    PluginState& s = State();
+    if (s.hostWindow == nullptr || GetParent(window) != s.hostWindow)
+        return false;
+    int id = GetDlgCtrlID(window);
+    return id == 1037 || id == 1038;
+}
+
+HWND SkinHwnd()
+{
+    ISkinView* skin = State().skin;
+    return skin != nullptr ? skin->GetHwnd() : nullptr;
+}
+
+bool SkinActive()
+{
+    PluginState& s = State();
+    return s.skin != nullptr && !s.suspended;
+}
+
+BOOL CALLBACK SubclassDescendant(HWND window, LPARAM)
+{
+    SetWindowSubclass(window, HostChildProc, kChildSubclassId, 0);
+    return TRUE;
+}
+
+// Full path of a DLL in the system directory, never a bare name the search order could redirect.
+std::wstring SystemDllPath(const wchar_t* name)
+{
+    wchar_t folder[MAX_PATH] = {};
+    UINT length = GetSystemDirectoryW(folder, MAX_PATH);
+    if (length == 0 || length >= MAX_PATH)
+        return std::wstring();
+    std::wstring path(folder, length);
+    if (path.back() != L'\\')
+        path += L'\\';
+    return path + name;
+}
+
+LRESULT HostChildMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    PluginState& s = State();
+    if (SkinActive()) {
+        switch (message) {
+        case WM_SETTEXT:
+            if (IsHeaderLabel(window)) {
+                const wchar_t* text = reinterpret_cast<const wchar_t*>(lParam);
+                s.savedHeaderTexts[window] = text != nullptr ? text : L"";
+                return DefSubclassProc(window, WM_SETTEXT, wParam, reinterpret_cast<LPARAM>(L""));
+            }
+            break;
+        case WM_PAINT: {
+            PAINTSTRUCT ps;
+            BeginPaint(window, &ps);
+            EndPaint(window, &ps);
+            return 0;
+        }
+        case WM_ERASEBKGND:
+            return 1;
+        case WM_PRINT:
+        case WM_PRINTCLIENT:
+            return 0;
+        default:
+            break;
+        }
+    }
+    if (message == WM_WINDOWPOSCHANGING && SkinActive()) {
+        WINDOWPOS* pos = reinterpret_cast<WINDOWPOS*>(lParam);
+        if (pos != nullptr) {
+            if (pos->flags & SWP_SHOWWINDOW) {
+                s.hiddenWindows[window] = true;
+                pos->flags = (pos->flags & ~SWP_SHOWWINDOW) | SWP_HIDEWINDOW;
+            } else if ((pos->flags & SWP_HIDEWINDOW) && !s.hidingHostWindow) {
+                // The installer hid it itself: giving the controls back must not show it.
+                s.hiddenWindows[window] = false;
+            }
+            pos->flags |= SWP_NOZORDER;
+        }
+    } else if (message == WM_WINDOWPOSCHANGING && s.suspended) {
+        // A record taken while suspended (a window created then) follows the installer's wishes.
+        WINDOWPOS* pos = reinterpret_cast<WINDOWPOS*>(lParam);
+        auto record = s.hiddenWindows.find(window);
+        if (pos != nullptr && record != s.hiddenWindows.end()) {
+            if (pos->flags & SWP_SHOWWINDOW)
+                record->second = true;
+            else if (pos->flags & SWP_HIDEWINDOW)
+                record->second = false;
+        }
+    } else if (message == WM_NCDESTROY) {
+        s.hiddenWindows.erase(window);
+        s.savedHeaderTexts.erase(window);
+        RemoveWindowSubclass(window, HostChildProc, kChildSubclassId);
+    }
+    return DefSubclassProc(window, message, wParam, lParam);
+}
+
+void RebuildSkin()
+{
+    PluginState& s = State();
+    s.rebuildPending = false;
+    DestroySkin();
+    if (CreateSkin())
+        return;
+    // The installer goes on in its own look.
+    s.suspended = true;
+    RestoreHostWindow();
+    RestoreHostControls(s.pageDialog);
+}
+
+LRESULT HostMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    PluginState& s = State();
+    if (!s.suspended) {
+        switch (message) {
+        case WM_NCACTIVATE:
+            return DefWindowProcW(window, message, wParam, -1);
+        case 0x00AE:
+        case 0x00AF:
+            return 0;
+        case WM_STYLECHANGING: {
+            STYLESTRUCT* style = reinterpret_cast<STYLESTRUCT*>(lParam);
+            if (style != nullptr && static_cast<int>(wParam) == GWL_STYLE)
+                style->styleNew = (style->styleNew & ~static_cast<DWORD>(kRemovedStyles)) | kAddedStyle;
+            else if (style != nullptr && static_cast<int>(wParam) == GWL_EXSTYLE)
+                style->styleNew &= ~static_cast<DWORD>(kRemovedExStyles);
+            break;
+        }
+        case WM_STYLECHANGED:
+            PostMessageW(window, MsgRelayoutHost, 0, 0);
+            break;
+        case MsgRelayoutHost:
+            LayoutHostWindow(true);
+            return 0;
+        case WM_WINDOWPOSCHANGING: {
+            WINDOWPOS* pos = reinterpret_cast<WINDOWPOS*>(lParam);
+            if (pos != nullptr && s.skin != nullptr && s.skin->IsReady() && !(pos->flags & SWP_NOSIZE)) {
+                SIZE size = EffectiveSkinSize(GetWindowDpi(window));
+                pos->cx = size.cx;
+                pos->cy = size.cy;
+            }
+            break;
+        }
+        case WM_PAINT: {
+            PAINTSTRUCT ps;
+            HDC dc = BeginPaint(window, &ps);
+            HBRUSH brush = CreateSolidBrush(kFrameFillColor);
+            if (dc != nullptr && brush != nullptr)
+                FillRect(dc, &ps.rcPaint, brush);
+            if (brush != nullptr)
+                DeleteObject(brush);
+            EndPaint(window, &ps);
+            return 0;
+        }
+        case WM_NCCALCSIZE:
+        case WM_NCPAINT:
+            return 0;
+        case WM_ERASEBKGND:
+            return 1;
+        default:
+            break;
+        }
+    }
+    switch (message) {
+    case WM_TIMER:
+        if (wParam == kMirrorTimerId) {
+            ReapRetiredSkins();
+            if (s.skin != nullptr)
+                SyncFromHost();
+            return 0;
+        }
+        break;
+    case WM_DPICHANGED:
+        if (s.suspended) {
+            // Rebuilt at the next ShowPage, when the skin comes back.
+            s.rebuildPending = true;
+            break;
+        }
+        if (const RECT* suggested = reinterpret_cast<const RECT*>(lParam)) {
+            SetWindowPos(window, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
+                         suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
+        }
+        PostMessageW(window, MsgRebuildSkin, 0, 0);
+        return 0;
+    case MsgRebuildSkin:
+        if (s.suspended) {
+            s.rebuildPending = true;
+            return 0;
+        }
+        RebuildSkin();
+        return 0;
+    case WM_SIZE:
+        if (!s.suspended)
+            LayoutHostWindow(false);
+        break;
+    case WM_NCDESTROY:
+        KillTimer(window, kMirrorTimerId);
+        if (s.getMessageHook != nullptr) {
+            UnhookWindowsHookEx(s.getMessageHook);
+            s.getMessageHook = nullptr;
+        }
+        if (s.cbtHook != nullptr) {
+            UnhookWindowsHookEx(s.cbtHook);
+            s.cbtHook = nullptr;
+        }
+        DestroySkin();
+        RemoveWindowSubclass(window, HostWindowProc, kHostSubclassId);
+        s.hostWindow = nullptr;
+        s.hiddenWindows.clear();
+        s.savedHeaderTexts.clear();
+        break;
+    default:
+        break;
+    }
+    return DefSubclassProc(window, message, wParam, lParam);
+}
+
+}  // namespace
+
+HRESULT SetDwmAttribute(HWND window, DWORD attribute, DWORD value)
+{
+    PluginState& s = State();
+    if (!s.dwmResolved) {
+        s.dwmResolved = true;
+        std::wstring path = SystemDllPath(L"dwmapi.dll");
+        HMODULE dwm = path.empty() ? nullptr : LoadLibraryW(path.c_str());
+        if (dwm != nullptr) {
+            s.dwmSetWindowAttribute = reinterpret_cast<DwmSetWindowAttributeFn>(
+                reinterpret_cast<void*>(GetProcAddress(dwm, "DwmSetWindowAttribute")));
+        }
+    }
+    if (s.dwmSetWindowAttribute == nullptr)
+        return E_NOTIMPL;
+    return s.dwmSetWindowAttribute(window, attribute, &value, sizeof(value));
+}
+
+SIZE EffectiveSkinSize(int dpi)
+{
+    PluginState& s = State();
+    SIZE size = {0, 0};
+    if (s.skin != nullptr)
+        size = s.skin->GetInitSize();
+    // A layout without a window size must not shrink the installer to nothing.
+    if (size.cx <= 0)
+        size.cx = ScaleForDpi(kSkinWidth, dpi);
+    if (size.cy <= 0)
+        size.cy = ScaleForDpi(kSkinHeight, dpi);
+    return size;
+}
+
+void RestyleHostWindow()
+{
+    PluginState& s = State();
+    SetWindowLongW(s.hostWindow, GWL_STYLE, (s.savedStyle & ~kRemovedStyles) | kAddedStyle);
+    SetWindowLongW(s.hostWindow, GWL_EXSTYLE, s.savedExStyle & ~kRemovedExStyles);
+    SetDwmAttribute(s.hostWindow, kDwmBorderColor, kDwmColorNone);
+    SetDwmAttribute(s.hostWindow, kDwmCornerPreference, kDwmCornerRound);
+}
+
+void LayoutHostWindow(bool resize)
+{
+    PluginState& s = State();
+    if (s.hostWindow == nullptr || s.skin == nullptr || s.suspended)
+        return;
+    const int dpi = GetWindowDpi(s.hostWindow);
+    const SIZE size = EffectiveSkinSize(dpi);
+    if (resize) {
+        SetWindowPos(s.hostWindow, nullptr, 0, 0, size.cx, size.cy,
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+    }
+    if (s.skin == nullptr)
+        return;
+    MoveWindow(s.skin->GetHwnd(), 0, 0, size.cx, size.cy, TRUE);
+    if (FAILED(SetDwmAttribute(s.hostWindow, kDwmCornerPreference, kDwmCornerRound))) {
+        const int radius = ScaleForDpi(kCornerRadius, dpi);
+        HRGN region = CreateRoundRectRgn(0, 0, size.cx + 1, size.cy + 1, radius, radius);
+        if (region != nullptr && SetWindowRgn(s.hostWindow, region, TRUE) == 0)
+            DeleteObject(region);
+    } else {
+        SetWindowRgn(s.hostWindow, nullptr, TRUE);
+    }
+}
+
+void RestoreHostWindow()
+{
+    PluginState& s = State();
+    SetDwmAttribute(s.hostWindow, kDwmBorderColor, kDwmColorDefault);
+    SetDwmAttribute(s.hostWindow, kDwmCornerPreference, kDwmCornerDefault);
+    SetWindowLongW(s.hostWindow, GWL_STYLE, s.savedStyle);
+    SetWindowLongW(s.hostWindow, GWL_EXSTYLE, s.savedExStyle);
+    SetWindowRgn(s.hostWindow, nullptr, TRUE);
+    SetWindowPos(s.hostWindow, nullptr, s.savedRect.left, s.savedRect.top, s.savedRect.right - s.savedRect.left,
+                 s.savedRect.bottom - s.savedRect.top, SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+}
+
+void GiveBackHostControls()
+{
+    PluginState& s = State();
+    // Copies: showing a window runs its subclass, which may touch the maps.
+    const std::map<HWND, std::wstring> texts = s.savedHeaderTexts;
+    for (const auto& entry : texts) {
+        if (IsWindow(entry.first))
+            SetWindowTextW(entry.first, entry.second.c_str());
+    }
+    const std::map<HWND, bool> hidden = s.hiddenWindows;
+    s.hiddenWindows.clear();
+    for (const auto& entry : hidden) {
+        if (IsWindow(entry.first))
+            ShowWindow(entry.first, entry.second ? SW_SHOWNA : SW_HIDE);
+    }
+}
+
+void RestoreHostControls(HWND dialog)
+{
+    GiveBackHostControls();
+    if (IsWindow(dialog))
+        ShowWindow(dialog, SW_SHOWNA);
+    // The host buttons 1, 2 and 3 are not forced visible: those the takeover hid came back above
+    // with the visibility the installer last asked for, and a button the installer hid stays hidden.
+}
+
+void HideHostWindow(HWND window)
+{
+    PluginState& s = State();
+    const bool previous = s.hidingHostWindow;
+    s.hidingHostWindow = true;
+    ShowWindow(window, SW_HIDE);
+    s.hidingHostWindow = previous;
+}
+
+void TakeOverHostWindow(HWND window)
+{
+    PluginState& s = State();
+    if (!IsWindow(window) || window == SkinHwnd())
+        return;
+    if (s.hiddenWindows.find(window) == s.hiddenWindows.end())
+        s.hiddenWindows[window] = (GetWindowLongW(window, GWL_STYLE) & WS_VISIBLE) != 0;
+    SetWindowSubclass(window, HostChildProc, kChildSubclassId, 0);
+    if (!s.suspended && IsHeaderLabel(window)) {
+        auto saved = s.savedHeaderTexts.find(window);
+        std::wstring text = saved != s.savedHeaderTexts.end() ? saved->second : ReadWindowText(window);
+        SetWindowTextW(window, text.c_str());
+    }
+    EnumChildWindows(window, SubclassDescendant, 0);
+    if (!s.suspended)
+        HideHostWindow(window);
+}
+
+LRESULT CALLBACK HostChildProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR)
+{
+    try {
+        return HostChildMessage(window, message, wParam, lParam);
+    } catch (...) {
+        return DefSubclassProc(window, message, wParam, lParam);
+    }
+}
+
+LRESULT CALLBACK HostWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR)
+{
+    try {
+        return HostMessage(window, message, wParam, lParam);
+    } catch (...) {
+        return DefSubclassProc(window, message, wParam, lParam);
+    }
+}
+
+LRESULT CALLBACK CbtHookProc(int code, WPARAM wParam, LPARAM lParam)
+{
+    PluginState& s = State();
+    HHOOK hook = s.cbtHook;
+    try {
+        if (code == HCBT_CREATEWND && s.hostWindow != nullptr && s.skin != nullptr) {
+            HWND created = reinterpret_cast<HWND>(wParam);
+            CBT_CREATEWNDW* info = reinterpret_cast<CBT_CREATEWNDW*>(lParam);
+            CREATESTRUCTW* cs = info != nullptr ? info->lpcs : nullptr;
+            if (cs != nullptr) {
+                const UINT_PTR className = reinterpret_cast<UINT_PTR>(cs->lpszClass);
+                const bool skinOwn = className > 0xFFFF && lstrcmpW(cs->lpszClass, kSkinWindowClass) == 0;
+                HWND parent = cs->hwndParent;
+                HWND skinWindow = SkinHwnd();
+                const bool inSkin = parent != nullptr && (parent == skinWindow || IsChild(skinWindow, parent));
+                const bool inHost = parent == s.hostWindow || (IsChild(s.hostWindow, parent) && !inSkin);
+                if (!skinOwn && inHost && (cs->style & WS_CHILD)) {
+                    s.hiddenWindows[created] = (cs->style & WS_VISIBLE) != 0;
+                    if (!s.suspended)
+                        cs->style &= ~WS_VISIBLE;
+                    SetWindowSubclass(created, HostChildProc, kChildSubclassId, 0);
+                }
+            }
+        }
+    } catch (...) {
+    }
+    return CallNextHookEx(hook, code, wParam, lParam);
+}
+
+LRESULT CALLBACK GetMessageHookProc(int code, WPARAM wParam, LPARAM lParam)
+{
+    PluginState& s = State();
+    HHOOK hook = s.getMessageHook;
+    try {
+        MSG* msg = reinterpret_cast<MSG*>(lParam);
+        ISkinView* skin = s.skin;
+        if (code >= 0 && wParam == PM_REMOVE && msg != nullptr && skin != nullptr && !s.suspended) {
+            HWND skinWindow = skin->GetHwnd();
+            if (skinWindow != nullptr && (msg->hwnd == skinWindow || IsChild(skinWindow, msg->hwnd))) {
+                SkinHandlerScope scope(skin);
+                bool swallow = false;
+                if (msg->message == WM_KEYDOWN && msg->wParam == VK_TAB) {
+                    skin->MoveTabFocus(GetKeyState(VK_SHIFT) >= 0);
+                    swallow = true;
+                } else if (msg->message == WM_KEYDOWN && msg->wParam == VK_RETURN) {
+                    if (!skin->ActivateFocusedButton())
+                        PostHostCommand(1);
+                    swallow = true;
+                } else if (msg->message == WM_KEYDOWN && msg->wParam == VK_ESCAPE) {
+                    PostHostCommand(2);
+                    swallow = true;
+                } else {
+                    swallow = skin->PreTranslate(msg);
+                }
+                if (swallow) {
+                    msg->message = WM_NULL;
+                }
+            }
+        }
+    } catch (...) {
+    }
+    return CallNextHookEx(hook, code, wParam, lParam);
+}
+
+}  // namespace Vantrel

@@ -1,0 +1,53 @@
+#pragma once
+// Restyling, sizing and restoring the installer's main window, its subclass procedures and
+// the thread hooks that keep its controls hidden behind the skin.
+#include <windows.h>
+#include <commctrl.h>
+
+namespace Vantrel {
+
+const UINT_PTR kMirrorTimerId = 52305;     // 100 ms mirroring timer on the host window
+const UINT kMirrorPeriodMs = 100;
+const UINT_PTR kHostSubclassId = 52306;    // HostWindowProc
+const UINT_PTR kChildSubclassId = 52307;   // HostChildProc
+const UINT MsgRebuildSkin = WM_APP + 0x51;   // posted after a DPI change
+const UINT MsgRelayoutHost = WM_APP + 0x52;  // posted after a style change
+const LONG kRemovedStyles = 0x00C40080;      // caption, thick frame, modal frame
+const LONG kAddedStyle = WS_CLIPCHILDREN;
+const LONG kRemovedExStyles = 0x00020301;    // static, client, window edge, modal frame
+const COLORREF kFrameFillColor = 0x00221B18;
+const int kCornerRadius = 24;                // at 96 DPI
+const int kSkinWidth = 720;                  // skin creation size at 96 DPI
+const int kSkinHeight = 480;
+
+// Takes the host's frame away (from the saved styles) and asks DWM for no border, round corners.
+void RestyleHostWindow();
+// Sizes the host (when resize) and the skin to the skin's size; rounds the corners.
+void LayoutHostWindow(bool resize);
+// Gives the host back its saved styles, frame and rectangle.
+void RestoreHostWindow();
+// Gives back what the takeover hid and the header texts (windows that still exist).
+void GiveBackHostControls();
+// GiveBackHostControls, then shows dialog.
+void RestoreHostControls(HWND dialog);
+// Records, subclasses and hides one host window and its descendants.
+void TakeOverHostWindow(HWND window);
+// Hides a host window on our own account (not recorded as the installer's wish).
+void HideHostWindow(HWND window);
+// The host size the skin wants: its layout size, or the creation size scaled when it has none.
+SIZE EffectiveSkinSize(int dpi);
+// Calls DwmSetWindowAttribute from the system's dwmapi; E_NOTIMPL without it.
+HRESULT SetDwmAttribute(HWND window, DWORD attribute, DWORD value);
+
+// Subclass procedure of the host's children and their descendants (id 52307).
+LRESULT CALLBACK HostChildProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
+                               DWORD_PTR data);
+// Subclass procedure of the host window (id 52306).
+LRESULT CALLBACK HostWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
+                                DWORD_PTR data);
+// Thread CBT hook: takes over child windows the installer creates later.
+LRESULT CALLBACK CbtHookProc(int code, WPARAM wParam, LPARAM lParam);
+// Thread GETMESSAGE hook: Tab, Enter and Escape for the skin.
+LRESULT CALLBACK GetMessageHookProc(int code, WPARAM wParam, LPARAM lParam);
+
+}  // namespace Vantrel

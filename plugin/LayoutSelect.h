@@ -1,0 +1,29 @@
+#pragma once
+// Which layout file a language gets, the window's DPI, and the DPI scaling of layout text.
+#include <string>
+#include <windows.h>
+
+namespace Vantrel {
+
+// "layout-" + id + ".xml" for the ids with a layout of their own (2052, 1041, 1028), else 1033.
+std::wstring SelectLayoutFile(const std::wstring& languageId);
+
+// The window's DPI from user32's GetDpiForWindow when the system has it, else 96.
+int GetWindowDpi(HWND window);
+
+// value * dpi / 96 rounded to nearest, halves away from zero (as MulDiv rounds).
+int ScaleForDpi(int value, int dpi);
+
+// The UTF-8 file at path as text, its size attributes scaled for dpi; empty on any failure.
+std::wstring LoadScaledLayout(const std::wstring& path, int dpi);
+
+// Scales the size attributes of already decoded layout text (unchanged at 96 DPI).
+std::wstring ScaleLayoutText(const std::wstring& text, int dpi);
+
+// Text without the byte-order marks and XML white space before its first element.
+std::wstring TrimLayoutStart(const std::wstring& text);
+
+// ECMAScript's \s: white space and line terminators, U+FEFF included.
+bool IsScriptSpace(wchar_t c);
+
+}  // namespace Vantrel

@@ -1,0 +1,387 @@
+#include "plugin/PluginCore.h"
+
+#include <algorithm>
+#include "plugin/HostStack.h"
+#include "plugin/HostTakeover.h"
+#include "plugin/LayoutSelect.h"
+#include "plugin/PluginState.h"
+
+namespace Vantrel {
+
+PluginState& State()
+{
+    static PluginState state;
+    return state;
+}
+
+namespace {
+
+BOOL CALLBACK RemoveChildSubclass(HWND window, LPARAM)
+{
+    RemoveWindowSubclass(window, HostChildProc, kChildSubclassId);
+    return TRUE;
+}
+
+// The installer frees a plug-in after each call unless it registered a callback; what Attach leaves
+// behind (hooks, subclasses, a window class, a timer) must never outlive the code it runs.
+void RegisterWithHost(HostExtraParameters* extra)
+{
+    PluginState& s = State();
+    if (s.callbackRegistered || extra == nullptr || extra->execFlags == nullptr ||
+        extra->execFlags->pluginApiVersion < HostPluginApiVersion1 || extra->registerPluginCallback == nullptr)
+        return;
+    if (extra->registerPluginCallback(s.moduleHandle, OnHostPluginMessage) >= 0)
+        s.callbackRegistered = true;
+}
+
+// Without a callback the installer cannot warn us before unloading: stay loaded for good.
+void KeepLoadedIfNeeded()
+{
+    PluginState& s = State();
+    if (s.callbackRegistered || s.modulePinned)
+        return;
+    if (s.hostWindow == nullptr && s.retiredSkins.empty())
+        return;
+    HMODULE self = nullptr;
+    if (GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_PIN | GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS,
+                           reinterpret_cast<LPCWSTR>(&KeepLoadedIfNeeded), &self))
+        s.modulePinned = true;
+}
+
+// What every export does around its own work.
+class ExportScope {
+public:
+    explicit ExportScope(HostExtraParameters* extra) { RegisterWithHost(extra); }
+    ~ExportScope()
+    {
+        ReapRetiredSkins();
+        KeepLoadedIfNeeded();
+    }
+};
+
+void RetireSkin(ISkinView* skin)
+{
+    if (skin == nullptr)
+        return;
+    HWND window = skin->GetHwnd();
+    if (window != nullptr && IsWindow(window))
+        DestroyWindow(window);
+    if (skin->activeHandlers > 0)
+        State().retiredSkins.push_back(skin);
+    else
+        delete skin;
+}
+
+void SkinVisible(bool show)
+{
+    ISkinView* skin = State().skin;
+    if (skin != nullptr) {
+        SkinHandlerScope scope(skin);
+        skin->ShowView(show);
+    }
+}
+
+void AttachImpl(HWND parent, int stringSize, HostStackEntry** stacktop)
+{
+    PluginState& s = State();
+    std::wstring folder = PopString(stacktop, stringSize);
+    std::wstring version = PopString(stacktop, stringSize);
+    std::wstring language = PopString(stacktop, stringSize);
+    Teardown();
+    s.hostWindow = parent;
+    s.skinFolder = folder;
+    s.versionText = version;
+    s.suspended = false;
+    s.rebuildPending = false;
+    s.layoutFileName = SelectLayoutFile(language);
+    s.savedStyle = GetWindowLongW(parent, GWL_STYLE);
+    s.savedExStyle = GetWindowLongW(parent, GWL_EXSTYLE);
+    if (!GetWindowRect(parent, &s.savedRect))
+        s.savedRect = RECT();
+    SetWindowSubclass(parent, HostWindowProc, kHostSubclassId, 0);
+    RestyleHostWindow();
+    if (!CreateSkin()) {
+        Teardown();
+        PushString(stacktop, stringSize, kAttachFailed);
+        return;
+    }
+    if (ISkinView* skin = s.skin) {
+        SkinHandlerScope scope(skin);
+        skin->SetControlText(L"version", s.versionText);
+    }
+    for (HWND child = GetWindow(parent, GW_CHILD); child != nullptr;) {
+        // The next sibling first: taking a window over may reorder nothing, but stay safe.
+        HWND next = GetWindow(child, GW_HWNDNEXT);
+        TakeOverHostWindow(child);
+        child = next;
+    }
+    s.cbtHook = SetWindowsHookExW(WH_CBT, CbtHookProc, nullptr, GetCurrentThreadId());
+    s.getMessageHook = SetWindowsHookExW(WH_GETMESSAGE, GetMessageHookProc, nullptr, GetCurrentThreadId());
+    SetTimer(parent, kMirrorTimerId, kMirrorPeriodMs, nullptr);
+    PushString(stacktop, stringSize, kAttachOk);
+}
+
+void ShowPageImpl(int stringSize, HostStackEntry** stacktop)
+{
+    PluginState& s = State();
+    s.pageName = PopString(stacktop, stringSize);
+    s.pageDialog = ParseHostWindow(PopString(stacktop, stringSize));
+    s.pageTitle = PopString(stacktop, stringSize);
+    s.pageDescription = PopString(stacktop, stringSize);
+    s.bindings.clear();
+    if (s.suspended && s.hostWindow != nullptr) {
+        // Without a skin (a failed rebuild) or after a DPI change while suspended, build it anew
+        // first; if that fails, the installer keeps its own look untouched.
+        if (s.skin == nullptr || s.rebuildPending) {
+            s.rebuildPending = false;
+            DestroySkin();
+            if (!CreateSkin())
+                return;
+        }
+        s.suspended = false;
+        TakeOverHostWindow(GetDlgItem(s.hostWindow, 1037));
+        TakeOverHostWindow(GetDlgItem(s.hostWindow, 1038));
+        RestyleHostWindow();
+        LayoutHostWindow(true);
+    }
+    if (s.skin != nullptr) {
+        SkinVisible(true);
+        ApplyPage();
+    }
+}
+
+void BindImpl(int stringSize, HostStackEntry** stacktop)
+{
+    PluginState& s = State();
+    std::wstring name = PopString(stacktop, stringSize);
+    HWND window = ParseHostWindow(PopString(stacktop, stringSize));
+    HostBinding& binding = s.bindings[name];
+    binding.hostWindow = window;
+    binding.lastText.clear();
+    if (s.skin != nullptr)
+        ApplyPage();
+}
+
+void SuspendImpl(int stringSize, HostStackEntry** stacktop)
+{
+    PluginState& s = State();
+    HWND dialog = ParseHostWindow(PopString(stacktop, stringSize));
+    s.suspended = true;
+    SkinVisible(false);
+    if (s.hostWindow != nullptr)
+        RestoreHostWindow();
+    if (s.hostWindow != nullptr)
+        RestoreHostControls(dialog);
+}
+
+}  // namespace
+
+void Teardown()
+{
+    PluginState& s = State();
+    if (s.hostWindow == nullptr)
+        return;
+    HWND host = s.hostWindow;
+    KillTimer(host, kMirrorTimerId);
+    if (s.getMessageHook != nullptr) {
+        UnhookWindowsHookEx(s.getMessageHook);
+        s.getMessageHook = nullptr;
+    }
+    if (s.cbtHook != nullptr) {
+        UnhookWindowsHookEx(s.cbtHook);
+        s.cbtHook = nullptr;
+    }
+    for (HWND child = GetWindow(host, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT))
+        RemoveWindowSubclass(child, HostChildProc, kChildSubclassId);
+    EnumChildWindows(host, RemoveChildSubclass, 0);
+    RemoveWindowSubclass(host, HostWindowProc, kHostSubclassId);
+    DestroySkin();
+    RestoreHostWindow();
+    // An installer that lives on gets its controls and header texts back.
+    if (IsWindow(host))
+        GiveBackHostControls();
+    s.hostWindow = nullptr;
+    s.bindings.clear();
+    s.hiddenWindows.clear();
+    s.savedHeaderTexts.clear();
+    s.rebuildPending = false;
+}
+
+bool CreateSkin()
+{
+    PluginState& s = State();
+    ISkinView* skin = nullptr;
+    try {
+        skin = s.skinFactory != nullptr ? s.skinFactory() : nullptr;
+    } catch (...) {
+        skin = nullptr;
+    }
+    if (skin == nullptr)
+        return false;
+    ISkinView* previous = s.skin;
+    s.skin = skin;
+    RetireSkin(previous);
+    bool created = false;
+    {
+        SkinHandlerScope scope(skin);
+        created = skin->CreateView(s.hostWindow) && skin->IsReady();
+    }
+    if (s.skin != skin)
+        return false;  // torn down while its window was being created
+    if (!created) {
+        DestroySkin();
+        return false;
+    }
+    for (auto& entry : s.bindings)
+        entry.second.lastText.clear();
+    LayoutHostWindow(true);
+    ApplyPage();
+    return s.skin == skin;
+}
+
+void DestroySkin()
+{
+    PluginState& s = State();
+    ISkinView* skin = s.skin;
+    s.skin = nullptr;
+    RetireSkin(skin);
+}
+
+void ReapRetiredSkins()
+{
+    PluginState& s = State();
+    std::vector<ISkinView*> done;
+    for (ISkinView* skin : s.retiredSkins) {
+        if (skin->activeHandlers == 0)
+            done.push_back(skin);
+    }
+    for (ISkinView* skin : done) {
+        s.retiredSkins.erase(std::remove(s.retiredSkins.begin(), s.retiredSkins.end(), skin), s.retiredSkins.end());
+        delete skin;
+    }
+}
+
+void ApplyPage()
+{
+    PluginState& s = State();
+    ISkinView* skin = s.skin;
+    if (skin == nullptr || !skin->IsReady())
+        return;
+    SkinHandlerScope scope(skin);
+    skin->ApplyPageControls();
+    if (s.skin != skin)
+        return;
+    SyncFromHost();
+    if (s.skin == skin)
+        skin->FocusNext();
+}
+
+void SyncFromHost()
+{
+    PluginState& s = State();
+    ISkinView* skin = s.skin;
+    if (skin == nullptr || !skin->IsReady() || s.suspended)
+        return;
+    SkinHandlerScope scope(skin);
+    skin->SyncControls();
+    if (s.skin != skin || s.hostWindow == nullptr)
+        return;
+    HWND skinWindow = skin->GetHwnd();
+    for (HWND child = GetWindow(s.hostWindow, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
+        if (child == skinWindow)
+            continue;
+        if (s.hiddenWindows.find(child) == s.hiddenWindows.end())
+            s.hiddenWindows[child] = (GetWindowLongW(child, GWL_STYLE) & WS_VISIBLE) != 0;
+        HideHostWindow(child);
+    }
+    SetWindowPos(skinWindow, HWND_TOP, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE);
+    HWND focus = GetFocus();
+    if (IsWindowEnabled(s.hostWindow) &&
+        (focus == s.hostWindow ||
+         (focus != nullptr && IsChild(s.hostWindow, focus) && focus != skinWindow && !IsChild(skinWindow, focus))))
+        skin->FocusNext();
+}
+
+void PostHostCommand(int id)
+{
+    PluginState& s = State();
+    HWND button = GetDlgItem(s.hostWindow, id);
+    if (IsWindowEnabled(button))
+        PostMessageW(s.hostWindow, WM_COMMAND, MAKEWPARAM(id, 0), reinterpret_cast<LPARAM>(button));
+}
+
+std::wstring ReadWindowText(HWND window)
+{
+    if (!IsWindow(window))
+        return std::wstring();
+    int length = GetWindowTextLengthW(window);
+    if (length < 0)
+        length = 0;
+    std::wstring text(static_cast<size_t>(length) + 1, L'\0');
+    GetWindowTextW(window, &text[0], length + 1);
+    text.resize(wcslen(text.c_str()));
+    return text;
+}
+
+UINT_PTR __cdecl OnHostPluginMessage(int message)
+{
+    try {
+        PluginState& s = State();
+        Teardown();
+        ReapRetiredSkins();
+        if (message == HostPluginUnload) {
+            // A class left registered would point into the freed DLL.
+            UnregisterClassW(kSkinWindowClass, s.moduleHandle);
+            s.callbackRegistered = false;
+        }
+    } catch (...) {
+    }
+    return 0;
+}
+
+void DoAttach(HWND parent, int stringSize, HostStackEntry** stacktop, HostExtraParameters* extra)
+{
+    try {
+        ExportScope scope(extra);
+        AttachImpl(parent, stringSize, stacktop);
+    } catch (...) {
+    }
+}
+
+void DoShowPage(HWND, int stringSize, HostStackEntry** stacktop, HostExtraParameters* extra)
+{
+    try {
+        ExportScope scope(extra);
+        ShowPageImpl(stringSize, stacktop);
+    } catch (...) {
+    }
+}
+
+void DoBind(HWND, int stringSize, HostStackEntry** stacktop, HostExtraParameters* extra)
+{
+    try {
+        ExportScope scope(extra);
+        BindImpl(stringSize, stacktop);
+    } catch (...) {
+    }
+}
+
+void DoSuspend(HWND, int stringSize, HostStackEntry** stacktop, HostExtraParameters* extra)
+{
+    try {
+        ExportScope scope(extra);
+        SuspendImpl(stringSize, stacktop);
+    } catch (...) {
+    }
+}
+
+void DoDetach(HWND, int, HostStackEntry**, HostExtraParameters* extra)
+{
+    try {
+        ExportScope scope(extra);
+        Teardown();
+    } catch (...) {
+    }
+}
+
+}  // namespace Vantrel

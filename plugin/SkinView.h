@@ -1,0 +1,56 @@
+#pragma once
+// What the plug-in front needs of a skin window; the toolkit-based Skin implements it.
+#include <string>
+#include <windows.h>
+
+namespace Vantrel {
+
+class ISkinView {
+public:
+    virtual ~ISkinView() {}
+
+    // Creates the 720 x 480 child window of parent and builds the layout; true when ready.
+    virtual bool CreateView(HWND parent) = 0;
+    // The skin window, null before creation.
+    virtual HWND GetHwnd() const = 0;
+    // Whether the layout was built and every required control exists.
+    virtual bool IsReady() const = 0;
+    // The layout's window "size" (already scaled), (0, 0) when it has none.
+    virtual SIZE GetInitSize() const = 0;
+    // Shows or hides the skin window without taking the focus.
+    virtual void ShowView(bool show) = 0;
+    // Sets the text of the named control, when the layout has one.
+    virtual void SetControlText(const wchar_t* name, const std::wstring& text) = 0;
+    // Adapts the controls to the current page (texts, sizes, visibility).
+    virtual void ApplyPageControls() = 0;
+    // Copies the host's buttons, bound controls and progress page into the controls.
+    virtual void SyncControls() = 0;
+    // Focuses the skin window and its "next" control.
+    virtual void FocusNext() = 0;
+    // Moves the focus to the next (or previous) tab stop.
+    virtual void MoveTabFocus(bool forward) = 0;
+    // Activates the focused control when it is a button; false when there is none.
+    virtual bool ActivateFocusedButton() = 0;
+    // The window managers' common pre-translation of a retrieved message; true when consumed.
+    virtual bool PreTranslate(MSG* message) = 0;
+
+    // Frames of this skin's handlers on the stack; the object is deleted only at zero.
+    int activeHandlers = 0;
+};
+
+// Counts a handler frame of a skin for as long as it lives.
+class SkinHandlerScope {
+public:
+    explicit SkinHandlerScope(ISkinView* skin) : skin_(skin) { if (skin_) ++skin_->activeHandlers; }
+    ~SkinHandlerScope() { if (skin_) --skin_->activeHandlers; }
+    SkinHandlerScope(const SkinHandlerScope&) = delete;
+    SkinHandlerScope& operator=(const SkinHandlerScope&) = delete;
+
+private:
+    ISkinView* skin_;
+};
+
+// Makes a new, not yet created skin; null when the build has none.
+typedef ISkinView* (*SkinFactory)();
+
+}  // namespace Vantrel

@@ -1,0 +1,206 @@
+// The nine-part blitter: corners, stretching, tiling, holes, fade and paint-rectangle culling.
+#include "ui/draw/DrawEngine.h"
+
+#include "tests/draw/DrawTestUtil.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+using namespace SkinUI;
+using drawtest::Near;
+using drawtest::Surface;
+
+namespace {
+
+const std::uint32_t kWhite = 0xFFFFFF;
+
+// Region colours of a 6 x 6 nine-part source with 2-pixel borders.
+enum : std::uint32_t {
+    TL = 0xFF100000, T = 0xFF200000, TR = 0xFF300000,
+    L = 0xFF001000, M = 0xFF002000, R = 0xFF003000,
+    BL = 0xFF000010, B = 0xFF000020, BR = 0xFF000030,
+};
+
+struct Bitmap
+{
+    HBITMAP handle;
+    explicit Bitmap(int w, int h, const std::vector<std::uint32_t>& px) : handle(drawtest::MakeBitmap(w, h, px.data())) {}
+    ~Bitmap() { DeleteObject(handle); }
+    Bitmap(const Bitmap&) = delete;
+    Bitmap& operator=(const Bitmap&) = delete;
+};
+
+std::vector<std::uint32_t> NinePart()
+{
+    std::vector<std::uint32_t> px(36);
+    const std::uint32_t rows[3][3] = {{TL, T, TR}, {L, M, R}, {BL, B, BR}};
+    for (int y = 0; y < 6; ++y)
+        for (int x = 0; x < 6; ++x)
+            px[y * 6 + x] = rows[y / 2][x / 2];
+    return px;
+}
+
+// Distinct opaque values along x and y.
+std::vector<std::uint32_t> Ramp(int w, int h)
+{
+    std::vector<std::uint32_t> px(static_cast<size_t>(w) * h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            px[y * w + x] = 0xFF000000 | (static_cast<std::uint32_t>(x * 20) << 16) | (static_cast<std::uint32_t>(y * 20) << 8);
+    return px;
+}
+
+const RECT kNone = {0, 0, 0, 0};
+
+} // namespace
+
+TEST(DrawImage, NinePartKeepsCornersAndStretchesTheRest)
+{
+    Bitmap bmp(6, 6, NinePart());
+    for (bool alpha : {false, true}) {
+        SCOPED_TRACE(alpha ? "blend" : "opaque");
+        Surface s(20, 20);
+        const RECT dest = {0, 0, 20, 20};
+        CDrawEngine::DrawImage(s.dc, bmp.handle, dest, dest, RECT{0, 0, 6, 6}, RECT{2, 2, 2, 2}, alpha);
+        struct { int x, y; std::uint32_t c; } probes[] = {
+            {0, 0, TL}, {1, 1, TL}, {10, 0, T}, {19, 1, TR}, {18, 0, TR}, {0, 10, L}, {2, 2, M},
+            {10, 10, M}, {17, 17, M}, {19, 10, R}, {0, 19, BL}, {10, 18, B}, {19, 19, BR},
+        };
+        for (const auto& p : probes)
+            EXPECT_EQ(s.Rgb(p.x, p.y), p.c & 0xFFFFFF) << p.x << "," << p.y;
+    }
+}
+
+TEST(DrawImage, HoleLeavesTheMiddleOut)
+{
+    Bitmap bmp(6, 6, NinePart());
+    Surface s(20, 20);
+    const RECT dest = {0, 0, 20, 20};
+    CDrawEngine::DrawImage(s.dc, bmp.handle, dest, dest, RECT{0, 0, 6, 6}, RECT{2, 2, 2, 2}, false, 255, true);
+    EXPECT_EQ(s.Rgb(10, 10), kWhite);
+    EXPECT_EQ(s.Rgb(10, 0), T & 0xFFFFFF);
+    EXPECT_EQ(s.Rgb(19, 19), BR & 0xFFFFFF);
+
+    // Without corners and at the image's size the hole is moot in opaque mode (one copy)...
+    Bitmap small(4, 4, Ramp(4, 4));
+    Surface same(4, 4);
+    CDrawEngine::DrawImage(same.dc, small.handle, RECT{0, 0, 4, 4}, RECT{0, 0, 4, 4}, RECT{0, 0, 4, 4}, kNone, false,
+                           255, true);
+    EXPECT_EQ(same.At(3, 3) & 0xFFFFFF, Ramp(4, 4)[15] & 0xFFFFFF);
+    // ...while blend mode draws nothing at all.
+    Surface blended(4, 4);
+    CDrawEngine::DrawImage(blended.dc, small.handle, RECT{0, 0, 4, 4}, RECT{0, 0, 4, 4}, RECT{0, 0, 4, 4}, kNone, true,
+                           255, true);
+    EXPECT_EQ(blended.Rgb(3, 3), kWhite);
+}
+
+TEST(DrawImage, TilesTheMiddleAndCutsTheLastTile)
+{
+    const std::vector<std::uint32_t> ramp = Ramp(10, 4);
+    Bitmap bmp(10, 4, ramp);
+    for (bool alpha : {false, true}) {
+        SCOPED_TRACE(alpha ? "blend" : "opaque");
+        // xtiled: a 10-pixel middle over 25 pixels gives columns at 0, 10 and 20 (5 wide).
+        Surface x(25, 4);
+        CDrawEngine::DrawImage(x.dc, bmp.handle, RECT{0, 0, 25, 4}, RECT{0, 0, 25, 4}, RECT{0, 0, 10, 4}, kNone, alpha,
+                               255, false, true, false);
+        for (int px : {0, 9, 10, 15, 20, 24})
+            EXPECT_EQ(x.Rgb(px, 2), ramp[2 * 10 + px % 10] & 0xFFFFFF) << px;
+
+        // ytiled: rows of the source's 4-pixel height, each spanning the full width (stretched).
+        Surface y(10, 10);
+        CDrawEngine::DrawImage(y.dc, bmp.handle, RECT{0, 0, 10, 10}, RECT{0, 0, 10, 10}, RECT{0, 0, 10, 4}, kNone,
+                               alpha, 255, false, false, true);
+        for (int py : {0, 3, 4, 7, 8, 9})
+            EXPECT_EQ(y.Rgb(5, py), ramp[(py % 4) * 10 + 5] & 0xFFFFFF) << py;
+
+        // Both: a grid of unstretched tiles.
+        Surface g(25, 10);
+        CDrawEngine::DrawImage(g.dc, bmp.handle, RECT{0, 0, 25, 10}, RECT{0, 0, 25, 10}, RECT{0, 0, 10, 4}, kNone,
+                               alpha, 255, false, true, true);
+        for (int py : {0, 5, 9})
+            for (int px : {0, 13, 24})
+                EXPECT_EQ(g.Rgb(px, py), ramp[(py % 4) * 10 + px % 10] & 0xFFFFFF) << px << "," << py;
+    }
+}
+
+TEST(DrawImage, TiledWithCornersStartsInsideTheBorders)
+{
+    Bitmap bmp(6, 6, NinePart());
+    Surface s(20, 20);
+    const RECT dest = {0, 0, 20, 20};
+    CDrawEngine::DrawImage(s.dc, bmp.handle, dest, dest, RECT{0, 0, 6, 6}, RECT{2, 2, 2, 2}, false, 255, false, true,
+                           true);
+    EXPECT_EQ(s.Rgb(2, 2), M & 0xFFFFFF);
+    EXPECT_EQ(s.Rgb(17, 17), M & 0xFFFFFF);
+    EXPECT_EQ(s.Rgb(1, 10), L & 0xFFFFFF);
+}
+
+TEST(DrawImage, CornersLargerThanTheSourceSkipTheMirroredPieces)
+{
+    Bitmap bmp(6, 6, NinePart());
+    for (bool xtiled : {false, true}) {
+        SCOPED_TRACE(xtiled ? "tiled" : "stretched");
+        Surface s(20, 20);
+        const RECT dest = {0, 0, 20, 20};
+        // 4 + 4 > 6: the middle, edges and top/bottom would have negative source sizes.
+        CDrawEngine::DrawImage(s.dc, bmp.handle, dest, dest, RECT{0, 0, 6, 6}, RECT{4, 4, 4, 4}, false, 255, false,
+                               xtiled, xtiled);
+        EXPECT_EQ(s.Rgb(10, 1), kWhite);
+        EXPECT_EQ(s.Rgb(1, 10), kWhite);
+        EXPECT_EQ(s.Rgb(10, 10), kWhite);
+        EXPECT_EQ(s.Rgb(0, 0), TL & 0xFFFFFF);
+        EXPECT_EQ(s.Rgb(19, 19), BR & 0xFFFFFF);
+    }
+    // A middle of zero width (2 + 2 of a 4-pixel source) tiles nothing instead of dividing by zero.
+    Bitmap four(4, 4, Ramp(4, 4));
+    Surface z(20, 20);
+    CDrawEngine::DrawImage(z.dc, four.handle, RECT{0, 0, 20, 20}, RECT{0, 0, 20, 20}, RECT{0, 0, 4, 4},
+                           RECT{2, 0, 2, 0}, false, 255, false, true, true);
+    EXPECT_EQ(z.Rgb(10, 10), kWhite);
+    EXPECT_NE(z.Rgb(0, 10), kWhite);
+}
+
+TEST(DrawImage, FadeBlendsEvenOpaqueImages)
+{
+    Bitmap bmp(2, 2, std::vector<std::uint32_t>(4, 0xFF000000));
+    Surface s(4, 4);
+    CDrawEngine::DrawImage(s.dc, bmp.handle, RECT{0, 0, 4, 4}, RECT{0, 0, 4, 4}, RECT{0, 0, 2, 2}, kNone, false, 128);
+    EXPECT_TRUE(Near(s.At(1, 1), 0xFF7F7F7F)) << std::hex << s.At(1, 1);
+
+    // A premultiplied half-red pixel over white.
+    Bitmap half(1, 1, std::vector<std::uint32_t>(1, 0x80800000));
+    Surface h(2, 2);
+    CDrawEngine::DrawImage(h.dc, half.handle, RECT{0, 0, 2, 2}, RECT{0, 0, 2, 2}, RECT{0, 0, 1, 1}, kNone, true);
+    EXPECT_TRUE(Near(h.At(0, 0), 0xFFFF7F7F)) << std::hex << h.At(0, 0);
+}
+
+TEST(DrawImage, OnlyWhatMeetsThePaintRectangle)
+{
+    const std::vector<std::uint32_t> ramp = Ramp(8, 8);
+    Bitmap bmp(8, 8, ramp);
+    // Same size, opaque: only the visible part is copied, from the matching source offset.
+    Surface s(12, 12);
+    CDrawEngine::DrawImage(s.dc, bmp.handle, RECT{2, 2, 10, 10}, RECT{6, 6, 12, 12}, RECT{0, 0, 8, 8}, kNone, false);
+    EXPECT_EQ(s.Rgb(5, 5), kWhite);
+    EXPECT_EQ(s.Rgb(6, 6), ramp[4 * 8 + 4] & 0xFFFFFF);
+    EXPECT_EQ(s.Rgb(9, 9), ramp[7 * 8 + 7] & 0xFFFFFF);
+
+    // Nine-part: a border piece outside the paint rectangle is skipped whole.
+    Bitmap nine(6, 6, NinePart());
+    Surface n(20, 20);
+    CDrawEngine::DrawImage(n.dc, nine.handle, RECT{0, 0, 20, 20}, RECT{0, 10, 20, 20}, RECT{0, 0, 6, 6},
+                           RECT{2, 2, 2, 2}, false);
+    EXPECT_EQ(n.Rgb(10, 0), kWhite);
+    EXPECT_EQ(n.Rgb(0, 0), kWhite);
+    EXPECT_EQ(n.Rgb(10, 19), B & 0xFFFFFF);
+    // A piece that meets the paint rectangle is drawn whole, also outside it.
+    EXPECT_EQ(n.Rgb(0, 5), L & 0xFFFFFF);
+    EXPECT_EQ(n.Rgb(10, 5), M & 0xFFFFFF);
+
+    // A source part: its middle only.
+    Surface p(2, 2);
+    CDrawEngine::DrawImage(p.dc, nine.handle, RECT{0, 0, 2, 2}, RECT{0, 0, 2, 2}, RECT{2, 2, 4, 4}, kNone, false);
+    EXPECT_EQ(p.Rgb(1, 1), M & 0xFFFFFF);
+}

@@ -1,0 +1,139 @@
+#pragma once
+// A skin without the toolkit: a real child window of the skin's class that records what the
+// plug-in front asks of it. It lets the takeover be tested on its own.
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+#include <windows.h>
+#include "plugin/PluginCore.h"
+#include "plugin/SkinView.h"
+
+namespace PluginTest {
+
+struct FakeSkinConfig {
+    bool failCreate = false;   // the window (layout) cannot be created
+    bool notReady = false;     // created but a required control is missing
+    SIZE initSize = {640, 400};
+    bool focusedButton = false;  // ActivateFocusedButton finds a focused button
+    bool consumeAll = false;     // PreTranslate consumes every message
+    std::function<void()> onSync;       // runs inside SyncControls
+    std::function<void()> onApplyPage;  // runs inside ApplyPageControls
+};
+
+class FakeSkin : public Vantrel::ISkinView {
+public:
+    static FakeSkinConfig& Config()
+    {
+        static FakeSkinConfig config;
+        return config;
+    }
+    static std::set<FakeSkin*>& Live()
+    {
+        static std::set<FakeSkin*> live;
+        return live;
+    }
+    static int& Created()
+    {
+        static int count = 0;
+        return count;
+    }
+    static Vantrel::ISkinView* Make()
+    {
+        if (Config().failCreate && Config().notReady)
+            return nullptr;
+        return new FakeSkin();
+    }
+
+    FakeSkin() { Live().insert(this); }
+    ~FakeSkin() override
+    {
+        Live().erase(this);
+        if (hwnd_ != nullptr && IsWindow(hwnd_))
+            DestroyWindow(hwnd_);
+    }
+
+    bool CreateView(HWND parent) override
+    {
+        RegisterClassOnce();
+        if (Config().failCreate)
+            return false;
+        hwnd_ = CreateWindowExW(0, Vantrel::kSkinWindowClass, L"", 0x56000000, 0, 0, 720, 480, parent, nullptr,
+                                GetModuleHandleW(nullptr), nullptr);
+        ++Created();
+        ready_ = hwnd_ != nullptr && !Config().notReady;
+        return ready_;
+    }
+    HWND GetHwnd() const override { return hwnd_; }
+    bool IsReady() const override { return ready_; }
+    SIZE GetInitSize() const override { return Config().initSize; }
+    void ShowView(bool show) override { ShowWindow(hwnd_, show ? SW_SHOWNA : SW_HIDE); }
+    void SetControlText(const wchar_t* name, const std::wstring& text) override
+    {
+        texts.push_back(std::wstring(name) + L"=" + text);
+    }
+    void ApplyPageControls() override
+    {
+        ++applyCount;
+        if (Config().onApplyPage)
+            Config().onApplyPage();
+    }
+    void SyncControls() override
+    {
+        ++syncCount;
+        if (Config().onSync) {
+            Config().onSync();
+            // Still this object after whatever the nested code did.
+            stillAliveAfterNested = Live().count(this) != 0 && magic == kMagic;
+        }
+    }
+    void FocusNext() override
+    {
+        ++focusNextCount;
+        SetFocus(hwnd_);
+    }
+    void MoveTabFocus(bool forward) override { tabMoves.push_back(forward); }
+    bool ActivateFocusedButton() override
+    {
+        ++activateCount;
+        return Config().focusedButton;
+    }
+    bool PreTranslate(MSG* message) override
+    {
+        preTranslated.push_back(message->message);
+        return Config().consumeAll;
+    }
+
+    static const unsigned kMagic = 0x5EED5EEDu;
+    unsigned magic = kMagic;
+    int applyCount = 0;
+    int syncCount = 0;
+    int focusNextCount = 0;
+    int activateCount = 0;
+    bool stillAliveAfterNested = false;
+    std::vector<bool> tabMoves;
+    std::vector<UINT> preTranslated;
+    std::vector<std::wstring> texts;
+
+private:
+    static LRESULT CALLBACK Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+    {
+        return DefWindowProcW(window, message, wParam, lParam);
+    }
+    static void RegisterClassOnce()
+    {
+        WNDCLASSW wc = {};
+        if (GetClassInfoW(GetModuleHandleW(nullptr), Vantrel::kSkinWindowClass, &wc))
+            return;
+        wc.lpfnWndProc = Proc;
+        wc.hInstance = GetModuleHandleW(nullptr);
+        wc.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
+        wc.lpszClassName = Vantrel::kSkinWindowClass;
+        RegisterClassW(&wc);
+    }
+
+    HWND hwnd_ = nullptr;
+    bool ready_ = false;
+};
+
+}  // namespace PluginTest

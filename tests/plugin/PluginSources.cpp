@@ -1,0 +1,8 @@
+// The plug-in's toolkit-independent code, compiled into the test program so its internal
+// functions (not exported by the DLL) can be called directly.
+#include "plugin/HostStack.cpp"
+#include "plugin/HostTakeover.cpp"
+#include "plugin/LayoutSelect.cpp"
+#include "plugin/PluginCore.cpp"
+#include "plugin/PageMirror.cpp"
+#include "plugin/BrandPicture.cpp"

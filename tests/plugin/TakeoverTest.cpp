@@ -1,0 +1,585 @@
+// The takeover of a real wizard through the export entry points, with a recording skin.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+
+#include "plugin/HostTakeover.h"
+#include "plugin/PluginCore.h"
+#include "plugin/PluginState.h"
+#include "tests/plugin/FakeSkin.h"
+#include "tests/plugin/NsisHost.h"
+#include "tests/plugin/TestWizard.h"
+
+using namespace PluginTest;
+using namespace Vantrel;
+
+namespace {
+
+const LONG kFrameStyles = WS_CAPTION | WS_THICKFRAME | DS_MODALFRAME;
+
+std::wstring Handle(HWND window)
+{
+    return std::to_wstring(reinterpret_cast<UINT_PTR>(window));
+}
+
+SIZE WindowSize(HWND window)
+{
+    RECT r = {};
+    GetWindowRect(window, &r);
+    return {r.right - r.left, r.bottom - r.top};
+}
+
+HRESULT WINAPI DwmRejects(HWND, DWORD, LPCVOID, DWORD)
+{
+    return E_INVALIDARG;
+}
+
+HRESULT WINAPI DwmAccepts(HWND, DWORD, LPCVOID, DWORD)
+{
+    return S_OK;
+}
+
+class Takeover : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        FakeSkin::Config() = FakeSkinConfig();
+        FakeSkin::Created() = 0;
+        Reset();
+        wizard_.reset(new TestWizard());
+        originalStyle_ = wizard_->style();
+        originalExStyle_ = GetWindowLongW(wizard_->host(), GWL_EXSTYLE);
+        originalRect_ = wizard_->rect();
+    }
+    void TearDown() override
+    {
+        Teardown();
+        ReapRetiredSkins();
+        wizard_.reset();
+        Reset();
+        EXPECT_TRUE(FakeSkin::Live().empty()) << "a skin object was never deleted";
+    }
+    static void Reset()
+    {
+        Teardown();
+        ReapRetiredSkins();
+        PluginState& s = State();
+        s = PluginState();
+        s.moduleHandle = GetModuleHandleW(nullptr);
+        s.skinFactory = FakeSkin::Make;
+        // DWM answers S_OK for everything under Wine; tests choose its answer.
+        s.dwmResolved = true;
+        s.dwmSetWindowAttribute = DwmAccepts;
+    }
+
+    std::wstring Attach(const std::wstring& language = L"1033")
+    {
+        NsisStack stack;
+        stack.PushArguments({L"C:\\skin", L"v1.2", language});
+        DoAttach(wizard_->host(), stack.stringSize(), stack.top(), nullptr);
+        std::wstring result = stack.Pop();
+        EXPECT_EQ(stack.Depth(), 0u);
+        return result;
+    }
+    void ShowPage(const std::wstring& name, const std::wstring& dialog, const std::wstring& title = L"Title",
+                  const std::wstring& description = L"Description")
+    {
+        NsisStack stack;
+        stack.PushArguments({name, dialog, title, description});
+        DoShowPage(wizard_->host(), stack.stringSize(), stack.top(), nullptr);
+        EXPECT_EQ(stack.Depth(), 0u);
+    }
+    void ShowPage(const std::wstring& name) { ShowPage(name, Handle(wizard_->page())); }
+    void Bind(const std::wstring& name, HWND window)
+    {
+        NsisStack stack;
+        stack.PushArguments({name, Handle(window)});
+        DoBind(wizard_->host(), stack.stringSize(), stack.top(), nullptr);
+    }
+    void Suspend(HWND dialog)
+    {
+        NsisStack stack;
+        stack.PushArguments({Handle(dialog)});
+        DoSuspend(wizard_->host(), stack.stringSize(), stack.top(), nullptr);
+    }
+    void Detach()
+    {
+        NsisStack stack;
+        DoDetach(wizard_->host(), stack.stringSize(), stack.top(), nullptr);
+    }
+    FakeSkin* Skin() { return static_cast<FakeSkin*>(State().skin); }
+    HWND SkinWindow() { return Skin() != nullptr ? Skin()->GetHwnd() : nullptr; }
+    HWND Host() { return wizard_->host(); }
+    // The host looks as before Attach: frame, styles and rectangle.
+    void ExpectHostRestored()
+    {
+        EXPECT_EQ(wizard_->style(), originalStyle_);
+        EXPECT_EQ(GetWindowLongW(Host(), GWL_EXSTYLE), originalExStyle_);
+        RECT now = wizard_->rect();
+        EXPECT_TRUE(EqualRect(&now, &originalRect_));
+    }
+    void ExpectHostTakenOver(SIZE size)
+    {
+        EXPECT_EQ(wizard_->style() & kFrameStyles, 0);
+        EXPECT_NE(wizard_->style() & WS_CLIPCHILDREN, 0);
+        EXPECT_EQ(GetWindowLongW(Host(), GWL_EXSTYLE) & 0x00020301, 0);
+        SIZE host = WindowSize(Host());
+        EXPECT_EQ(host.cx, size.cx);
+        EXPECT_EQ(host.cy, size.cy);
+    }
+
+    std::unique_ptr<TestWizard> wizard_;
+    LONG originalStyle_ = 0;
+    LONG originalExStyle_ = 0;
+    RECT originalRect_ = {};
+};
+
+}  // namespace
+
+TEST_F(Takeover, AttachTakesTheWizardOverAndAnswersOk)
+{
+    ASSERT_EQ(Attach(L"2052"), L"ok");
+    PluginState& s = State();
+    EXPECT_EQ(s.hostWindow, Host());
+    EXPECT_EQ(s.layoutFileName, L"layout-2052.xml");
+    EXPECT_EQ(s.skinFolder, L"C:\\skin");
+    ASSERT_NE(Skin(), nullptr);
+    EXPECT_EQ(GetParent(SkinWindow()), Host());
+    ExpectHostTakenOver({640, 400});
+    EXPECT_EQ(WindowSize(SkinWindow()).cx, 640);
+    EXPECT_EQ(WindowSize(SkinWindow()).cy, 400);
+    // Every host control is hidden and remembered as visible; the header labels are emptied.
+    for (int id : {IdNext, IdClose, IdBack, IdHeaderTitle, IdHeaderText, IdPage}) {
+        EXPECT_FALSE(wizard_->visible(id)) << id;
+        EXPECT_TRUE(s.hiddenWindows.at(GetDlgItem(Host(), id))) << id;
+    }
+    EXPECT_EQ(wizard_->text(IdHeaderTitle), L"");
+    EXPECT_EQ(wizard_->text(IdHeaderText), L"");
+    EXPECT_EQ(s.savedHeaderTexts.at(wizard_->item(IdHeaderTitle)), L"Choose Install Location");
+    EXPECT_EQ(Skin()->texts, std::vector<std::wstring>{L"version=v1.2"});
+    EXPECT_NE(s.cbtHook, nullptr);
+    EXPECT_NE(s.getMessageHook, nullptr);
+    EXPECT_GE(Skin()->applyCount, 1);
+    // The mirroring timer runs.
+    int syncs = Skin()->syncCount;
+    Pump(250);
+    EXPECT_GT(Skin()->syncCount, syncs);
+    EXPECT_TRUE(IsWindowVisible(SkinWindow()));
+}
+
+TEST_F(Takeover, AttachFailureAnswersTheTextAndLeavesTheWizardAsItWas)
+{
+    struct Case {
+        bool failCreate, notReady;
+    } cases[] = {{true, false}, {false, true}, {true, true}};
+    for (const Case& c : cases) {
+        FakeSkin::Config().failCreate = c.failCreate;
+        FakeSkin::Config().notReady = c.notReady;
+        EXPECT_EQ(Attach(), L"Unable to load installer layout.xml");
+        EXPECT_EQ(State().hostWindow, nullptr);
+        EXPECT_EQ(State().skin, nullptr);
+        EXPECT_EQ(State().cbtHook, nullptr);
+        ExpectHostRestored();
+        EXPECT_TRUE(wizard_->visible(IdNext));
+        EXPECT_EQ(wizard_->text(IdHeaderTitle), L"Choose Install Location");
+        EXPECT_EQ(FindWindowExW(Host(), nullptr, kSkinWindowClass, nullptr), nullptr);
+    }
+}
+
+TEST_F(Takeover, SecondAttachStartsAfresh)
+{
+    ASSERT_EQ(Attach(), L"ok");
+    FakeSkin* first = Skin();
+    const LONG takenStyle = wizard_->style();
+    ASSERT_EQ(Attach(), L"ok");
+    EXPECT_NE(Skin(), first);
+    EXPECT_EQ(FakeSkin::Live().size(), 1u);
+    EXPECT_EQ(FindWindowExW(Host(), SkinWindow(), kSkinWindowClass, nullptr), nullptr);
+    EXPECT_EQ(FindWindowExW(Host(), nullptr, kSkinWindowClass, nullptr), SkinWindow());
+    EXPECT_EQ(wizard_->style(), takenStyle);
+    EXPECT_EQ(State().savedStyle, originalStyle_);
+    EXPECT_EQ(wizard_->text(IdHeaderTitle), L"");
+    EXPECT_EQ(State().savedHeaderTexts.at(wizard_->item(IdHeaderTitle)), L"Choose Install Location");
+    Detach();
+    ExpectHostRestored();
+}
+
+TEST_F(Takeover, SuspendGivesTheWizardBackAndShowPageTakesItAgain)
+{
+    ASSERT_EQ(Attach(), L"ok");
+    ShowPage(L"directory");
+    // The installer writes its header while the skin is active: the labels stay empty.
+    SetWindowTextW(wizard_->item(IdHeaderTitle), L"Installing");
+    SendMessageW(wizard_->item(IdHeaderText), WM_SETTEXT, 0, 0);
+    EXPECT_EQ(wizard_->text(IdHeaderTitle), L"");
+    EXPECT_EQ(State().savedHeaderTexts.at(wizard_->item(IdHeaderTitle)), L"Installing");
+    EXPECT_EQ(State().savedHeaderTexts.at(wizard_->item(IdHeaderText)), L"");
+
+    Suspend(wizard_->page());
+    EXPECT_TRUE(State().suspended);
+    EXPECT_FALSE(IsWindowVisible(SkinWindow()));
+    ExpectHostRestored();
+    for (int id : {IdNext, IdClose, IdBack, IdHeaderTitle, IdHeaderText, IdPage})
+        EXPECT_TRUE(wizard_->visible(id)) << id;
+    EXPECT_EQ(wizard_->text(IdHeaderTitle), L"Installing");
+    // While suspended everything passes through.
+    SetWindowTextW(wizard_->item(IdHeaderTitle), L"Finished");
+    EXPECT_EQ(wizard_->text(IdHeaderTitle), L"Finished");
+    int syncs = Skin()->syncCount;
+    Pump(250);
+    EXPECT_EQ(Skin()->syncCount, syncs);
+
+    ShowPage(L"finish");
+    EXPECT_FALSE(State().suspended);
+    EXPECT_TRUE(IsWindowVisible(SkinWindow()));
+    ExpectHostTakenOver({640, 400});
+    EXPECT_EQ(wizard_->text(IdHeaderTitle), L"");
+    EXPECT_FALSE(wizard_->visible(IdHeaderTitle));
+    Pump(250);  // the next tick hides the other controls again
+    for (int id : {IdNext, IdClose, IdBack, IdPage})
+        EXPECT_FALSE(wizard_->visible(id)) << id;
+    Suspend(wizard_->page());
+    EXPECT_TRUE(wizard_->visible(IdNext));
+}
+
+TEST_F(Takeover, DetachLeavesAUsableWizard)
+{
+    ShowWindow(wizard_->item(IdBack), SW_HIDE);  // the installer's first page has no back button
+    ASSERT_EQ(Attach(), L"ok");
+    ShowPage(L"directory");
+    SetWindowTextW(wizard_->item(IdHeaderTitle), L"Choose Components");
+    Detach();
+    EXPECT_EQ(State().hostWindow, nullptr);
+    EXPECT_EQ(State().skin, nullptr);
+    EXPECT_EQ(State().cbtHook, nullptr);
+    EXPECT_EQ(State().getMessageHook, nullptr);
+    ExpectHostRestored();
+    for (int id : {IdNext, IdClose, IdHeaderTitle, IdHeaderText, IdPage})
+        EXPECT_TRUE(wizard_->visible(id)) << id;
+    EXPECT_FALSE(wizard_->visible(IdBack));
+    EXPECT_EQ(wizard_->text(IdHeaderTitle), L"Choose Components");
+    EXPECT_EQ(wizard_->text(IdHeaderText), L"Choose the folder in which to install.");
+    EXPECT_EQ(FindWindowExW(Host(), nullptr, kSkinWindowClass, nullptr), nullptr);
+    // Nothing of ours answers for the host any more.
+    SetWindowTextW(wizard_->item(IdHeaderTitle), L"Plain");
+    EXPECT_EQ(wizard_->text(IdHeaderTitle), L"Plain");
+    HWND late = CreateWindowExW(0, L"BUTTON", L"late", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, Host(), nullptr,
+                                GetModuleHandleW(nullptr), nullptr);
+    EXPECT_TRUE(IsWindowVisible(late));
+    Detach();  // not attached: nothing happens
+    ExpectHostRestored();
+}
+
+TEST_F(Takeover, SuspendKeepsAButtonTheInstallerHid)
+{
+    ShowWindow(wizard_->item(IdBack), SW_HIDE);
+    ASSERT_EQ(Attach(), L"ok");
+    EXPECT_FALSE(State().hiddenWindows.at(wizard_->item(IdBack)));
+    Suspend(wizard_->page());
+    EXPECT_FALSE(wizard_->visible(IdBack));
+    EXPECT_TRUE(wizard_->visible(IdNext));
+    EXPECT_TRUE(wizard_->visible(IdClose));
+}
+
+TEST_F(Takeover, HostControlShownWhileActiveStaysHiddenUntilSuspend)
+{
+    ShowWindow(wizard_->item(IdBack), SW_HIDE);
+    ASSERT_EQ(Attach(), L"ok");
+    ShowWindow(wizard_->item(IdBack), SW_SHOW);
+    EXPECT_FALSE(wizard_->visible(IdBack));
+    EXPECT_TRUE(State().hiddenWindows.at(wizard_->item(IdBack)));
+    SetWindowPos(wizard_->item(IdNext), nullptr, 5, 5, 80, 30, SWP_NOZORDER | SWP_SHOWWINDOW);
+    EXPECT_FALSE(wizard_->visible(IdNext));
+    RECT r = {};
+    GetWindowRect(wizard_->item(IdNext), &r);
+    EXPECT_EQ(r.right - r.left, 80);  // moving and sizing still work
+    Suspend(wizard_->page());
+    EXPECT_TRUE(wizard_->visible(IdBack));
+}
+
+TEST_F(Takeover, HostControlHiddenByTheInstallerIsRemembered)
+{
+    ASSERT_EQ(Attach(), L"ok");
+    ShowPage(L"directory");
+    Suspend(wizard_->page());
+    // Created while suspended: keeps its visibility, recorded as visible ...
+    HWND onPage = wizard_->CreatePageControl(L"BUTTON", L"&Desktop shortcut", 1300, WS_VISIBLE | BS_AUTOCHECKBOX);
+    EXPECT_TRUE(IsWindowVisible(onPage));
+    EXPECT_TRUE(State().hiddenWindows.at(onPage));
+    // ... then hidden by the page's own logic: giving the controls back must not show it.
+    ShowWindow(onPage, SW_HIDE);
+    EXPECT_FALSE(State().hiddenWindows.at(onPage));
+    ShowPage(L"directory");
+    Suspend(wizard_->page());
+    EXPECT_FALSE(IsWindowVisible(onPage));
+    EXPECT_TRUE(IsWindowVisible(wizard_->page()));
+    // An installer hide that reaches a control while the skin is active is recorded as well.
+    ShowPage(L"directory");
+    HWND direct = GetDlgItem(Host(), IdNext);
+    WINDOWPOS pos = {direct, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_HIDEWINDOW};
+    SendMessageW(direct, WM_WINDOWPOSCHANGING, 0, reinterpret_cast<LPARAM>(&pos));
+    EXPECT_FALSE(State().hiddenWindows.at(direct));
+    Suspend(wizard_->page());
+    EXPECT_FALSE(wizard_->visible(IdNext));
+}
+
+TEST_F(Takeover, NewHostControlsStartHiddenWhileActive)
+{
+    ASSERT_EQ(Attach(), L"ok");
+    ShowPage(L"directory");
+    Suspend(wizard_->page());
+    ShowPage(L"directory");
+    HWND direct = CreateWindowExW(0, L"STATIC", L"new", WS_CHILD | WS_VISIBLE, 0, 0, 60, 20, Host(), nullptr,
+                                  GetModuleHandleW(nullptr), nullptr);
+    HWND onPage = wizard_->CreatePageControl(L"BUTTON", L"&Desktop shortcut", 1300, WS_VISIBLE | BS_AUTOCHECKBOX);
+    HWND hiddenOnPage = wizard_->CreatePageControl(L"BUTTON", L"no", 1301, BS_AUTOCHECKBOX);
+    EXPECT_EQ(GetWindowLongW(direct, GWL_STYLE) & WS_VISIBLE, 0);
+    EXPECT_FALSE(IsWindowVisible(onPage));
+    EXPECT_TRUE(State().hiddenWindows.at(direct));
+    EXPECT_TRUE(State().hiddenWindows.at(onPage));
+    EXPECT_FALSE(State().hiddenWindows.at(hiddenOnPage));
+    // The skin's own windows are none of the host's.
+    HWND inSkin = CreateWindowExW(0, L"STATIC", L"mine", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, SkinWindow(), nullptr,
+                                  GetModuleHandleW(nullptr), nullptr);
+    EXPECT_TRUE(IsWindowVisible(inSkin));
+    EXPECT_EQ(State().hiddenWindows.count(inSkin), 0u);
+    Suspend(wizard_->page());
+    EXPECT_TRUE(IsWindowVisible(direct));
+    EXPECT_TRUE(IsWindowVisible(onPage));
+    EXPECT_FALSE(IsWindowVisible(hiddenOnPage));
+}
+
+TEST_F(Takeover, KeysThroughTheMessageHook)
+{
+    ASSERT_EQ(Attach(), L"ok");
+    ShowPage(L"directory");
+    wizard_->commands().clear();
+    auto press = [&](WPARAM key) {
+        PostMessageW(SkinWindow(), WM_KEYDOWN, key, 0);
+        Pump();
+    };
+    press(VK_TAB);
+    BYTE keys[256] = {};
+    GetKeyboardState(keys);
+    keys[VK_SHIFT] = 0x80;
+    SetKeyboardState(keys);
+    press(VK_TAB);
+    keys[VK_SHIFT] = 0;
+    SetKeyboardState(keys);
+    EXPECT_EQ(Skin()->tabMoves, (std::vector<bool>{true, false}));
+
+    press(VK_RETURN);  // no focused button: the host's next
+    press(VK_ESCAPE);  // the host's close
+    ASSERT_EQ(wizard_->commands().size(), 2u);
+    EXPECT_EQ(wizard_->commands()[0].id, IdNext);
+    EXPECT_EQ(wizard_->commands()[0].control, wizard_->item(IdNext));
+    EXPECT_EQ(wizard_->commands()[1].id, IdClose);
+    FakeSkin::Config().focusedButton = true;
+    press(VK_RETURN);
+    EXPECT_EQ(wizard_->commands().size(), 2u);
+    EXPECT_EQ(Skin()->activateCount, 2);
+    // Only enabled host buttons take commands.
+    FakeSkin::Config().focusedButton = false;
+    EnableWindow(wizard_->item(IdNext), FALSE);
+    EnableWindow(wizard_->item(IdClose), FALSE);
+    press(VK_RETURN);
+    press(VK_ESCAPE);
+    EXPECT_EQ(wizard_->commands().size(), 2u);
+    // Other messages go to the window managers' pre-translation.
+    press('A');
+    EXPECT_EQ(std::count(Skin()->preTranslated.begin(), Skin()->preTranslated.end(), UINT(WM_KEYDOWN)), 1);
+    // Keys for the host's own windows and keys while suspended are left alone.
+    PostMessageW(wizard_->item(IdPath), WM_KEYDOWN, VK_TAB, 0);
+    Pump();
+    Suspend(wizard_->page());
+    press(VK_TAB);
+    EXPECT_EQ(Skin()->tabMoves.size(), 2u);
+}
+
+TEST_F(Takeover, LayoutWithoutWindowSizeKeepsTheCreationSize)
+{
+    FakeSkin::Config().initSize = {0, 0};
+    ASSERT_EQ(Attach(), L"ok");
+    const int dpi = GetDeviceCaps(GetDC(nullptr), LOGPIXELSX);
+    const SIZE expected = {MulDiv(720, dpi, 96), MulDiv(480, dpi, 96)};
+    ExpectHostTakenOver(expected);
+    EXPECT_EQ(WindowSize(SkinWindow()).cx, expected.cx);
+    // The installer asks for another size: the skin's wins.
+    SetWindowPos(Host(), nullptr, 0, 0, 300, 200, SWP_NOMOVE | SWP_NOZORDER);
+    EXPECT_EQ(WindowSize(Host()).cx, expected.cx);
+    EXPECT_EQ(WindowSize(Host()).cy, expected.cy);
+}
+
+TEST_F(Takeover, RoundCornersFallBackToARegionWhenDwmRefuses)
+{
+    State().dwmSetWindowAttribute = DwmRejects;
+    ASSERT_EQ(Attach(), L"ok");
+    HRGN region = CreateRectRgn(0, 0, 0, 0);
+    ASSERT_NE(GetWindowRgn(Host(), region), ERROR);
+    RECT box = {};
+    GetRgnBox(region, &box);
+    // One pixel larger than the 640 x 400 window in each direction (the region's box ends inside).
+    EXPECT_EQ(box.left, 0);
+    EXPECT_EQ(box.top, 0);
+    EXPECT_GE(box.right, 640);
+    EXPECT_GE(box.bottom, 400);
+    // Radius 24 at 96 DPI: the corner pixel is cut, a pixel 12 in along the edge is kept.
+    EXPECT_FALSE(PtInRegion(region, 0, 0));
+    EXPECT_FALSE(PtInRegion(region, 2, 2));
+    EXPECT_TRUE(PtInRegion(region, 12, 12));
+    EXPECT_TRUE(PtInRegion(region, 320, 0));
+    DeleteObject(region);
+    // DWM accepting the attribute again removes the region.
+    State().dwmSetWindowAttribute = DwmAccepts;
+    LayoutHostWindow(false);
+    HRGN after = CreateRectRgn(0, 0, 0, 0);
+    EXPECT_EQ(GetWindowRgn(Host(), after), ERROR);
+    DeleteObject(after);
+}
+
+TEST_F(Takeover, DpiChangeRebuildsTheSkin)
+{
+    ASSERT_EQ(Attach(), L"ok");
+    ShowPage(L"directory");
+    RECT suggested = {50, 60, 50 + 700, 60 + 500};
+    SendMessageW(Host(), WM_DPICHANGED, MAKEWPARAM(144, 144), reinterpret_cast<LPARAM>(&suggested));
+    Pump();
+    ASSERT_NE(Skin(), nullptr);
+    EXPECT_EQ(FakeSkin::Created(), 2);
+    EXPECT_EQ(FakeSkin::Live().size(), 1u);
+    RECT r = wizard_->rect();
+    EXPECT_EQ(r.left, 50);
+    EXPECT_EQ(r.top, 60);
+    ExpectHostTakenOver({640, 400});
+    EXPECT_FALSE(State().suspended);
+}
+
+TEST_F(Takeover, FailedRebuildGivesTheInstallerItsLookUntilASkinCanBeMade)
+{
+    ASSERT_EQ(Attach(), L"ok");
+    ShowPage(L"directory");
+    FakeSkin::Config().failCreate = true;
+    RECT suggested = originalRect_;
+    SendMessageW(Host(), WM_DPICHANGED, MAKEWPARAM(120, 120), reinterpret_cast<LPARAM>(&suggested));
+    Pump();
+    EXPECT_TRUE(State().suspended);
+    EXPECT_EQ(State().skin, nullptr);
+    ExpectHostRestored();
+    EXPECT_TRUE(wizard_->visible(IdNext));
+    EXPECT_TRUE(wizard_->visible(IdPage));
+    // Still no skin can be made: the installer keeps its look, frame and visible controls.
+    ShowPage(L"progress");
+    EXPECT_TRUE(State().suspended);
+    EXPECT_EQ(State().skin, nullptr);
+    ExpectHostRestored();
+    EXPECT_TRUE(wizard_->visible(IdNext));
+    EXPECT_EQ(wizard_->text(IdHeaderTitle), L"Choose Install Location");
+    // Once a skin can be made again, the next page brings it back.
+    FakeSkin::Config().failCreate = false;
+    ShowPage(L"finish");
+    EXPECT_FALSE(State().suspended);
+    ASSERT_NE(Skin(), nullptr);
+    ExpectHostTakenOver({640, 400});
+    EXPECT_EQ(wizard_->text(IdHeaderTitle), L"");
+}
+
+TEST_F(Takeover, DpiChangeWhileSuspendedRebuildsAtTheNextPage)
+{
+    ASSERT_EQ(Attach(), L"ok");
+    ShowPage(L"directory");
+    Suspend(wizard_->page());
+    FakeSkin* before = Skin();
+    RECT suggested = originalRect_;
+    SendMessageW(Host(), WM_DPICHANGED, MAKEWPARAM(144, 144), reinterpret_cast<LPARAM>(&suggested));
+    Pump();
+    EXPECT_EQ(Skin(), before);
+    EXPECT_EQ(FakeSkin::Created(), 1);
+    ShowPage(L"finish");
+    EXPECT_EQ(FakeSkin::Created(), 2);
+    EXPECT_EQ(FakeSkin::Live().size(), 1u);
+    EXPECT_FALSE(State().suspended);
+    ShowPage(L"finish");
+    EXPECT_EQ(FakeSkin::Created(), 2);
+}
+
+TEST_F(Takeover, SkinIsNotDeletedWhileItsHandlerRuns)
+{
+    ASSERT_EQ(Attach(), L"ok");
+    ShowPage(L"directory");
+    // A script callback detaches from inside a skin handler.
+    FakeSkin::Config().onSync = [] { Teardown(); };
+    FakeSkin* skin = Skin();
+    SyncFromHost();
+    EXPECT_TRUE(skin->stillAliveAfterNested);
+    EXPECT_EQ(State().skin, nullptr);
+    EXPECT_EQ(State().hostWindow, nullptr);
+    ExpectHostRestored();
+    FakeSkin::Config().onSync = nullptr;
+    ReapRetiredSkins();
+    EXPECT_TRUE(FakeSkin::Live().empty());
+}
+
+TEST_F(Takeover, RebuildInsideANestedLoopLeavesTheRunningSkinAlive)
+{
+    ASSERT_EQ(Attach(), L"ok");
+    ShowPage(L"directory");
+    FakeSkin* first = Skin();
+    // A folder dialog's message loop inside a handler dispatches a posted DPI rebuild.
+    FakeSkin::Config().onSync = [this, first] {
+        if (State().skin != first)
+            return;
+        RECT suggested = originalRect_;
+        SendMessageW(Host(), WM_DPICHANGED, MAKEWPARAM(120, 120), reinterpret_cast<LPARAM>(&suggested));
+        Pump();
+    };
+    SyncFromHost();
+    FakeSkin::Config().onSync = nullptr;
+    EXPECT_TRUE(first->stillAliveAfterNested);
+    EXPECT_NE(Skin(), first);
+    EXPECT_EQ(FakeSkin::Live().size(), 2u);
+    Pump(250);  // the timer reaps it once nothing of it runs
+    EXPECT_EQ(FakeSkin::Live().size(), 1u);
+}
+
+TEST_F(Takeover, BindingsLiveFromBindToTheNextShowPage)
+{
+    ASSERT_EQ(Attach(), L"ok");
+    int applies = Skin()->applyCount;
+    Bind(L"path", wizard_->item(IdPath));  // before any page
+    EXPECT_EQ(State().bindings.at(L"path").hostWindow, wizard_->item(IdPath));
+    EXPECT_EQ(Skin()->applyCount, applies + 1);
+    State().bindings[L"path"].lastText = L"old";
+    Bind(L"path", wizard_->item(IdPath));
+    EXPECT_EQ(State().bindings.at(L"path").lastText, L"");
+    Bind(L"choice1", nullptr);
+    EXPECT_EQ(State().bindings.size(), 2u);
+    ShowPage(L"directory", L"0x1F", L"T", L"D");
+    EXPECT_TRUE(State().bindings.empty());
+    EXPECT_EQ(State().pageDialog, reinterpret_cast<HWND>(0x1F));
+    EXPECT_EQ(State().pageTitle, L"T");
+    EXPECT_EQ(State().pageDescription, L"D");
+    ShowPage(L"x", L"");
+    EXPECT_EQ(State().pageDialog, nullptr);
+    EXPECT_EQ(State().pageDescription, L"Description");
+}
+
+TEST_F(Takeover, HostWindowDestructionEndsTheAttachment)
+{
+    ASSERT_EQ(Attach(), L"ok");
+    wizard_->Destroy();
+    EXPECT_EQ(State().hostWindow, nullptr);
+    EXPECT_EQ(State().skin, nullptr);
+    EXPECT_EQ(State().cbtHook, nullptr);
+    EXPECT_EQ(State().getMessageHook, nullptr);
+    EXPECT_TRUE(FakeSkin::Live().empty());
+}
+
+TEST_F(Takeover, InstallerGuiEndTearsDown)
+{
+    ASSERT_EQ(Attach(), L"ok");
+    OnHostPluginMessage(HostPluginGuiUnload);
+    EXPECT_EQ(State().hostWindow, nullptr);
+    EXPECT_TRUE(FakeSkin::Live().empty());
+    ExpectHostRestored();
+}

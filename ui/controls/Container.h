@@ -1,0 +1,172 @@
+#pragma once
+
+#include "ui/controls/Control.h"
+#include "ui/core/PtrArray.h"
+
+namespace SkinUI {
+
+class CScrollBarUI;
+
+// Operations on a container's ordered child list (interface name "IContainer").
+class IContainerUI
+{
+public:
+    // The child at an index, or null outside 0 ... count - 1.
+    virtual CControlUI* GetItemAt(int iIndex) const = 0;
+    // Position of a child, or -1.
+    virtual int GetItemIndex(CControlUI* pControl) const = 0;
+    // Moves a child to a new index; false (list unchanged) for a stranger or a bad index.
+    virtual bool SetItemIndex(CControlUI* pControl, int iNewIndex) = 0;
+    // Moves iCount children starting at pStartControl to start at iNewStartIndex.
+    virtual bool SetMultiItemIndex(CControlUI* pStartControl, int iCount, int iNewStartIndex) = 0;
+    // Number of children.
+    virtual int GetCount() const = 0;
+    // Appends a child (attached to the manager when there is one).
+    virtual bool Add(CControlUI* pControl) = 0;
+    // Inserts a child at an index.
+    virtual bool AddAt(CControlUI* pControl, int iIndex) = 0;
+    // Unlinks a child and, unless bDoNotDestroy, destroys it (at once or through delayed cleanup).
+    virtual bool Remove(CControlUI* pControl, bool bDoNotDestroy = false) = 0;
+    // Remove of the child at an index.
+    virtual bool RemoveAt(int iIndex, bool bDoNotDestroy = false) = 0;
+    // Unlinks every child, destroying them when auto destroy is set.
+    virtual void RemoveAll() = 0;
+
+protected:
+    ~IContainerUI() = default;
+};
+
+// A control owning an ordered child list, an inset, child spacing and alignment, and optional
+// scroll bars. Its own layout gives every visible child the whole client area.
+class CContainerUI : public CControlUI, public IContainerUI
+{
+public:
+    // No children, no scroll bars; auto destroy, delayed destroy and mouse child set.
+    CContainerUI();
+    // Destroys the children (at once), then the scroll bars.
+    ~CContainerUI() override;
+
+    // "Container".
+    LPCWSTR GetClass() const override;
+    // "IContainer": the IContainerUI part; "Container": this; else the base answer.
+    LPVOID GetInterface(LPCWSTR pstrName) override;
+
+    // ---- IContainerUI
+    CControlUI* GetItemAt(int iIndex) const override;
+    int GetItemIndex(CControlUI* pControl) const override;
+    bool SetItemIndex(CControlUI* pControl, int iNewIndex) override;
+    bool SetMultiItemIndex(CControlUI* pStartControl, int iCount, int iNewStartIndex) override;
+    int GetCount() const override;
+    bool Add(CControlUI* pControl) override;
+    bool AddAt(CControlUI* pControl, int iIndex) override;
+    bool Remove(CControlUI* pControl, bool bDoNotDestroy = false) override;
+    bool RemoveAt(int iIndex, bool bDoNotDestroy = false) override;
+    void RemoveAll() override;
+
+    // ---- virtual operations added after those of CControlUI, in slot order
+
+    // Distance of the client area from each edge.
+    virtual RECT GetInset() const;
+    // Stores the inset; lays out again.
+    virtual void SetInset(RECT rcInset);
+    // Gap between children.
+    virtual int GetChildPadding() const;
+    // Stores the gap (0 when negative); lays out again.
+    virtual void SetChildPadding(int iPadding);
+    // Horizontal child alignment: 0 left, 1 center, 2 right.
+    virtual UINT GetChildAlign() const;
+    // Stores the horizontal alignment; lays out again.
+    virtual void SetChildAlign(UINT iAlign);
+    // Vertical child alignment: 0 top, 4 center, 8 bottom.
+    virtual UINT GetChildVAlign() const;
+    // Stores the vertical alignment; lays out again.
+    virtual void SetChildVAlign(UINT iVAlign);
+    // Whether removed children are destroyed.
+    virtual bool IsAutoDestroy() const;
+    // Stores the auto destroy flag.
+    virtual void SetAutoDestroy(bool bAuto);
+    // Whether destruction of removed children goes through the manager's delayed cleanup.
+    virtual bool IsDelayedDestroy() const;
+    // Stores the delayed destroy flag.
+    virtual void SetDelayedDestroy(bool bDelayed);
+    // Whether hit testing descends into children and cover.
+    virtual bool IsMouseChildEnabled() const;
+    // Stores the mouse child flag.
+    virtual void SetMouseChildEnabled(bool bEnable = true);
+    // Index of a visible, enabled list item at or after (forward) / before the index, or -1.
+    virtual int FindSelectable(int iIndex, bool bForward = true) const;
+
+    // Positions of the shown bars (cx horizontal, cy vertical).
+    virtual SIZE GetScrollPos() const;
+    // Ranges of the shown bars.
+    virtual SIZE GetScrollRange() const;
+    // Scrolls the shown bars and moves the flowing children by the change.
+    virtual void SetScrollPos(SIZE szPos);
+    // One line up.
+    virtual void LineUp();
+    // One line down.
+    virtual void LineDown();
+    // One page up.
+    virtual void PageUp();
+    // One page down.
+    virtual void PageDown();
+    // To the top.
+    virtual void ScrollToTop();
+    // To the bottom (the vertical range).
+    virtual void ScrollToBottom();
+    // One line left.
+    virtual void LineLeft();
+    // One line right.
+    virtual void LineRight();
+    // One page left.
+    virtual void PageLeft();
+    // One page right.
+    virtual void PageRight();
+    // To the left edge.
+    virtual void ScrollToLeft();
+    // To the right edge (the horizontal range).
+    virtual void ScrollToRight();
+    // Creates or deletes the vertical and horizontal bars.
+    virtual void EnableScrollBar(bool bEnableVertical = true, bool bEnableHorizontal = false);
+    // The vertical bar, or null.
+    virtual CScrollBarUI* GetVerticalScrollBar() const;
+    // The horizontal bar, or null.
+    virtual CScrollBarUI* GetHorizontalScrollBar() const;
+    // Lays out one floating child from its anchors.
+    virtual void SetFloatPos(int iIndex);
+    // Shows, hides and sizes the bars for content of cxRequired x cyRequired in rc.
+    virtual void UpdateScrollBars(RECT rc, int cxRequired, int cyRequired);
+
+    // ---- CControlUI operations replaced
+    void SetManager(CWindowManagerUI* pManager, CControlUI* pParent, bool bInit = true) override;
+    RECT GetClientPos() const override;
+    void SetPos(RECT rc, bool bNeedInvalidate = true) override;
+    void Move(SIZE szOffset, bool bNeedInvalidate = true) override;
+    void SetVisible(bool bVisible = true) override;
+    void SetInternalVisible(bool bVisible = true) override;
+    void SetMouseEnabled(bool bEnable = true) override;
+    CControlUI* FindControl(FindControlProc Proc, LPVOID pData, UINT uFlags) override;
+    void DoEvent(UIEvent& event) override;
+    void SetAttribute(LPCWSTR pstrName, LPCWSTR pstrValue) override;
+    bool PaintContent(HDC hDC, const RECT& rcPaint, CControlUI* pStopControl) override;
+
+protected:
+    // Destroys a child that left the list: delayed cleanup when asked and possible, else Delete.
+    void DestroyChild(CControlUI* pControl);
+    // Lays the container out again at its current place.
+    void Relayout(bool bNeedInvalidate);
+
+    CPtrArrayUI m_items;
+    RECT m_rcInset;
+    int m_iChildPadding;
+    UINT m_iChildAlign;
+    UINT m_iChildVAlign;
+    bool m_bAutoDestroy;
+    bool m_bDelayedDestroy;
+    bool m_bMouseChildEnabled;
+    bool m_bScrollProcess; // set while UpdateScrollBars re-lays out after showing a bar
+    CScrollBarUI* m_pVerticalScrollBar;
+    CScrollBarUI* m_pHorizontalScrollBar;
+};
+
+} // namespace SkinUI

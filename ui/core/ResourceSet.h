@@ -1,0 +1,64 @@
+#pragma once
+
+#include <windows.h>
+
+#include "ui/core/UIString.h"
+#include "ui/core/PtrArray.h"
+#include "ui/core/StringMap.h"
+
+namespace SkinUI {
+
+struct ImageData;
+
+// A font the manager hands out by id; the record owns its handle.
+struct FontData
+{
+    HFONT hFont = nullptr;         // owned font handle
+    CUIString faceName;            // face name as given
+    int size = 0;                  // character height in pixels
+    bool bold = false;             // weight 700
+    bool underline = false;        // underlined
+    bool italic = false;           // italic
+    TEXTMETRICW tm = {};           // all zero until first read with the paint DC
+};
+
+// One set of named resources: held once per window manager and once per process (shared).
+// Tables own their values; an image record replaced under the same name is retired, not freed,
+// because controls built earlier may still point at it.
+struct ResourceSet
+{
+    // Empty tables with 83 buckets and the stock colours.
+    ResourceSet();
+    // Frees every font, image, retired image, list and text the set still holds.
+    ~ResourceSet();
+    ResourceSet(const ResourceSet&) = delete;
+    ResourceSet& operator=(const ResourceSet&) = delete;
+
+    // Deletes every font record and its handle and empties the font table.
+    void FreeFonts();
+    // Frees every image record, also the retired ones, and empties the image table.
+    void FreeImages();
+    // Destroys every default attribute list and empties the table.
+    void FreeDefaultAttributeLists();
+    // Destroys every multi-language text and empties the table.
+    void FreeMultiLanguageTexts();
+
+    // Stores an image under its name; a record already there is retired (kept alive until FreeImages).
+    // Answers false, storing nothing, when the table refuses the record.
+    bool PutImage(LPCWSTR name, ImageData* image);
+
+    DWORD disabledColor = 0xFFA7A6AA;      // text colour of disabled controls
+    DWORD fontColor = 0xFF000000;          // default text colour
+    DWORD linkFontColor = 0xFF0000FF;      // default link colour
+    DWORD linkHoverFontColor = 0xFFD3215F; // default colour of a hovered link
+    DWORD selectedBkColor = 0xFFBAE4FF;    // default selected background
+
+    FontData defaultFont;                  // used when no font id applies; empty face name = not set
+    CStringMapUI fonts;                    // decimal id -> FontData*
+    CStringMapUI images;                   // name -> ImageData*
+    CStringMapUI defaultAttributes;        // control class name -> CUIString*
+    CStringMapUI multiLanguage;            // decimal id -> CUIString* (used in the shared set only)
+    CPtrArrayUI retiredImages;             // ImageData* replaced in `images`, freed with the table
+};
+
+} // namespace SkinUI

@@ -1,0 +1,408 @@
+#pragma once
+
+#include <windows.h>
+#include <commctrl.h>
+
+#include "ui/core/UIString.h"
+#include "ui/core/PtrArray.h"
+#include "ui/core/StringMap.h"
+#include "ui/core/UIEvent.h"
+#include "ui/core/ResourceSet.h"
+
+namespace SkinUI {
+
+class CControlUI;
+class INotifyUI;
+class IMessageFilterUI;
+struct ImageData;
+struct ImageAttr;
+
+// Private message that delivers queued notifications and deletes controls scheduled for cleanup.
+const UINT WM_SKINUI_ASYNC = WM_APP + 1;
+// Platform timer that flushes the dirty rectangle of a layered window.
+const UINT LAYERED_UPDATE_TIMER_ID = 0x2000;
+
+// The window manager: owns a native window's control tree, routes the window's messages to the
+// controls as events, paints the tree double-buffered (optionally as a layered window), holds the
+// window's resources and delivers notifications.
+//
+// One header, implementation split by concern:
+//   WindowManager.cpp           attachment and registries, construction, destruction, process list
+//   WindowManagerResources.cpp  resources and window attributes
+//   WindowManagerPaint.cpp      painting, invalidation, layered windows
+//   WindowManagerInput.cpp      MessageHandler, PreMessageHandler, TranslateMessage, focus, timers,
+//                               capture, tooltips
+//   WindowManagerNotify.cpp     notifications, message filters, the private async message
+//
+// Dispatch split: MessageHandler (input) is the one dispatcher. After the message filters and the
+// layered non-client messages it calls PaintMessageHandler first; that answers true for the messages
+// painting owns (WM_PAINT, WM_PRINTCLIENT, WM_ERASEBKGND and a WM_TIMER tick of the layered repaint
+// timer that finds a dirty rectangle) and then bHandled is MessageHandler's answer. Every other
+// message, including other WM_TIMER ticks, goes on to the input and notification branches.
+class CWindowManagerUI
+{
+public:
+    // ===================================================================== attachment and registries
+
+    // Every field at its initial value; the first construction in the process also prepares the
+    // shared resources, the dirty-rectangle pen, the common controls and msimg32.
+    CWindowManagerUI();
+    // Deletes the tree, the cleanup list and queued notifications, frees the window's resources,
+    // releases the paint DC and leaves the process-wide list.
+    ~CWindowManagerUI();
+    CWindowManagerUI(const CWindowManagerUI&) = delete;
+    CWindowManagerUI& operator=(const CWindowManagerUI&) = delete;
+
+    // Binds the manager to its window (name may be null) and resets the per-window tables. A new
+    // window releases the DC of the previous one; the manager is listed once in the process list.
+    void Init(HWND hWnd, LPCWSTR pstrName = nullptr);
+    // Makes pControl the root (owned from now on); an earlier root is deleted after the current message.
+    bool AttachDialog(CControlUI* pControl);
+    // Gives the subtree this manager (parent null: the control's own parent) and registers its names.
+    bool InitControls(CControlUI* pControl, CControlUI* pParent = nullptr);
+    // Forgets every reference to a control being destroyed (focus, hover, timers, name, queued senders).
+    void ReapObjects(CControlUI* pControl);
+    // The control registered under the name, or null.
+    CControlUI* FindControlByName(LPCWSTR pstrName);
+    // Re-registers a control under a new name; false when the name is taken or invalid.
+    bool RenameControl(CControlUI* pControl, LPCWSTR pstrNewName);
+    // Detaches the control and deletes it when the private message is processed.
+    void AddDelayedCleanup(CControlUI* pControl);
+
+    // Adds a control to an option group; false when either is missing or it is already there.
+    bool AddOptionGroup(LPCWSTR pstrGroupName, CControlUI* pControl);
+    // The controls of a group, or null.
+    CPtrArrayUI* GetOptionGroup(LPCWSTR pstrGroupName);
+    // Removes a control from a group; an emptied group is removed.
+    void RemoveOptionGroup(LPCWSTR pstrGroupName, CControlUI* pControl);
+    // Frees every option group.
+    void RemoveAllOptionGroups();
+
+    // Registers a native child window owned by a control; false for a duplicate or a null argument.
+    bool AddNativeWindow(CControlUI* pControl, HWND hChildWnd);
+    // Unregisters a native child window; false when it is not registered.
+    bool RemoveNativeWindow(HWND hChildWnd);
+    // A native window's rectangle in the managed window's client coordinates.
+    RECT GetNativeWindowRect(HWND hChildWnd);
+
+    // Adds a control whose DoPostPaint runs after each paint (null ignored).
+    bool AddPostPaint(CControlUI* pControl);
+    // Removes a control's first occurrence from the post-paint list.
+    bool RemovePostPaint(CControlUI* pControl);
+
+    // The managed window.
+    HWND GetPaintWindow() const { return m_hWndPaint; }
+    // The window's own DC, taken at Init.
+    HDC GetPaintDC() const { return m_hDcPaint; }
+    // The attached control tree, or null.
+    CControlUI* GetRoot() const { return m_pRoot; }
+    // The name given at Init.
+    LPCWSTR GetName() const { return m_sName.GetData(); }
+
+    // Number of live managers that have a window, in Init order.
+    static int GetManagerCount();
+    // One of the live managers, or null.
+    static CWindowManagerUI* GetManagerAt(int iIndex);
+
+    // ===================================================================== resources
+
+    // Module handle for window classes, windows and resources.
+    static HINSTANCE GetInstance();
+    // Sets the module handle.
+    static void SetInstance(HINSTANCE hInst);
+    // Module that resources are loaded from (the instance).
+    static HINSTANCE GetResourceInstance();
+    // Folder prefix of layout and image files, with a trailing separator when not empty.
+    static const CUIString& GetResourcePath();
+    // Stores the folder prefix, adding a backslash when it lacks a trailing separator.
+    static void SetResourcePath(LPCWSTR pStrPath);
+    // Colour adjustment: answers false (off) with the neutral 180, 100, 100.
+    static bool GetHSL(short* H, short* S, short* L);
+    // The process-wide resource set (created with the first manager).
+    static ResourceSet& GetSharedResources();
+
+    // Sends fonts, images and default lists given to this manager to the shared set.
+    void SetForceUseSharedRes(bool bForce) { m_bForceUseSharedRes = bForce; }
+    // Whether SetForceUseSharedRes is on.
+    bool IsForceUseSharedRes() const { return m_bForceUseSharedRes; }
+    // This window's own resource set.
+    ResourceSet& GetOwnResources() { return m_ResInfo; }
+
+    // Creates and registers a font under a decimal id, replacing one of the same id; null on failure.
+    HFONT AddFont(int id, LPCWSTR pStrFontName, int nSize, bool bBold, bool bUnderline, bool bItalic,
+                  bool bShared = false);
+    // The font of an id (own set, then shared); the default font for a negative or unknown id.
+    HFONT GetFont(int id);
+    // The first registered font with exactly these values (own set, then shared), or null.
+    HFONT GetFont(LPCWSTR pStrFontName, int nSize, bool bBold, bool bUnderline, bool bItalic);
+    // The record of an id, else the default font's; metrics are filled on first use.
+    FontData* GetFontInfo(int id);
+    // The record holding this handle, else the default font's; metrics are filled on first use.
+    FontData* GetFontInfo(HFONT hFont);
+    // The window's default font when it has one, else the shared default; metrics filled on first use.
+    FontData* GetDefaultFontInfo();
+    // Replaces the window's (or the shared) default font; keeps the old one when creation fails.
+    void SetDefaultFont(LPCWSTR pStrFontName, int nSize, bool bBold, bool bUnderline, bool bItalic,
+                        bool bShared = false);
+    // Deletes every font of the chosen set.
+    void RemoveAllFonts(bool bShared = false);
+
+    // Loads and registers an image under its name; a record already there stays alive for the
+    // controls that hold it, new lookups get the new one. Null on failure (nothing replaced).
+    ImageData* AddImage(LPCWSTR bitmap, LPCWSTR type = nullptr, DWORD mask = 0, bool bUseHSL = false,
+                        bool bShared = false);
+    // The image of a name (own set, then shared), or null.
+    ImageData* GetImage(LPCWSTR bitmap);
+    // GetImage, loading into the window's set when absent.
+    ImageData* GetImageEx(LPCWSTR bitmap, LPCWSTR type = nullptr, DWORD mask = 0, bool bUseHSL = false);
+    // Frees every image of the chosen set.
+    void RemoveAllImages(bool bShared = false);
+
+    // Stores a copy of an attribute list for a control class name; the last one wins.
+    void AddDefaultAttributeList(LPCWSTR pStrControlName, LPCWSTR pStrControlAttrList, bool bShared = false);
+    // The list of a class name (own set, then shared), or null.
+    LPCWSTR GetDefaultAttributeList(LPCWSTR pStrControlName);
+    // Destroys every list of the chosen set.
+    void RemoveAllDefaultAttributeList(bool bShared = false);
+
+    // Stores a copy of a text under a decimal id in the shared set; the last one wins.
+    static void AddMultiLanguageString(int id, LPCWSTR pStrMultiLanguage);
+    // The text of an id, or null.
+    static LPCWSTR GetMultiLanguageString(int id);
+    // Expands %{n} tokens in place; nested expansion is bounded so that a self-referring text stops.
+    static void ProcessMultiLanguageTokens(CUIString& pStrMultiLanguage);
+    // Destroys every multi-language text.
+    static void RemoveAllMultiLanguageString();
+
+    // The window's text colour for disabled controls.
+    DWORD GetDefaultDisabledColor() const { return m_ResInfo.disabledColor; }
+    // The window's default text colour.
+    DWORD GetDefaultFontColor() const { return m_ResInfo.fontColor; }
+    // The window's default link colour.
+    DWORD GetDefaultLinkFontColor() const { return m_ResInfo.linkFontColor; }
+    // The window's default hovered-link colour.
+    DWORD GetDefaultLinkHoverFontColor() const { return m_ResInfo.linkHoverFontColor; }
+    // The window's default selected background colour.
+    DWORD GetDefaultSelectedBkColor() const { return m_ResInfo.selectedBkColor; }
+
+    // Applies one attribute of the layout's root element to the window.
+    void SetWindowAttribute(LPCWSTR pstrName, LPCWSTR pstrValue);
+    // Stores a custom window attribute when both texts are non-empty and the name is new.
+    void AddWindowCustomAttribute(LPCWSTR pstrName, LPCWSTR pstrAttr);
+    // A stored custom window attribute, or null.
+    LPCWSTR GetWindowCustomAttribute(LPCWSTR pstrName);
+    // Empties the custom window attributes.
+    void RemoveAllWindowCustomAttribute();
+
+    // Stores the initial size; resizes the window while no root is attached.
+    void SetInitSize(int cx, int cy);
+    // The initial size.
+    SIZE GetInitSize() const { return m_szInitWindowSize; }
+    // The "sizebox" border widths.
+    RECT GetSizeBox() const { return m_rcSizeBox; }
+    // The "caption" area.
+    RECT GetCaptionRect() const { return m_rcCaption; }
+    // The "roundcorner" size.
+    SIZE GetRoundCorner() const { return m_szRoundCorner; }
+    // The "mininfo" minimum track size.
+    SIZE GetMinInfo() const { return m_szMinWindow; }
+    // The "maxinfo" maximum track size.
+    SIZE GetMaxInfo() const { return m_szMaxWindow; }
+
+    // ===================================================================== painting
+
+    // Paint branch of MessageHandler (see the class comment): true when uMsg is painting's, with
+    // bHandled the answer MessageHandler gives; false lets the other branches look at it.
+    bool PaintMessageHandler(UINT uMsg, WPARAM wParam, LPARAM lParam, LRESULT& lRes, bool& bHandled);
+    // Repaints a rectangle (normalised in place); a layered window only grows its dirty rectangle.
+    void Invalidate(RECT& rcItem);
+    // Repaints the whole window.
+    void Invalidate();
+    // Asks for a layout pass before the next paint.
+    void NeedUpdate() { m_bUpdateNeeded = true; }
+    // Whether a layout pass is pending.
+    bool IsUpdateNeeded() const { return m_bUpdateNeeded; }
+    // Turns per-pixel-alpha composition on or off (top-level windows only).
+    void SetLayered(bool bLayered);
+    // Per-pixel-alpha window.
+    bool IsLayered() const { return m_bLayered; }
+    // True while a paint is in progress.
+    bool IsPainting() const { return m_bIsPainting; }
+    // The off-screen bitmap (null before the first paint and after a full relayout).
+    HBITMAP GetOffscreenBitmap() const { return m_hbmpOffscreen; }
+    // Constant opacity through the platform; switches per-pixel layering off.
+    void SetOpacity(BYTE nOpacity);
+    // The constant opacity.
+    BYTE GetOpacity() const { return m_nOpacity; }
+    // Constant opacity of the layered composition; redraws the layered image next paint.
+    void SetLayeredOpacity(BYTE nOpacity);
+    // The layered image's draw string; the image is loaded at once.
+    void SetLayeredImage(LPCWSTR pstrImage);
+    // The layered image's draw string.
+    LPCWSTR GetLayeredImage() const;
+    // Outlines every painted area in red (normal windows only).
+    void SetShowDirty(bool bShow) { m_bShowDirty = bShow; }
+    // Whether dirty areas are outlined.
+    bool IsShowDirty() const { return m_bShowDirty; }
+    // The union of the rectangles invalidated while layered.
+    RECT GetLayeredDirtyRect() const { return m_rcLayeredUpdate; }
+
+    // ===================================================================== input and focus
+
+    // Routes one window message to the tree; false lets the owner pass it on.
+    bool MessageHandler(UINT uMsg, WPARAM wParam, LPARAM lParam, LRESULT& lRes);
+    // Keyboard handling before translation (Tab, Alt+character, system keys).
+    bool PreMessageHandler(UINT uMsg, WPARAM wParam, LPARAM lParam, LRESULT& lRes);
+    // Offers a queued message to the manager of its window; true when the caller must drop it.
+    static bool TranslateMessage(const LPMSG pMsg);
+
+    // Topmost visible, hit-testable control at a client point, or null.
+    CControlUI* FindControlAt(POINT pt) const;
+    // Moves the keyboard focus (bFocusWnd: also give the window the platform focus).
+    void SetFocus(CControlUI* pControl, bool bFocusWnd = true);
+    // Makes the control the target of the next forward tab move, done by the next paint.
+    void SetFocusNeeded(CControlUI* pControl);
+    // Moves the focus to the next or previous tab stop.
+    bool SetNextTabControl(bool bForward = true);
+    // The focused control.
+    CControlUI* GetFocus() const { return m_pFocus; }
+    // Last mouse position in client coordinates.
+    POINT GetMousePos() const { return m_ptLastMousePos; }
+    // The "noactivate" attribute.
+    bool IsNoActivate() const { return m_bNoActivate; }
+    // Adds a control that gets EventMouseLeave whenever the hovered control changes (once).
+    bool AddMouseLeaveNeeded(CControlUI* pControl);
+    // Removes a control's first occurrence from the mouse-leave list.
+    bool RemoveMouseLeaveNeeded(CControlUI* pControl);
+    // Modifier and button bits from the current keyboard state.
+    static WORD MapKeyState();
+
+    // ===================================================================== timers, capture, tooltips
+
+    // Platform capture of the window.
+    void SetCapture();
+    // Releases the platform capture.
+    void ReleaseCapture();
+    // Whether the manager holds the capture.
+    bool IsCaptured() const { return m_bMouseCapture; }
+    // Starts or restarts a control timer; false for a running one or a platform failure.
+    bool SetTimer(CControlUI* pControl, UINT nTimerID, UINT uElapse);
+    // Stops one timer of a control.
+    bool KillTimer(CControlUI* pControl, UINT nTimerID);
+    // Removes every timer of a control.
+    void KillTimer(CControlUI* pControl);
+    // Stops and removes all timers of the window.
+    void RemoveAllTimers();
+
+    // ===================================================================== notifications and filters
+
+    // Adds a notification receiver (no duplicate test).
+    bool AddNotifier(INotifyUI* pControl);
+    // Adds a message filter (no duplicate test).
+    bool AddMessageFilter(IMessageFilterUI* pFilter);
+    // Removes a message filter's first occurrence.
+    bool RemoveMessageFilter(IMessageFilterUI* pFilter);
+    // Builds and sends a notification.
+    void SendNotify(CControlUI* pControl, LPCWSTR pstrMessage, WPARAM wParam = 0, LPARAM lParam = 0,
+                    bool bAsync = false, bool bAllowRepeat = true);
+    // Sends a notification record, synchronously or queued.
+    void SendNotify(UINotify& Msg, bool bAsync = false, bool bAllowRepeat = true);
+    // Posts the private message once until it is processed.
+    void PostAsyncNotify();
+    // Every notification carries the sender's virtual window name.
+    void SetUseVirtualWindows(bool bUse) { m_bUsedVirtualWnd = bUse; }
+
+private:
+    // ===================================================================== attachment and registries (data)
+    CUIString m_sName;
+    HWND m_hWndPaint = nullptr;
+    HDC m_hDcPaint = nullptr;
+    CControlUI* m_pRoot = nullptr;
+    CStringMapUI m_mNameHash;          // name -> control
+    CStringMapUI m_mOptionGroup;       // group name -> CPtrArrayUI* (owned)
+    CPtrArrayUI m_aNativeWindow;       // HWND, parallel to m_aNativeWindowControl
+    CPtrArrayUI m_aNativeWindowControl;
+    CPtrArrayUI m_aPostPaintControls;
+    CPtrArrayUI m_aDelayedCleanup;
+    CPtrArrayUI m_aFoundControls;      // scratch list of the partial layout pass
+    bool m_bListed = false;            // present in the process-wide list
+
+    static CPtrArrayUI& ManagerList();
+    // First construction in the process: shared default font, dirty pen, common controls, msimg32.
+    static void PrepareProcess();
+    // Destroys every queued notification without delivering it (new root, destruction).
+    void FreeAsyncNotifications();
+
+    // ===================================================================== resources (data)
+    ResourceSet m_ResInfo;
+    CStringMapUI m_mWindowCustomAttrHash; // name -> CUIString* (owned)
+    bool m_bForceUseSharedRes = false;
+    SIZE m_szInitWindowSize = {0, 0};
+    RECT m_rcSizeBox = {0, 0, 0, 0};
+    RECT m_rcCaption = {0, 0, 0, 0};
+    SIZE m_szRoundCorner = {0, 0};
+
+    ResourceSet& TargetSet(bool bShared) { return (bShared || m_bForceUseSharedRes) ? GetSharedResources() : m_ResInfo; }
+    void FillMetrics(FontData* pFont);
+    void FreeWindowCustomAttributes();
+
+    // ===================================================================== painting (data)
+    HDC m_hDcOffscreen = nullptr;
+    HBITMAP m_hbmpOffscreen = nullptr;
+    DWORD* m_pOffscreenBits = nullptr;     // layered only: bottom-up ARGB rows
+    HDC m_hDcBackground = nullptr;
+    HBITMAP m_hbmpBackground = nullptr;
+    DWORD* m_pBackgroundBits = nullptr;
+    HBITMAP m_hbmpBackgroundOld = nullptr; // bitmap the background DC held before ours
+    SIZE m_szOffscreen = {0, 0};           // size the off-screen surface was made with
+    SIZE m_szBackground = {0, 0};          // size the background surface was made with
+    bool m_bUpdateNeeded = false;
+    bool m_bFirstLayout = true;
+    bool m_bIsPainting = false;
+    bool m_bLayered = false;
+    BYTE m_nOpacity = 255;
+    bool m_bLayeredChanged = false;
+    RECT m_rcLayeredUpdate = {0, 0, 0, 0};
+    ImageAttr* m_pLayeredImage = nullptr;  // owned
+    bool m_bShowDirty = false;
+    static HPEN s_hUpdateRectPen;          // solid red, width 1, created with the first manager
+
+    void OnPaint();
+    void OnPrintClient(HDC hDC, LPARAM lParam);
+    void DeleteOffscreen();
+    void DeleteBackground();
+    void PaintLayeredNativeWindows(const RECT& rcPaint);
+    void ComposeLayered(const RECT& rcClient, const RECT& rcPaint);
+
+    // ===================================================================== input and focus (data)
+    CControlUI* m_pFocus = nullptr;
+    CControlUI* m_pEventHover = nullptr;
+    CControlUI* m_pEventClick = nullptr;   // pressed control
+    CControlUI* m_pEventKey = nullptr;
+    POINT m_ptLastMousePos = {-1, -1};
+    bool m_bMouseTracking = false;
+    bool m_bNoActivate = false;
+    bool m_bFocusNeeded = false;
+    SIZE m_szMinWindow = {0, 0};
+    SIZE m_szMaxWindow = {0, 0};
+    CPtrArrayUI m_aNeedMouseLeaveNeeded;
+
+    // ===================================================================== timers, capture, tooltips (data)
+    bool m_bMouseCapture = false;
+    UINT m_uTimerID = 0x1000;              // last platform timer id handed out
+    CPtrArrayUI m_aTimers;                 // owned timer records
+    DWORD m_dwHoverTime = 1000;
+    HWND m_hwndTooltip = nullptr;
+    TOOLINFOW m_ToolTip = {};
+    CControlUI* m_pLastToolTip = nullptr;
+    int m_nLastToolTipWidth = -1;
+
+    // ===================================================================== notifications and filters (data)
+    CPtrArrayUI m_aNotifiers;              // INotifyUI*
+    CPtrArrayUI m_aMessageFilters;         // IMessageFilterUI*
+    CPtrArrayUI m_aAsyncNotify;            // owned UINotify*
+    bool m_bAsyncNotifyPosted = false;
+    bool m_bUsedVirtualWnd = false;
+};
+
+} // namespace SkinUI

@@ -1,0 +1,68 @@
+// Clip guard: narrows a DC's clip for one paint operation and puts the old one back.
+#include "ui/draw/DrawClip.h"
+
+namespace SkinUI {
+
+CDrawClip::~CDrawClip()
+{
+    Restore();
+}
+
+void CDrawClip::Restore()
+{
+    if (m_hDC != nullptr)
+        SelectClipRgn(m_hDC, m_hOldRgn);
+    if (m_hRgn != nullptr)
+        DeleteObject(m_hRgn);
+    if (m_hOldRgn != nullptr)
+        DeleteObject(m_hOldRgn);
+    m_hDC = nullptr;
+    m_hRgn = nullptr;
+    m_hOldRgn = nullptr;
+}
+
+void CDrawClip::ClipToRect(HDC hDC, const RECT& rc, CDrawClip& clip)
+{
+    clip.Take(hDC, rc, nullptr);
+}
+
+void CDrawClip::ClipToRoundRect(HDC hDC, const RECT& rc, const RECT& item, int width, int height, CDrawClip& clip)
+{
+    HRGN round = CreateRoundRectRgn(item.left, item.top, item.right + 1, item.bottom + 1, width, height);
+    clip.Take(hDC, rc, round);
+    if (round != nullptr)
+        DeleteObject(round);
+}
+
+void CDrawClip::Take(HDC hDC, const RECT& rc, HRGN shape)
+{
+    // A guard used twice gives back its first clip before taking the second.
+    Restore();
+    if (hDC == nullptr)
+        return;
+    RECT box = {};
+    GetClipBox(hDC, &box);
+    m_hOldRgn = CreateRectRgnIndirect(&box);
+    m_hRgn = CreateRectRgnIndirect(&rc);
+    if (m_hRgn != nullptr && shape != nullptr)
+        CombineRgn(m_hRgn, m_hRgn, shape, RGN_AND);
+    if (m_hRgn != nullptr && m_hOldRgn != nullptr)
+        CombineRgn(m_hRgn, m_hRgn, m_hOldRgn, RGN_AND);
+    SelectClipRgn(hDC, m_hRgn);
+    m_hDC = hDC;
+    m_rcItem = rc;
+}
+
+void CDrawClip::SuspendClip(HDC hDC, CDrawClip& clip)
+{
+    if (hDC != nullptr && clip.m_hOldRgn != nullptr)
+        SelectClipRgn(hDC, clip.m_hOldRgn);
+}
+
+void CDrawClip::ResumeClip(HDC hDC, CDrawClip& clip)
+{
+    if (hDC != nullptr && clip.m_hRgn != nullptr)
+        SelectClipRgn(hDC, clip.m_hRgn);
+}
+
+} // namespace SkinUI

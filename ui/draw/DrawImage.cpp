@@ -1,0 +1,154 @@
+// The nine-part blitter under every image draw: opaque copies or blends, stretched or tiled.
+#include "ui/draw/DrawEngine.h"
+
+namespace SkinUI {
+
+namespace {
+
+bool Meets(const RECT& a, const RECT& b)
+{
+    RECT tmp;
+    return IntersectRect(&tmp, &a, &b) != FALSE;
+}
+
+// Copies one piece of the bitmap selected in `src` into `dst`, opaque or blended.
+class PieceCopier
+{
+public:
+    PieceCopier(HDC dst, HDC src, bool blend, BYTE fade)
+        : m_dst(dst), m_src(src), m_blend(blend), m_fn(blend ? CDrawEngine::GetAlphaBlend() : nullptr)
+    {
+        m_bf.BlendOp = AC_SRC_OVER;
+        m_bf.BlendFlags = 0;
+        m_bf.SourceConstantAlpha = fade;
+        m_bf.AlphaFormat = AC_SRC_ALPHA;
+    }
+
+    bool Blending() const { return m_blend; }
+
+    // Stretches the source piece (sx, sy, sw, sh) over `target`; nothing for empty sizes,
+    // so no piece is ever mirrored.
+    void Copy(const RECT& target, int sx, int sy, int sw, int sh) const
+    {
+        const int w = target.right - target.left;
+        const int h = target.bottom - target.top;
+        if (w <= 0 || h <= 0 || sw <= 0 || sh <= 0)
+            return;
+        if (m_blend)
+            m_fn(m_dst, target.left, target.top, w, h, m_src, sx, sy, sw, sh, m_bf);
+        else if (w == sw && h == sh)
+            BitBlt(m_dst, target.left, target.top, w, h, m_src, sx, sy, SRCCOPY);
+        else
+            StretchBlt(m_dst, target.left, target.top, w, h, m_src, sx, sy, sw, sh, SRCCOPY);
+    }
+
+private:
+    HDC m_dst;
+    HDC m_src;
+    bool m_blend;
+    AlphaBlendFn m_fn;
+    BLENDFUNCTION m_bf;
+};
+
+void DrawMiddle(const PieceCopier& copier, const RECT& target, const RECT& paint, int sx, int sy, int tw, int th,
+                bool xtiled, bool ytiled)
+{
+    // A middle without width or height has nothing to stretch or tile.
+    if (tw <= 0 || th <= 0)
+        return;
+    if (!xtiled && !ytiled) {
+        copier.Copy(target, sx, sy, tw, th);
+        return;
+    }
+    if (xtiled && ytiled) {
+        for (int top = target.top; top < target.bottom; top += th) {
+            const int bottom = top + th < target.bottom ? top + th : target.bottom;
+            for (int left = target.left; left < target.right; left += tw) {
+                const int right = left + tw < target.right ? left + tw : target.right;
+                const RECT tile = {left, top, right, bottom};
+                if (Meets(tile, paint))
+                    copier.Copy(tile, sx, sy, right - left, bottom - top);
+            }
+        }
+        return;
+    }
+    if (ytiled) {
+        for (int top = target.top; top < target.bottom; top += th) {
+            const int bottom = top + th < target.bottom ? top + th : target.bottom;
+            const RECT row = {target.left, top, target.right, bottom};
+            if (Meets(row, paint))
+                copier.Copy(row, sx, sy, tw, bottom - top);
+        }
+        return;
+    }
+    for (int left = target.left; left < target.right; left += tw) {
+        const int right = left + tw < target.right ? left + tw : target.right;
+        const RECT column = {left, target.top, right, target.bottom};
+        if (Meets(column, paint))
+            copier.Copy(column, sx, sy, right - left, th);
+    }
+}
+
+} // namespace
+
+void CDrawEngine::DrawImage(HDC hDC, HBITMAP hBitmap, const RECT& dest, const RECT& paint, const RECT& source,
+                            const RECT& corner, bool alpha, BYTE fade, bool hole, bool xtiled, bool ytiled)
+{
+    if (hDC == nullptr || hBitmap == nullptr)
+        return;
+    HDC memory = CreateCompatibleDC(hDC);
+    if (memory == nullptr)
+        return;
+    HGDIOBJ old = SelectObject(memory, hBitmap);
+    SetStretchBltMode(hDC, COLORONCOLOR);
+
+    const PieceCopier copier(hDC, memory, alpha || fade < 255, fade);
+    const int sw = source.right - source.left;
+    const int sh = source.bottom - source.top;
+    const int cl = corner.left, ct = corner.top, cr = corner.right, cb = corner.bottom;
+
+    if (!copier.Blending() && dest.right - dest.left == sw && dest.bottom - dest.top == sh && cl == 0 && ct == 0 &&
+        cr == 0 && cb == 0) {
+        // Same size, no borders: one copy of just the visible part.
+        RECT visible;
+        if (IntersectRect(&visible, &dest, &paint))
+            BitBlt(hDC, visible.left, visible.top, visible.right - visible.left, visible.bottom - visible.top, memory,
+                   source.left + visible.left - dest.left, source.top + visible.top - dest.top, SRCCOPY);
+    } else {
+        const int tw = sw - cl - cr;
+        const int th = sh - ct - cb;
+        const RECT middle = {dest.left + cl, dest.top + ct, dest.right - cr, dest.bottom - cb};
+        if (!hole && Meets(middle, paint))
+            DrawMiddle(copier, middle, paint, source.left + cl, source.top + ct, tw, th, xtiled, ytiled);
+
+        struct Piece {
+            bool when;
+            RECT target;
+            int sx, sy, sw, sh;
+        };
+        const Piece pieces[] = {
+            {cl > 0 && ct > 0, {dest.left, dest.top, dest.left + cl, dest.top + ct}, source.left, source.top, cl, ct},
+            {ct > 0, {dest.left + cl, dest.top, dest.right - cr, dest.top + ct}, source.left + cl, source.top, tw, ct},
+            {cr > 0 && ct > 0, {dest.right - cr, dest.top, dest.right, dest.top + ct}, source.right - cr, source.top,
+             cr, ct},
+            {cl > 0, {dest.left, dest.top + ct, dest.left + cl, dest.bottom - cb}, source.left, source.top + ct, cl,
+             th},
+            {cr > 0, {dest.right - cr, dest.top + ct, dest.right, dest.bottom - cb}, source.right - cr,
+             source.top + ct, cr, th},
+            {cl > 0 && cb > 0, {dest.left, dest.bottom - cb, dest.left + cl, dest.bottom}, source.left,
+             source.bottom - cb, cl, cb},
+            {cb > 0, {dest.left + cl, dest.bottom - cb, dest.right - cr, dest.bottom}, source.left + cl,
+             source.bottom - cb, tw, cb},
+            {cr > 0 && cb > 0, {dest.right - cr, dest.bottom - cb, dest.right, dest.bottom}, source.right - cr,
+             source.bottom - cb, cr, cb},
+        };
+        for (const Piece& p : pieces)
+            if (p.when && Meets(p.target, paint))
+                copier.Copy(p.target, p.sx, p.sy, p.sw, p.sh);
+    }
+
+    SelectObject(memory, old);
+    DeleteDC(memory);
+}
+
+} // namespace SkinUI

@@ -1,0 +1,391 @@
+// Fills, gradients, outlines, ARGB bitmaps and the msimg32 entry points with our fallbacks.
+#include "ui/draw/DrawEngine.h"
+
+#include <new>
+
+namespace SkinUI {
+
+namespace {
+
+typedef BOOL(WINAPI* GradientFillFn)(HDC, PTRIVERTEX, ULONG, PVOID, ULONG, ULONG);
+
+bool g_forceFallbacks = false;
+
+COLORREF ToColorRef(DWORD argb)
+{
+    return RGB((argb >> 16) & 0xFF, (argb >> 8) & 0xFF, argb & 0xFF);
+}
+
+// msimg32 from the system directory only, loaded once per process and never released.
+HMODULE SystemMsimg32()
+{
+    static HMODULE module = []() -> HMODULE {
+        HMODULE m = LoadLibraryExW(L"msimg32.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+        if (m != nullptr)
+            return m;
+        // Systems without the search flags: the full path of the system copy.
+        wchar_t path[MAX_PATH + 16] = {};
+        UINT len = GetSystemDirectoryW(path, MAX_PATH);
+        if (len == 0 || len >= MAX_PATH)
+            return nullptr;
+        if (path[len - 1] != L'\\')
+            path[len++] = L'\\';
+        lstrcpyW(path + len, L"msimg32.dll");
+        return LoadLibraryExW(path, nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
+    }();
+    return module;
+}
+
+AlphaBlendFn PlatformAlphaBlend()
+{
+    static AlphaBlendFn fn = []() -> AlphaBlendFn {
+        HMODULE m = SystemMsimg32();
+        return m != nullptr ? reinterpret_cast<AlphaBlendFn>(reinterpret_cast<void (*)()>(GetProcAddress(m, "AlphaBlend"))) : nullptr;
+    }();
+    return fn;
+}
+
+GradientFillFn PlatformGradientFill()
+{
+    static GradientFillFn fn = []() -> GradientFillFn {
+        HMODULE m = SystemMsimg32();
+        return m != nullptr ? reinterpret_cast<GradientFillFn>(reinterpret_cast<void (*)()>(GetProcAddress(m, "GradientFill"))) : nullptr;
+    }();
+    return fn;
+}
+
+GradientFillFn GetGradientFill()
+{
+    return g_forceFallbacks ? nullptr : PlatformGradientFill();
+}
+
+// Restores and deletes a GDI object selected for the span of one operation.
+class SelectedObject
+{
+public:
+    SelectedObject(HDC dc, HGDIOBJ obj, bool owned) : m_dc(dc), m_obj(obj), m_owned(owned)
+    {
+        m_old = obj != nullptr ? SelectObject(dc, obj) : nullptr;
+    }
+    ~SelectedObject()
+    {
+        if (m_old != nullptr)
+            SelectObject(m_dc, m_old);
+        if (m_owned && m_obj != nullptr)
+            DeleteObject(m_obj);
+    }
+    SelectedObject(const SelectedObject&) = delete;
+    SelectedObject& operator=(const SelectedObject&) = delete;
+
+private:
+    HDC m_dc;
+    HGDIOBJ m_obj;
+    HGDIOBJ m_old = nullptr;
+    bool m_owned;
+};
+
+// A memory DC that is deleted at scope end.
+struct MemoryDC
+{
+    HDC dc;
+    explicit MemoryDC(HDC compatible) : dc(CreateCompatibleDC(compatible)) {}
+    ~MemoryDC()
+    {
+        if (dc != nullptr)
+            DeleteDC(dc);
+    }
+    MemoryDC(const MemoryDC&) = delete;
+    MemoryDC& operator=(const MemoryDC&) = delete;
+};
+
+// The 1 x 1 source of translucent fills, made once and rewritten per fill.
+HBITMAP PixelBitmap(DWORD** bits)
+{
+    static DWORD* s_bits = nullptr;
+    static HBITMAP s_bitmap = CDrawEngine::CreateArgbBitmap(nullptr, 1, 1, &s_bits);
+    *bits = s_bits;
+    return s_bitmap;
+}
+
+// Opaque gradient bands written straight into 32-bit pixels (rows bottom-up), alpha 255,
+// so that a later blend sees them as opaque.
+void FillBands(DWORD* bits, int width, int height, DWORD first, DWORD second, bool vertical, int steps)
+{
+    int shift = 1;
+    if (steps >= 64)
+        shift = 6;
+    else if (steps >= 32)
+        shift = 5;
+    else if (steps >= 16)
+        shift = 4;
+    else if (steps >= 8)
+        shift = 3;
+    else if (steps >= 4)
+        shift = 2;
+    const int bands = 1 << shift;
+    const int extent = vertical ? height : width;
+    for (int i = 0; i < bands; ++i) {
+        const DWORD r = ((((second >> 16) & 0xFF) * (bands - i)) + (((first >> 16) & 0xFF) * i)) >> shift;
+        const DWORD g = ((((second >> 8) & 0xFF) * (bands - i)) + (((first >> 8) & 0xFF) * i)) >> shift;
+        const DWORD b = (((second & 0xFF) * (bands - i)) + ((first & 0xFF) * i)) >> shift;
+        const DWORD value = 0xFF000000 | ((r & 0xFF) << 16) | ((g & 0xFF) << 8) | (b & 0xFF);
+        // Band i runs from the far (second colour) edge towards the first colour's edge.
+        const int from = extent - static_cast<int>((static_cast<long long>(i + 1) * extent) >> shift);
+        const int to = extent - static_cast<int>((static_cast<long long>(i) * extent) >> shift);
+        for (int p = from; p < to; ++p) {
+            if (vertical) {
+                // Bottom-up rows: top-down row p is stored at row height - 1 - p.
+                DWORD* row = bits + static_cast<size_t>(height - 1 - p) * width;
+                for (int x = 0; x < width; ++x)
+                    row[x] = value;
+            } else {
+                for (int y = 0; y < height; ++y)
+                    bits[static_cast<size_t>(y) * width + p] = value;
+            }
+        }
+    }
+}
+
+} // namespace
+
+AlphaBlendFn CDrawEngine::GetAlphaBlend()
+{
+    AlphaBlendFn fn = g_forceFallbacks ? nullptr : PlatformAlphaBlend();
+    return fn != nullptr ? fn : &CDrawEngine::AlphaBlendFallback;
+}
+
+void CDrawEngine::ForceFallbacks(bool force)
+{
+    g_forceFallbacks = force;
+}
+
+DWORD CDrawEngine::MixColors(DWORD c1, double w1, DWORD c2, double w2)
+{
+    DWORD result = 0;
+    for (int shift = 0; shift <= 16; shift += 8) {
+        const double v = ((c1 >> shift) & 0xFF) * w1 + ((c2 >> shift) & 0xFF) * w2;
+        result |= (static_cast<DWORD>(static_cast<long long>(v)) & 0xFF) << shift;
+    }
+    return result;
+}
+
+BOOL WINAPI CDrawEngine::AlphaBlendFallback(HDC hdcDest, int x, int y, int w, int h, HDC hdcSrc, int sx, int sy,
+                                            int sw, int sh, BLENDFUNCTION blend)
+{
+    if (hdcDest == nullptr || hdcSrc == nullptr || w <= 0 || h <= 0 || sw <= 0 || sh <= 0)
+        return FALSE;
+    MemoryDC work(hdcDest);
+    if (work.dc == nullptr)
+        return FALSE;
+    DWORD* srcBits = nullptr;
+    DWORD* dstBits = nullptr;
+    HBITMAP srcBitmap = CreateArgbBitmap(hdcSrc, w, h, &srcBits);
+    HBITMAP dstBitmap = CreateArgbBitmap(hdcDest, w, h, &dstBits);
+    if (srcBitmap == nullptr || dstBitmap == nullptr) {
+        if (srcBitmap != nullptr)
+            DeleteObject(srcBitmap);
+        if (dstBitmap != nullptr)
+            DeleteObject(dstBitmap);
+        return FALSE;
+    }
+    HGDIOBJ old = SelectObject(work.dc, srcBitmap);
+    SetStretchBltMode(work.dc, COLORONCOLOR);
+    StretchBlt(work.dc, 0, 0, w, h, hdcSrc, sx, sy, sw, sh, SRCCOPY);
+    SelectObject(work.dc, dstBitmap);
+    BitBlt(work.dc, 0, 0, w, h, hdcDest, x, y, SRCCOPY);
+    GdiFlush();
+
+    // Our images are premultiplied, as the platform call expects: the colour channels are
+    // scaled by the constant alpha only, the destination by what the source leaves.
+    const DWORD constant = blend.SourceConstantAlpha;
+    const bool perPixel = (blend.AlphaFormat & AC_SRC_ALPHA) != 0;
+    const int count = w * h;
+    for (int i = 0; i < count; ++i) {
+        const DWORD src = srcBits[i];
+        const DWORD dst = dstBits[i];
+        const DWORD covered = ((perPixel ? (src >> 24) : 255) * constant + 127) / 255;
+        DWORD out = 0;
+        for (int shift = 0; shift < 32; shift += 8) {
+            DWORD c = (((src >> shift) & 0xFF) * constant + 127) / 255 + (((dst >> shift) & 0xFF) * (255 - covered) + 127) / 255;
+            if (shift == 24 && !perPixel)
+                c = covered + (((dst >> 24) & 0xFF) * (255 - covered) + 127) / 255;
+            out |= (c > 255 ? 255 : c) << shift;
+        }
+        dstBits[i] = out;
+    }
+
+    BitBlt(hdcDest, x, y, w, h, work.dc, 0, 0, SRCCOPY);
+    SelectObject(work.dc, old);
+    DeleteObject(srcBitmap);
+    DeleteObject(dstBitmap);
+    return TRUE;
+}
+
+void CDrawEngine::DrawColor(HDC hDC, const RECT& rc, DWORD color)
+{
+    if (hDC == nullptr || color <= 0x00FFFFFF)
+        return;
+    if (color >= 0xFF000000) {
+        SetBkColor(hDC, ToColorRef(color));
+        ExtTextOutW(hDC, 0, 0, ETO_OPAQUE, &rc, nullptr, 0, nullptr);
+        return;
+    }
+    DWORD* bits = nullptr;
+    HBITMAP pixel = PixelBitmap(&bits);
+    if (pixel == nullptr)
+        return;
+    // The blend expects premultiplied colour channels.
+    const DWORD a = color >> 24;
+    const DWORD r = ((color >> 16) & 0xFF) * a / 255;
+    const DWORD g = ((color >> 8) & 0xFF) * a / 255;
+    const DWORD b = (color & 0xFF) * a / 255;
+    GdiFlush();
+    *bits = (a << 24) | (r << 16) | (g << 8) | b;
+    const RECT part = {0, 0, 1, 1};
+    const RECT none = {0, 0, 0, 0};
+    DrawImage(hDC, pixel, rc, rc, part, none, true, 255);
+}
+
+void CDrawEngine::DrawGradient(HDC hDC, const RECT& rc, DWORD first, DWORD second, bool vertical, int steps)
+{
+    if (hDC == nullptr)
+        return;
+    const DWORD alpha = ((first >> 24) + (second >> 24)) / 2;
+    if (alpha == 0)
+        return;
+    const int width = rc.right - rc.left;
+    const int height = rc.bottom - rc.top;
+    if (width <= 0 || height <= 0)
+        return;
+
+    GradientFillFn gradientFill = GetGradientFill();
+    if (alpha == 255 && gradientFill != nullptr) {
+        TRIVERTEX v[2] = {};
+        v[0].x = rc.left;
+        v[0].y = rc.top;
+        v[0].Red = static_cast<COLOR16>(((first >> 16) & 0xFF) << 8);
+        v[0].Green = static_cast<COLOR16>(((first >> 8) & 0xFF) << 8);
+        v[0].Blue = static_cast<COLOR16>((first & 0xFF) << 8);
+        v[0].Alpha = 0xFF00;
+        v[1].x = rc.right;
+        v[1].y = rc.bottom;
+        v[1].Red = static_cast<COLOR16>(((second >> 16) & 0xFF) << 8);
+        v[1].Green = static_cast<COLOR16>(((second >> 8) & 0xFF) << 8);
+        v[1].Blue = static_cast<COLOR16>((second & 0xFF) << 8);
+        v[1].Alpha = 0xFF00;
+        GRADIENT_RECT gr = {0, 1};
+        gradientFill(hDC, v, 2, &gr, 1, vertical ? GRADIENT_FILL_RECT_V : GRADIENT_FILL_RECT_H);
+        return;
+    }
+
+    // Through a 32-bit surface of the rectangle's size, so the pixels carry opaque alpha.
+    MemoryDC work(hDC);
+    if (work.dc == nullptr)
+        return;
+    DWORD* bits = nullptr;
+    HBITMAP surface = CreateArgbBitmap(hDC, width, height, &bits);
+    if (surface == nullptr)
+        return;
+    SelectedObject selected(work.dc, surface, true);
+    if (gradientFill != nullptr) {
+        TRIVERTEX v[2] = {};
+        v[0].Red = static_cast<COLOR16>(((first >> 16) & 0xFF) << 8);
+        v[0].Green = static_cast<COLOR16>(((first >> 8) & 0xFF) << 8);
+        v[0].Blue = static_cast<COLOR16>((first & 0xFF) << 8);
+        v[0].Alpha = 0xFF00;
+        v[1].x = width;
+        v[1].y = height;
+        v[1].Red = static_cast<COLOR16>(((second >> 16) & 0xFF) << 8);
+        v[1].Green = static_cast<COLOR16>(((second >> 8) & 0xFF) << 8);
+        v[1].Blue = static_cast<COLOR16>((second & 0xFF) << 8);
+        v[1].Alpha = 0xFF00;
+        GRADIENT_RECT gr = {0, 1};
+        gradientFill(work.dc, v, 2, &gr, 1, vertical ? GRADIENT_FILL_RECT_V : GRADIENT_FILL_RECT_H);
+    } else {
+        GdiFlush();
+        FillBands(bits, width, height, first, second, vertical, steps);
+    }
+    if (alpha == 255) {
+        BitBlt(hDC, rc.left, rc.top, width, height, work.dc, 0, 0, SRCCOPY);
+    } else {
+        BLENDFUNCTION bf = {AC_SRC_OVER, 0, static_cast<BYTE>(alpha), AC_SRC_ALPHA};
+        GetAlphaBlend()(hDC, rc.left, rc.top, width, height, work.dc, 0, 0, width, height, bf);
+    }
+}
+
+void CDrawEngine::DrawLine(HDC hDC, const RECT& rc, int penWidth, DWORD color, int penStyle)
+{
+    if (hDC == nullptr)
+        return;
+    LOGPEN lp = {};
+    lp.lopnStyle = static_cast<UINT>(penStyle);
+    lp.lopnWidth.x = penWidth;
+    lp.lopnColor = ToColorRef(color);
+    HPEN pen = CreatePenIndirect(&lp);
+    if (pen == nullptr)
+        return;
+    SelectedObject selected(hDC, pen, true);
+    POINT old = {};
+    MoveToEx(hDC, rc.left, rc.top, &old);
+    LineTo(hDC, rc.right, rc.bottom);
+    MoveToEx(hDC, old.x, old.y, nullptr);
+}
+
+namespace {
+
+// Solid outlines are kept inside the rectangle; other styles keep their pattern.
+int OutlineStyle(int penStyle)
+{
+    return (penStyle & PS_STYLE_MASK) == PS_SOLID ? (penStyle | PS_INSIDEFRAME) : penStyle;
+}
+
+} // namespace
+
+void CDrawEngine::DrawRect(HDC hDC, const RECT& rc, int penWidth, DWORD color, int penStyle)
+{
+    if (hDC == nullptr)
+        return;
+    HPEN pen = CreatePen(OutlineStyle(penStyle), penWidth, ToColorRef(color));
+    if (pen == nullptr)
+        return;
+    SelectedObject selected(hDC, pen, true);
+    SelectedObject brush(hDC, GetStockObject(NULL_BRUSH), false);
+    Rectangle(hDC, rc.left, rc.top, rc.right, rc.bottom);
+}
+
+void CDrawEngine::DrawRoundRect(HDC hDC, const RECT& rc, int penWidth, int width, int height, DWORD color,
+                                int penStyle)
+{
+    if (hDC == nullptr)
+        return;
+    HPEN pen = CreatePen(OutlineStyle(penStyle), penWidth, ToColorRef(color));
+    if (pen == nullptr)
+        return;
+    SelectedObject selected(hDC, pen, true);
+    SelectedObject brush(hDC, GetStockObject(NULL_BRUSH), false);
+    RoundRect(hDC, rc.left, rc.top, rc.right, rc.bottom, width, height);
+}
+
+HBITMAP CDrawEngine::CreateArgbBitmap(HDC hDC, int width, int height, DWORD** bits)
+{
+    if (bits != nullptr)
+        *bits = nullptr;
+    if (width <= 0 || height <= 0)
+        return nullptr;
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* raw = nullptr;
+    HBITMAP bitmap = CreateDIBSection(hDC, &info, DIB_RGB_COLORS, &raw, nullptr, 0);
+    if (bitmap == nullptr)
+        return nullptr;
+    if (bits != nullptr)
+        *bits = static_cast<DWORD*>(raw);
+    return bitmap;
+}
+
+} // namespace SkinUI
