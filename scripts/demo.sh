@@ -9,16 +9,14 @@
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-build="${SKINUI_BUILD_DIR:-$root/build}"
 out="$root/out/demo"
 cd "$root"
 
 bash scripts/setup.sh
 
-if [[ ! -f "$build/CMakeCache.txt" ]]; then
-  cmake -S "$root" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-i686-mingw.cmake" >/dev/null
-fi
-cmake --build "$build" --target VantrelUI -j"$(nproc)"
+# The build lives in build/ of this checkout (scripts/build.sh configures it).
+build="$root/build"
+bash scripts/build.sh --target VantrelUI
 dll="$build/VantrelUI.dll"
 [[ -f "$dll" ]] || { echo "demo: $dll was not built" >&2; exit 1; }
 

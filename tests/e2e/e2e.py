@@ -739,6 +739,58 @@ def scenario_suspend(session, args, checks, out):
     checks.expect(os.path.isfile(os.path.join(inst, "readme.txt")), "installed readme.txt")
 
 
+def scenario_plain(session, args, checks, out):
+    """The page macros without Modern UI: directory, a suspended component tree, install
+    files; then the uninstaller's confirmation and install files pages."""
+    exe = build_installer(args.work, args.dll, script=os.path.join(HERE, "fixtures", "plain.nsi"))
+    target = "C:\\VantrelE2E\\Plain"
+    inst = fresh_dir(session, target)
+    skin = skin_for(session.dpi)
+    proc = session.start(exe)
+    win = session.main_window(size=skin.size)
+    time.sleep(SETTLE)
+    skin.apply_page("directory", back_enabled=False)
+    shot = session.shot(out, "01-directory", win)
+    check_skin_look(checks, shot, win, skin, "directory", "directory")
+    click_control(session, win, skin, "path")
+    session.key("ctrl+a")
+    session.type(target)
+    click_control(session, win, skin, "next")
+    time.sleep(SETTLE + 0.5)
+    own = session.main_window()
+    shot = session.shot(out, "02-components-own-look", own)
+    check_own_look(checks, shot, own, "components")
+    session.click(own[1] + own[3] // 2, own[2] + 12)
+    session.key("Return")
+    time.sleep(SETTLE)
+    win = session.main_window(size=skin.size, timeout=10)
+    wait_for(lambda: os.path.exists(os.path.join(inst, "uninstall.exe")), 30, "the installation")
+    time.sleep(1.0)
+    skin.apply_page("progress", back_enabled=False)
+    shot = session.shot(out, "03-installed", win)
+    check_skin_look(checks, shot, win, skin, "progress", "install files")
+    click_control(session, win, skin, "next")
+    rc = wait_exit(proc)
+    check_no_crash(checks, session, "installer")
+    checks.expect(rc == 0, "installer: exit code 0 (got %s)" % rc)
+    checks.expect(os.path.isfile(os.path.join(inst, "readme.txt")), "installed readme.txt in the typed folder")
+
+    uproc = session.start(os.path.join(inst, "uninstall.exe"), "_?=" + target)
+    uwin = session.main_window(size=skin.size)
+    time.sleep(SETTLE)
+    skin.apply_page("uninstall", back_enabled=False)
+    shot = session.shot(out, "04-uninstall-confirm", uwin)
+    check_skin_look(checks, shot, uwin, skin, "uninstall", "uninstall confirmation")
+    click_control(session, uwin, skin, "next")
+    wait_for(lambda: not os.path.exists(os.path.join(inst, "readme.txt")), 30, "the uninstallation")
+    time.sleep(1.0)
+    session.shot(out, "05-uninstalled", uwin)
+    click_control(session, uwin, skin, "next")
+    rc = wait_exit(uproc)
+    check_no_crash(checks, session, "uninstaller")
+    checks.expect(rc == 0, "uninstaller: exit code 0 (got %s)" % rc)
+
+
 SCENARIOS = {
     "journey": scenario_journey,
     "keyboard": scenario_keyboard,
@@ -746,6 +798,7 @@ SCENARIOS = {
     "broken-skin": scenario_broken_skin,
     "suspend": scenario_suspend,
     "tour": scenario_tour,
+    "plain": scenario_plain,
 }
 
 
