@@ -119,6 +119,20 @@ def is_white(colour):
     return all(c >= 248 for c in colour)
 
 
+NATIVE_FACE = (245, 245, 245)
+PAGE_TEXTS = {
+    "directory": ("path", "space"),
+    "maintenance": ("choice1", "choice2"),
+    "progress": ("status",),
+    "finish": ("run", "shortcut"),
+    "uninstall": ("deleteData",),
+}
+
+
+def is_ink(colour):
+    return max(colour) < 140
+
+
 def is_sidebar_blue(colour):
     r, g, b = colour
     return b > 170 and b - r > 90
@@ -344,6 +358,21 @@ def check_skin_look(checks, shot, win, skin, page, label):
     gap = (wx + nxt[0] - 10, wy + nxt[1] + 6, wx + nxt[0] - 2, wy + nxt[3] - 6)
     total = (gap[2] - gap[0]) * (gap[3] - gap[1])
     checks.expect(shot.count(gap, is_white) == total, "%s: no native control shows in the footer" % label)
+    # Wine paints the wizard's dialogs in this grey; the skin never uses it.
+    face = shot.count((wx, wy, wx + win[3], wy + win[4]), lambda c: c == NATIVE_FACE)
+    checks.expect(face < 300, "%s: none of the wizard's own dialog surface shows (%d pixels)" % (label, face))
+    # Texts the skin gets from the installer are drawn where the layout puts them.
+    for name in PAGE_TEXTS.get(page, ()) + ("title",):
+        if not skin.shown(name):
+            continue
+        l, t, r, b = skin.rect(name)
+        if name in S.OPTIONS:
+            l = check_box_rect(skin, name)[2] + 4
+        ink = shot.count((wx + l, wy + t, wx + r, wy + b), is_ink)
+        checks.expect(ink >= 15, "%s: '%s' shows its text (%d dark pixels)" % (label, name, ink))
+    l, t, r, b = skin.rect("version")
+    light = shot.count((wx + l, wy + t, wx + r, wy + b), lambda c: c[0] > 150)
+    checks.expect(light >= 10, "%s: 'version' shows the version text" % label)
 
 
 def check_own_look(checks, shot, win, label):
@@ -446,6 +475,18 @@ def journey(session, args, checks, out, keyboard=False):
                 break
         checks.expect(focused, "directory: Tab reaches the path field (its focused frame shows)")
     else:
+        # The skin's browse button opens the page's own folder dialog; Escape cancels it.
+        before = len(session.windows(""))
+        click_control(session, win, skin, "browse")
+        time.sleep(1.5)
+        session.shot(out, "02-directory-browse")
+        opened = len(session.windows("")) > before
+        checks.expect(opened, "directory: 'browse' opens the folder dialog")
+        if opened:
+            session.key("Escape")
+            time.sleep(SETTLE)
+        checks.expect(len(session.windows("")) == before and proc.poll() is None,
+                      "directory: the folder dialog closes and the installer goes on")
         click_control(session, win, skin, "path")
     time.sleep(0.3)
     session.key("ctrl+a")
