@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "plugin/HostTakeover.h"
+#include "plugin/LayoutSelect.h"
 #include "plugin/PluginCore.h"
 #include "plugin/PluginState.h"
 #include "tests/plugin/FakeSkin.h"
@@ -424,10 +425,12 @@ TEST_F(Takeover, RoundCornersFallBackToARegionWhenDwmRefuses)
     EXPECT_EQ(box.top, 0);
     EXPECT_GE(box.right, 640);
     EXPECT_GE(box.bottom, 400);
-    // Radius 24 at 96 DPI: the corner pixel is cut, a pixel 12 in along the edge is kept.
+    // Corner ellipse 24 at 96 DPI, 36 at 144 DPI: on the diagonal the edge lies at about 0.15 of it.
+    const int dpi = GetWindowDpi(Host());
+    const int r = MulDiv(24, dpi, 96);
     EXPECT_FALSE(PtInRegion(region, 0, 0));
-    EXPECT_FALSE(PtInRegion(region, 2, 2));
-    EXPECT_TRUE(PtInRegion(region, 12, 12));
+    EXPECT_FALSE(PtInRegion(region, r * 12 / 100, r * 12 / 100)) << r;
+    EXPECT_TRUE(PtInRegion(region, (r * 18 + 99) / 100, (r * 18 + 99) / 100)) << r;
     EXPECT_TRUE(PtInRegion(region, 320, 0));
     DeleteObject(region);
     // DWM accepting the attribute again removes the region.
