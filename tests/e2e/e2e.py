@@ -32,6 +32,9 @@ ATTACH_FAILED = "Unable to load installer layout.xml"
 ACCENT = (0x3A, 0x63, 0xD8)
 WINDOW_TITLE = "Vantrel Demo"
 LANGUAGES = ("1033", "2052", "1041", "1028", "1031")
+# The skin keeps the wizard's top-left corner; at 144 DPI a 1080 x 720 skin grown from the
+# centred wizard must still fit on the screen.
+SCREEN = (1920, 1200)
 
 
 class Failure(Exception):
@@ -155,7 +158,7 @@ class Session:
         os.makedirs(self.work, exist_ok=True)
         r, w = os.pipe()
         self.xvfb = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(w), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
+            ["Xvfb", "-displayfd", str(w), "-screen", "0", "%dx%dx24" % SCREEN, "-nolisten", "tcp"],
             pass_fds=(w,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(w)
         number = b""
@@ -261,7 +264,7 @@ class Session:
 
     def park_mouse(self):
         """Moves the pointer off the controls so screenshots show resting states."""
-        self.xdo("mousemove", 5, 1015)
+        self.xdo("mousemove", 5, SCREEN[1] - 5)
 
     def shot(self, folder, name, window=None):
         """Screenshot of the whole screen; with window, a page worth keeping for the tour."""
