@@ -32,6 +32,9 @@ ATTACH_FAILED = "Unable to load installer layout.xml"
 ACCENT = (0x3A, 0x63, 0xD8)
 WINDOW_TITLE = "Vantrel Demo"
 LANGUAGES = ("1033", "2052", "1041", "1028", "1031")
+# The skin keeps the wizard's top-left corner; at 144 DPI a 1080 x 720 skin grown from the
+# centred wizard must still fit on the screen.
+SCREEN = (1920, 1200)
 
 
 class Failure(Exception):
@@ -155,7 +158,7 @@ class Session:
         os.makedirs(self.work, exist_ok=True)
         r, w = os.pipe()
         self.xvfb = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(w), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
+            ["Xvfb", "-displayfd", str(w), "-screen", "0", "%dx%dx24" % SCREEN, "-nolisten", "tcp"],
             pass_fds=(w,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(w)
         number = b""
@@ -261,7 +264,7 @@ class Session:
 
     def park_mouse(self):
         """Moves the pointer off the controls so screenshots show resting states."""
-        self.xdo("mousemove", 5, 1015)
+        self.xdo("mousemove", 5, SCREEN[1] - 5)
 
     def shot(self, folder, name, window=None):
         """Screenshot of the whole screen; with window, a page worth keeping for the tour."""
@@ -428,6 +431,30 @@ def option_checked(shot, win, skin, name):
     return shot.count(inner, is_accent) >= (inner[2] - inner[0]) * (inner[3] - inner[1]) // 3
 
 
+def option_focused(shot, win, skin, name):
+    """The unchecked box shows its heavier accent frame: the option has the keyboard focus."""
+    l, t, r, b = check_box_rect(skin, name)
+    edge = shot.count((win[1] + l + 1, win[2] + t + 6, win[1] + l + 3, win[2] + b - 6), is_accent)
+    return edge >= 2 * (b - t - 12) - 2 and not option_checked(shot, win, skin, name)
+
+
+def next_focused(shot, win, skin):
+    """The accent 'next' button shows its light inner ring."""
+    l, t, r, b = skin.rect("next")
+    cy = win[2] + (t + b) // 2
+    return any(min(shot.pixel(win[1] + x, cy)) > 190 for x in range(l + 2, l + 6))
+
+
+def tab_until(session, out, name, predicate, limit=14):
+    """Presses Tab until predicate(screenshot) holds; answers whether it did."""
+    for i in range(limit):
+        session.key("Tab")
+        time.sleep(0.25)
+        if predicate(session.shot(out, "%s-tab%02d" % (name, i))):
+            return True
+    return False
+
+
 # ---- scenarios ----------------------------------------------------------------
 
 def journey(session, args, checks, out, keyboard=False):
@@ -517,6 +544,14 @@ def journey(session, args, checks, out, keyboard=False):
             time.sleep(SETTLE)
         checks.expect(len(session.windows()) == 1 and proc.poll() is None,
                       "options: answering No keeps the installer running")
+        reached = tab_until(session, out, "05-options", lambda sh: option_focused(sh, win, skin, "choice2"))
+        checks.expect(reached, "options: Tab reaches the second option")
+        session.key("space")
+        time.sleep(SETTLE)
+        shot = session.shot(out, "05-options-space", win)
+        checks.expect(option_checked(shot, win, skin, "choice2"), "options: Space selects the focused option")
+        reached = tab_until(session, out, "05-options-next", lambda sh: next_focused(sh, win, skin))
+        checks.expect(reached, "options: Tab reaches 'next' (its focus ring shows)")
         session.key("Return")
     else:
         click_control(session, win, skin, "choice1", dx=skin.s(10))
@@ -573,7 +608,7 @@ def journey(session, args, checks, out, keyboard=False):
     logfile = os.path.isfile(os.path.join(inst, "install-log.txt"))
     shortcut = session.user_dir("Desktop", "Vantrel Demo.lnk")
     if keyboard:
-        checks.expect(examples and not logfile, "options kept their defaults (example data, no log)")
+        checks.expect(examples and logfile, "options chosen with the keyboard took effect (example data, a log)")
     else:
         checks.expect(not examples and logfile, "options chosen on the skin took effect (no example data, a log)")
         checks.expect(bool(shortcut), "finish: the desktop shortcut was created")
@@ -591,8 +626,17 @@ def journey(session, args, checks, out, keyboard=False):
     shot = session.shot(out, "09-uninstall", uwin)
     check_skin_look(checks, shot, uwin, skin, "uninstall", "uninstall")
     if keyboard:
-        # Enter presses the focused "next": uninstall without deleting the settings.
         session.click(*to_screen(uwin, (skin.s(110), skin.s(300))))
+        session.park_mouse()
+        time.sleep(0.3)
+        reached = tab_until(session, out, "10-uninstall", lambda sh: option_focused(sh, uwin, skin, "deleteData"))
+        checks.expect(reached, "uninstall: Tab reaches 'deleteData'")
+        session.key("space")
+        time.sleep(SETTLE)
+        shot = session.shot(out, "10-uninstall-deletedata", uwin)
+        checks.expect(option_checked(shot, uwin, skin, "deleteData"), "uninstall: Space selects 'deleteData'")
+        reached = tab_until(session, out, "10-uninstall-next", lambda sh: next_focused(sh, uwin, skin))
+        checks.expect(reached, "uninstall: Tab reaches 'next'")
         session.key("Return")
     else:
         click_control(session, uwin, skin, "deleteData", dx=skin.s(10))
@@ -617,12 +661,8 @@ def journey(session, args, checks, out, keyboard=False):
     check_no_crash(checks, session, "uninstaller")
     checks.expect(rc == 0, "uninstaller: exit code 0 (got %s)" % rc)
     checks.expect(not os.path.exists(os.path.join(inst, "readme.txt")), "uninstaller removed the files")
-    if keyboard:
-        checks.expect(bool(session.user_dir("AppData", "Roaming", "Vantrel Demo")),
-                      "uninstaller kept the settings ('deleteData' not chosen)")
-    else:
-        checks.expect(not session.user_dir("AppData", "Roaming", "Vantrel Demo"),
-                      "uninstaller removed the settings ('deleteData')")
+    checks.expect(not session.user_dir("AppData", "Roaming", "Vantrel Demo"),
+                  "uninstaller removed the settings ('deleteData')")
     checks.expect(not session.user_dir("Desktop", "Vantrel Demo.lnk"), "uninstaller removed the shortcut")
 
 
