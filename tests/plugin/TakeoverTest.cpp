@@ -509,9 +509,9 @@ TEST_F(Takeover, SkinIsNotDeletedWhileItsHandlerRuns)
     ShowPage(L"directory");
     // A script callback detaches from inside a skin handler.
     FakeSkin::Config().onSync = [] { Teardown(); };
-    FakeSkin* skin = Skin();
+    FakeSkin::AliveAfterNested() = false;
     SyncFromHost();
-    EXPECT_TRUE(skin->stillAliveAfterNested);
+    EXPECT_TRUE(FakeSkin::AliveAfterNested());
     EXPECT_EQ(State().skin, nullptr);
     EXPECT_EQ(State().hostWindow, nullptr);
     ExpectHostRestored();
@@ -533,9 +533,10 @@ TEST_F(Takeover, RebuildInsideANestedLoopLeavesTheRunningSkinAlive)
         SendMessageW(Host(), WM_DPICHANGED, MAKEWPARAM(120, 120), reinterpret_cast<LPARAM>(&suggested));
         Pump();
     };
+    FakeSkin::AliveAfterNested() = false;
     SyncFromHost();
     FakeSkin::Config().onSync = nullptr;
-    EXPECT_TRUE(first->stillAliveAfterNested);
+    EXPECT_TRUE(FakeSkin::AliveAfterNested());
     EXPECT_NE(Skin(), first);
     EXPECT_EQ(FakeSkin::Live().size(), 2u);
     Pump(250);  // the timer reaps it once nothing of it runs
@@ -573,6 +574,26 @@ TEST_F(Takeover, HostWindowDestructionEndsTheAttachment)
     EXPECT_EQ(State().cbtHook, nullptr);
     EXPECT_EQ(State().getMessageHook, nullptr);
     EXPECT_TRUE(FakeSkin::Live().empty());
+}
+
+TEST_F(Takeover, WhatAttachLeavesBehindKeepsTheModuleLoaded)
+{
+    // With the installer's callback the DLL stays until the installer says it unloads ...
+    NsisExtra extra;
+    NsisStack stack;
+    stack.PushArguments({L"C:\\skin", L"v", L"1033"});
+    DoAttach(Host(), stack.stringSize(), stack.top(), extra.get());
+    EXPECT_EQ(stack.Pop(), L"ok");
+    EXPECT_TRUE(State().callbackRegistered);
+    EXPECT_FALSE(State().modulePinned);
+    ASSERT_EQ(NsisExtra::Registrations().size(), 1u);
+    EXPECT_EQ(NsisExtra::Registrations()[0].callback, &OnHostPluginMessage);
+    NsisExtra::Registrations()[0].callback(HostPluginUnload);
+    EXPECT_EQ(State().hostWindow, nullptr);
+    ExpectHostRestored();
+    // ... without it, an attachment pins the module, as the installer would free it after the call.
+    EXPECT_EQ(Attach(), L"ok");
+    EXPECT_TRUE(State().modulePinned);
 }
 
 TEST_F(Takeover, InstallerGuiEndTearsDown)
