@@ -203,18 +203,21 @@ FunctionEnd
 
 Section "Vantrel Demo" SecMain
   SectionIn RO
-  SetOutPath "$INSTDIR"
+  ; The pauses let a person (and the screenshots) see the progress; the payload is tiny.
   DetailPrint "Preparing $INSTDIR"
-  Sleep 250
+  SetOutPath "$INSTDIR"
+  Sleep 400
+  DetailPrint "Checking the available space"
+  Sleep 300
   File "payload\readme.txt"
-  Sleep 200
+  Sleep 400
   File "payload\VantrelDemo.cmd"
-  Sleep 200
+  Sleep 400
   ${If} $InstallExamples == ${BST_CHECKED}
     SetOutPath "$INSTDIR\data"
     File "payload\example.vtdemo"
     SetOutPath "$INSTDIR"
-    Sleep 200
+    Sleep 400
   ${EndIf}
 
   ; Settings live in the user's profile; the uninstaller removes them only on request.
@@ -231,7 +234,7 @@ Section "Vantrel Demo" SecMain
   WriteRegDWORD HKCU "${UNINSTALL_KEY}" "NoModify" 1
   WriteUninstaller "$INSTDIR\uninstall.exe"
   DetailPrint "Registering the uninstaller"
-  Sleep 250
+  Sleep 400
 
   ${If} $KeepLog == ${BST_CHECKED}
     FileOpen $0 "$INSTDIR\install-log.txt" w

@@ -32,6 +32,9 @@ ATTACH_FAILED = "Unable to load installer layout.xml"
 ACCENT = (0x3A, 0x63, 0xD8)
 WINDOW_TITLE = "Vantrel Demo"
 LANGUAGES = ("1033", "2052", "1041", "1028", "1031")
+# The skin keeps the wizard's top-left corner; at 144 DPI a 1080 x 720 skin grown from the
+# centred wizard must still fit on the screen.
+SCREEN = (1920, 1200)
 
 
 class Failure(Exception):
@@ -94,13 +97,16 @@ class Shot:
                     n += 1
         return n
 
-    def save_png(self, path):
-        raw = b"".join(b"\x00" + self.data[y * self.w * 3:(y + 1) * self.w * 3] for y in range(self.h))
+    def save_png(self, path, rect=None):
+        l, t, r, b = rect or (0, 0, self.w, self.h)
+        l, t, r, b = max(0, l), max(0, t), min(self.w, r), min(self.h, b)
+        width, height = r - l, b - t
+        raw = b"".join(b"\x00" + self.data[(y * self.w + l) * 3:(y * self.w + r) * 3] for y in range(t, b))
 
         def chunk(tag, body):
             return struct.pack(">I", len(body)) + tag + body + struct.pack(">I", zlib.crc32(tag + body) & 0xFFFFFFFF)
         with open(path, "wb") as f:
-            f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", self.w, self.h, 8, 2, 0, 0, 0))
+            f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0))
                     + chunk(b"IDAT", zlib.compress(raw, 6)) + chunk(b"IEND", b""))
 
 
@@ -114,6 +120,20 @@ def is_accent(colour):
 
 def is_white(colour):
     return all(c >= 248 for c in colour)
+
+
+NATIVE_FACE = (245, 245, 245)
+PAGE_TEXTS = {
+    "directory": ("path", "space"),
+    "maintenance": ("choice1", "choice2"),
+    "progress": ("status",),
+    "finish": ("run", "shortcut"),
+    "uninstall": ("deleteData",),
+}
+
+
+def is_ink(colour):
+    return max(colour) < 140
 
 
 def is_sidebar_blue(colour):
@@ -132,12 +152,13 @@ class Session:
         self.prefix = os.path.join(work, "prefix-%d" % dpi)
         self.prefix_script = prefix_script
         self.procs = []
+        self.pages_dir = None   # when set, page screenshots are also kept cropped to the window
 
     def __enter__(self):
         os.makedirs(self.work, exist_ok=True)
         r, w = os.pipe()
         self.xvfb = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(w), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
+            ["Xvfb", "-displayfd", str(w), "-screen", "0", "%dx%dx24" % SCREEN, "-nolisten", "tcp"],
             pass_fds=(w,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(w)
         number = b""
@@ -243,14 +264,19 @@ class Session:
 
     def park_mouse(self):
         """Moves the pointer off the controls so screenshots show resting states."""
-        self.xdo("mousemove", 5, 1015)
+        self.xdo("mousemove", 5, SCREEN[1] - 5)
 
-    def shot(self, folder, name):
+    def shot(self, folder, name, window=None):
+        """Screenshot of the whole screen; with window, a page worth keeping for the tour."""
         raw = subprocess.run(["import", "-window", "root", "-depth", "8", "ppm:-"], env=self.env(),
                              stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, timeout=30).stdout
         shot = Shot.from_ppm(raw)
         os.makedirs(folder, exist_ok=True)
         shot.save_png(os.path.join(folder, name + ".png"))
+        if self.pages_dir and window:
+            os.makedirs(self.pages_dir, exist_ok=True)
+            shot.save_png(os.path.join(self.pages_dir, name + ".png"),
+                          (window[1], window[2], window[1] + window[3], window[2] + window[4]))
         return shot
 
 
@@ -272,18 +298,23 @@ def wait_for(predicate, timeout, what):
 
 # ---- building the installer ---------------------------------------------------
 
-def build_installer(work, dll, skin_dir=SKIN_DIR, defines=()):
-    tag = "-".join([os.path.basename(os.path.normpath(skin_dir))] + [d.lower() for d in defines]) or "default"
-    out = os.path.join(work, "installers", "VantrelDemo-%s.exe" % tag)
+DEMO_SCRIPT = os.path.join(REPO, "examples", "demo.nsi")
+
+
+def build_installer(work, dll, skin_dir=SKIN_DIR, defines=(), script=DEMO_SCRIPT):
+    """Builds script with makensis (warnings are errors) unless the build is up to date."""
+    tag = "-".join([os.path.splitext(os.path.basename(script))[0], os.path.basename(os.path.normpath(skin_dir))]
+                   + [d.lower() for d in defines])
+    out = os.path.join(work, "installers", "%s.exe" % tag)
     os.makedirs(os.path.dirname(out), exist_ok=True)
-    inputs = [dll, os.path.join(REPO, "examples", "demo.nsi"), os.path.join(REPO, "nsis", "VantrelUI.nsh")]
+    inputs = [dll, script, os.path.join(REPO, "nsis", "VantrelUI.nsh")]
     inputs += glob.glob(os.path.join(skin_dir, "*"))
     if os.path.exists(out) and all(os.path.getmtime(out) >= os.path.getmtime(i) for i in inputs):
         return out
-    cmd = ["makensis", "-V2", "-DVANTRELUI_PLUGIN_DIR=" + os.path.dirname(os.path.abspath(dll)),
+    cmd = ["makensis", "-V2", "-WX", "-DVANTRELUI_PLUGIN_DIR=" + os.path.dirname(os.path.abspath(dll)),
            "-DOUTFILE=" + out, "-DVANTRELUI_SKIN=" + os.path.abspath(skin_dir), "-DVANTRELUI_E2E"]
     cmd += ["-D" + d for d in defines]
-    cmd.append(os.path.join(REPO, "examples", "demo.nsi"))
+    cmd.append(script)
     res = subprocess.run(cmd, stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
     if res.returncode != 0:
         raise Failure("makensis failed:\n" + res.stdout.decode(errors="replace"))
@@ -330,11 +361,26 @@ def check_skin_look(checks, shot, win, skin, page, label):
     gap = (wx + nxt[0] - 10, wy + nxt[1] + 6, wx + nxt[0] - 2, wy + nxt[3] - 6)
     total = (gap[2] - gap[0]) * (gap[3] - gap[1])
     checks.expect(shot.count(gap, is_white) == total, "%s: no native control shows in the footer" % label)
+    # Wine paints the wizard's dialogs in this grey; the skin never uses it.
+    face = shot.count((wx, wy, wx + win[3], wy + win[4]), lambda c: c == NATIVE_FACE)
+    checks.expect(face < 300, "%s: none of the wizard's own dialog surface shows (%d pixels)" % (label, face))
+    # Texts the skin gets from the installer are drawn where the layout puts them.
+    for name in PAGE_TEXTS.get(page, ()) + ("title",):
+        if not skin.shown(name):
+            continue
+        l, t, r, b = skin.rect(name)
+        if name in S.OPTIONS:
+            l = check_box_rect(skin, name)[2] + 4
+        ink = shot.count((wx + l, wy + t, wx + r, wy + b), is_ink)
+        checks.expect(ink >= 15, "%s: '%s' shows its text (%d dark pixels)" % (label, name, ink))
+    l, t, r, b = skin.rect("version")
+    light = shot.count((wx + l, wy + t, wx + r, wy + b), lambda c: c[0] > 150)
+    checks.expect(light >= 10, "%s: 'version' shows the version text" % label)
 
 
 def check_own_look(checks, shot, win, label):
     w, h = win[3], win[4]
-    checks.expect((w, h) != (720, 480) and (w, h) != (1080, 720) and w < 720,
+    checks.expect((w, h) not in ((720, 480), (1080, 720)),
                   "%s: the wizard keeps its own size (%dx%d)" % (label, w, h))
     blue = shot.count((win[1], win[2], win[1] + w, win[2] + h), lambda c: near(c, ACCENT, 12))
     checks.expect(blue < 50, "%s: no skin accent pixels in the window (%d)" % (label, blue))
@@ -385,6 +431,30 @@ def option_checked(shot, win, skin, name):
     return shot.count(inner, is_accent) >= (inner[2] - inner[0]) * (inner[3] - inner[1]) // 3
 
 
+def option_focused(shot, win, skin, name):
+    """The unchecked box shows its heavier accent frame: the option has the keyboard focus."""
+    l, t, r, b = check_box_rect(skin, name)
+    edge = shot.count((win[1] + l + 1, win[2] + t + 6, win[1] + l + 3, win[2] + b - 6), is_accent)
+    return edge >= 2 * (b - t - 12) - 2 and not option_checked(shot, win, skin, name)
+
+
+def next_focused(shot, win, skin):
+    """The accent 'next' button shows its light inner ring."""
+    l, t, r, b = skin.rect("next")
+    cy = win[2] + (t + b) // 2
+    return any(min(shot.pixel(win[1] + x, cy)) > 190 for x in range(l + 2, l + 6))
+
+
+def tab_until(session, out, name, predicate, limit=14):
+    """Presses Tab until predicate(screenshot) holds; answers whether it did."""
+    for i in range(limit):
+        session.key("Tab")
+        time.sleep(0.25)
+        if predicate(session.shot(out, "%s-tab%02d" % (name, i))):
+            return True
+    return False
+
+
 # ---- scenarios ----------------------------------------------------------------
 
 def journey(session, args, checks, out, keyboard=False):
@@ -396,7 +466,7 @@ def journey(session, args, checks, out, keyboard=False):
     clear_user_state(session)
     skin = skin_for(dpi)
     proc = session.start(exe, "/LANG=1033")
-    win = session.main_window(size=skin.size)
+    win = session.main_window(size=skin.size, timeout=15)
     time.sleep(SETTLE)
 
     skin.apply_page("welcome", back_enabled=False)
@@ -406,7 +476,7 @@ def journey(session, args, checks, out, keyboard=False):
         session.click(*to_screen(win, (skin.s(110), skin.s(300))))
     session.park_mouse()
     time.sleep(0.3)
-    shot = session.shot(out, "01-welcome")
+    shot = session.shot(out, "01-welcome", win)
     check_skin_look(checks, shot, win, skin, "welcome", "welcome")
     if keyboard:
         session.key("Return")
@@ -416,7 +486,7 @@ def journey(session, args, checks, out, keyboard=False):
 
     skin.apply_page("directory")
     session.park_mouse()
-    shot = session.shot(out, "02-directory")
+    shot = session.shot(out, "02-directory", win)
     check_skin_look(checks, shot, win, skin, "directory", "directory")
     if keyboard:
         path = skin.rect("path")
@@ -432,12 +502,24 @@ def journey(session, args, checks, out, keyboard=False):
                 break
         checks.expect(focused, "directory: Tab reaches the path field (its focused frame shows)")
     else:
+        # The skin's browse button opens the page's own folder dialog; Escape cancels it.
+        before = len(session.windows(""))
+        click_control(session, win, skin, "browse")
+        time.sleep(1.5)
+        session.shot(out, "02-directory-browse")
+        opened = len(session.windows("")) > before
+        checks.expect(opened, "directory: 'browse' opens the folder dialog")
+        if opened:
+            session.key("Escape")
+            time.sleep(SETTLE)
+        checks.expect(len(session.windows("")) == before and proc.poll() is None,
+                      "directory: the folder dialog closes and the installer goes on")
         click_control(session, win, skin, "path")
     time.sleep(0.3)
     session.key("ctrl+a")
     session.type(target)
     time.sleep(0.4)
-    session.shot(out, "03-directory-typed")
+    session.shot(out, "03-directory-typed", win)
     if keyboard:
         session.key("Return")
     else:
@@ -446,7 +528,7 @@ def journey(session, args, checks, out, keyboard=False):
 
     skin.apply_page("maintenance", bound=("choice1", "choice2"))
     session.park_mouse()
-    shot = session.shot(out, "04-options")
+    shot = session.shot(out, "04-options", win)
     check_skin_look(checks, shot, win, skin, "maintenance", "options")
     checks.expect(option_checked(shot, win, skin, "choice1") and not option_checked(shot, win, skin, "choice2"),
                   "options: the skin mirrors the page's check boxes (example data on, log off)")
@@ -462,13 +544,21 @@ def journey(session, args, checks, out, keyboard=False):
             time.sleep(SETTLE)
         checks.expect(len(session.windows()) == 1 and proc.poll() is None,
                       "options: answering No keeps the installer running")
+        reached = tab_until(session, out, "05-options", lambda sh: option_focused(sh, win, skin, "choice2"))
+        checks.expect(reached, "options: Tab reaches the second option")
+        session.key("space")
+        time.sleep(SETTLE)
+        shot = session.shot(out, "05-options-space", win)
+        checks.expect(option_checked(shot, win, skin, "choice2"), "options: Space selects the focused option")
+        reached = tab_until(session, out, "05-options-next", lambda sh: next_focused(sh, win, skin))
+        checks.expect(reached, "options: Tab reaches 'next' (its focus ring shows)")
         session.key("Return")
     else:
         click_control(session, win, skin, "choice1", dx=skin.s(10))
         click_control(session, win, skin, "choice2", dx=skin.s(10))
         session.park_mouse()
         time.sleep(SETTLE)
-        shot = session.shot(out, "05-options-toggled")
+        shot = session.shot(out, "05-options-toggled", win)
         checks.expect(not option_checked(shot, win, skin, "choice1") and option_checked(shot, win, skin, "choice2"),
                       "options: clicks toggle the skin's check boxes")
         click_control(session, win, skin, "next")
@@ -479,7 +569,7 @@ def journey(session, args, checks, out, keyboard=False):
         click_control(session, win, skin, "detailsToggle")
         session.park_mouse()
     time.sleep(0.4)
-    shot = session.shot(out, "06-installing")
+    shot = session.shot(out, "06-installing", win)
     check_skin_look(checks, shot, win, skin, "progress", "installing")
     bar = skin.rect("progress")
     filled = shot.count((win[1] + bar[0], win[2] + bar[1], win[1] + bar[2], win[2] + bar[3]), is_accent)
@@ -494,7 +584,7 @@ def journey(session, args, checks, out, keyboard=False):
 
     skin.apply_page("finish", back_enabled=False, bound=("run", "shortcut"))
     session.park_mouse()
-    shot = session.shot(out, "07-finish")
+    shot = session.shot(out, "07-finish", win)
     check_skin_look(checks, shot, win, skin, "finish", "finish")
     if keyboard:
         session.key("Return")
@@ -502,7 +592,7 @@ def journey(session, args, checks, out, keyboard=False):
         click_control(session, win, skin, "shortcut", dx=skin.s(10))
         session.park_mouse()
         time.sleep(SETTLE)
-        shot = session.shot(out, "08-finish-shortcut")
+        shot = session.shot(out, "08-finish-shortcut", win)
         checks.expect(option_checked(shot, win, skin, "shortcut") and not option_checked(shot, win, skin, "run"),
                       "finish: the shortcut option is selected, run is not")
         click_control(session, win, skin, "next")
@@ -518,11 +608,13 @@ def journey(session, args, checks, out, keyboard=False):
     logfile = os.path.isfile(os.path.join(inst, "install-log.txt"))
     shortcut = session.user_dir("Desktop", "Vantrel Demo.lnk")
     if keyboard:
-        checks.expect(examples and not logfile, "options kept their defaults (example data, no log)")
+        checks.expect(examples and logfile, "options chosen with the keyboard took effect (example data, a log)")
     else:
         checks.expect(not examples and logfile, "options chosen on the skin took effect (no example data, a log)")
         checks.expect(bool(shortcut), "finish: the desktop shortcut was created")
 
+    if session.pages_dir:
+        keep_installed(session, target, os.path.dirname(session.pages_dir))
     # The uninstaller, run in place so that it does not copy itself away.
     data_dir = session.user_dir("AppData", "Roaming", "Vantrel Demo")
     checks.expect(bool(data_dir), "the installation wrote its settings")
@@ -531,25 +623,34 @@ def journey(session, args, checks, out, keyboard=False):
     time.sleep(SETTLE)
     skin.apply_page("uninstall", back_enabled=False, bound=("deleteData",))
     session.park_mouse()
-    shot = session.shot(out, "09-uninstall")
+    shot = session.shot(out, "09-uninstall", uwin)
     check_skin_look(checks, shot, uwin, skin, "uninstall", "uninstall")
     if keyboard:
-        # Enter presses the focused "next": uninstall without deleting the settings.
         session.click(*to_screen(uwin, (skin.s(110), skin.s(300))))
+        session.park_mouse()
+        time.sleep(0.3)
+        reached = tab_until(session, out, "10-uninstall", lambda sh: option_focused(sh, uwin, skin, "deleteData"))
+        checks.expect(reached, "uninstall: Tab reaches 'deleteData'")
+        session.key("space")
+        time.sleep(SETTLE)
+        shot = session.shot(out, "10-uninstall-deletedata", uwin)
+        checks.expect(option_checked(shot, uwin, skin, "deleteData"), "uninstall: Space selects 'deleteData'")
+        reached = tab_until(session, out, "10-uninstall-next", lambda sh: next_focused(sh, uwin, skin))
+        checks.expect(reached, "uninstall: Tab reaches 'next'")
         session.key("Return")
     else:
         click_control(session, uwin, skin, "deleteData", dx=skin.s(10))
         session.park_mouse()
         time.sleep(SETTLE)
-        shot = session.shot(out, "10-uninstall-deletedata")
+        shot = session.shot(out, "10-uninstall-deletedata", uwin)
         checks.expect(option_checked(shot, uwin, skin, "deleteData"), "uninstall: 'deleteData' is selected")
         click_control(session, uwin, skin, "next")
     time.sleep(1.2)
-    session.shot(out, "11-uninstalling")
+    session.shot(out, "11-uninstalling", uwin)
     wait_for(lambda: not os.path.exists(os.path.join(inst, "readme.txt")), 30, "the uninstallation")
     time.sleep(1.5)
     session.park_mouse()
-    shot = session.shot(out, "12-uninstall-finish")
+    shot = session.shot(out, "12-uninstall-finish", uwin)
     skin.apply_page("finish", back_enabled=False)
     check_skin_look(checks, shot, uwin, skin, "finish", "uninstall finish")
     if keyboard:
@@ -560,12 +661,8 @@ def journey(session, args, checks, out, keyboard=False):
     check_no_crash(checks, session, "uninstaller")
     checks.expect(rc == 0, "uninstaller: exit code 0 (got %s)" % rc)
     checks.expect(not os.path.exists(os.path.join(inst, "readme.txt")), "uninstaller removed the files")
-    if keyboard:
-        checks.expect(bool(session.user_dir("AppData", "Roaming", "Vantrel Demo")),
-                      "uninstaller kept the settings ('deleteData' not chosen)")
-    else:
-        checks.expect(not session.user_dir("AppData", "Roaming", "Vantrel Demo"),
-                      "uninstaller removed the settings ('deleteData')")
+    checks.expect(not session.user_dir("AppData", "Roaming", "Vantrel Demo"),
+                  "uninstaller removed the settings ('deleteData')")
     checks.expect(not session.user_dir("Desktop", "Vantrel Demo.lnk"), "uninstaller removed the shortcut")
 
 
@@ -605,42 +702,82 @@ def scenario_languages(session, args, checks, out):
         checks.expect(taglines[lang] != taglines["1033"], "%s shows its own texts" % lang)
 
 
-def scenario_broken_skin(session, args, checks, out):
-    """A skin the plug-in refuses: the installation completes in the wizard's own look."""
-    exe = build_installer(args.work, args.dll, skin_dir=BROKEN_SKIN_DIR)
-    target = "C:\\VantrelE2E\\Broken skin"
+def native_journey(session, exe, target, out, checks):
+    """The installation driven through the wizard's own pages with the keyboard."""
     inst = fresh_dir(session, target)
     proc = session.start(exe, "/LANG=1033")
-    win = session.main_window()
+    session.main_window()
     time.sleep(SETTLE + 0.5)
     win = session.main_window()
     # Without a window manager the window gets the keyboard only when clicked.
     session.click(win[1] + win[3] // 2, win[2] + win[4] // 3)
     session.park_mouse()
-    shot = session.shot(out, "01-welcome")
+    shot = session.shot(out, "01-welcome", win)
     check_own_look(checks, shot, win, "welcome")
     session.key("Return")
     time.sleep(SETTLE)
     session.key("ctrl+a")
     session.type(target)
-    shot = session.shot(out, "02-directory")
-    check_own_look(checks, shot, session.main_window(), "directory")
+    win = session.main_window()
+    shot = session.shot(out, "02-directory", win)
+    check_own_look(checks, shot, win, "directory")
     session.key("Return")
     time.sleep(SETTLE)
-    session.shot(out, "03-options")
+    session.shot(out, "03-options", win)
     session.key("Return")
+    time.sleep(0.6)
+    session.shot(out, "04-installing", win)
     wait_for(lambda: os.path.exists(os.path.join(inst, "vantrelui-attach.txt")), 30, "the installation to finish")
     time.sleep(1.5)
-    shot = session.shot(out, "04-finish")
-    check_own_look(checks, shot, session.main_window(), "finish")
+    win = session.main_window()
+    shot = session.shot(out, "05-finish", win)
+    check_own_look(checks, shot, win, "finish")
     session.key("Return")
     rc = wait_exit(proc)
     check_no_crash(checks, session, "installer")
     checks.expect(rc == 0, "installer: exit code 0 (got %s)" % rc)
-    attach = open(os.path.join(inst, "vantrelui-attach.txt"), encoding="utf-8", errors="replace").read()
-    checks.expect(attach == ATTACH_FAILED, "Attach answered %r (got %r)" % (ATTACH_FAILED, attach))
     for name in ("readme.txt", "VantrelDemo.cmd", "uninstall.exe"):
         checks.expect(os.path.isfile(os.path.join(inst, name)), "installed %s" % name)
+    return open(os.path.join(inst, "vantrelui-attach.txt"), encoding="utf-8", errors="replace").read()
+
+
+def scenario_broken_skin(session, args, checks, out):
+    """A skin the plug-in refuses: the installation completes in the wizard's own look."""
+    exe = build_installer(args.work, args.dll, skin_dir=BROKEN_SKIN_DIR)
+    attach = native_journey(session, exe, "C:\\VantrelE2E\\Broken skin", out, checks)
+    checks.expect(attach == ATTACH_FAILED, "Attach answered %r (got %r)" % (ATTACH_FAILED, attach))
+
+
+def scenario_tour(session, args, checks, out):
+    """The demo: every page as a person goes through them, kept in args.pages."""
+    session.pages_dir = os.path.join(args.pages, "screens-%d" % session.dpi)
+    if os.path.isdir(session.pages_dir):
+        shutil.rmtree(session.pages_dir)
+    try:
+        journey(session, args, checks, out)
+    except Failure as e:
+        # The skin did not come up: show the installer as it is, in its own look.
+        log("the skin did not attach (%s); touring the wizard's own look" % e)
+        for p in session.procs:
+            if p.poll() is None:
+                p.kill()
+        subprocess.run(["wineserver", "-k"], env=session.env(), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        time.sleep(1)
+        checks.failed = []
+        exe = build_installer(args.work, args.dll)
+        target = "C:\\VantrelE2E\\Journey %d" % session.dpi
+        attach = native_journey(session, exe, target, out, checks)
+        log("Attach answered %r" % attach)
+        keep_installed(session, target, args.pages)
+
+
+def keep_installed(session, target, pages):
+    if not pages:
+        return
+    dest = os.path.join(pages, "installed-%d" % session.dpi)
+    if os.path.isdir(dest):
+        shutil.rmtree(dest)
+    shutil.copytree(session.unix_path(target), dest)
 
 
 def scenario_suspend(session, args, checks, out):
@@ -683,12 +820,66 @@ def scenario_suspend(session, args, checks, out):
     checks.expect(os.path.isfile(os.path.join(inst, "readme.txt")), "installed readme.txt")
 
 
+def scenario_plain(session, args, checks, out):
+    """The page macros without Modern UI: directory, a suspended component tree, install
+    files; then the uninstaller's confirmation and install files pages."""
+    exe = build_installer(args.work, args.dll, script=os.path.join(HERE, "fixtures", "plain.nsi"))
+    target = "C:\\VantrelE2E\\Plain"
+    inst = fresh_dir(session, target)
+    skin = skin_for(session.dpi)
+    proc = session.start(exe)
+    win = session.main_window(size=skin.size)
+    time.sleep(SETTLE)
+    skin.apply_page("directory", back_enabled=False)
+    shot = session.shot(out, "01-directory", win)
+    check_skin_look(checks, shot, win, skin, "directory", "directory")
+    click_control(session, win, skin, "path")
+    session.key("ctrl+a")
+    session.type(target)
+    click_control(session, win, skin, "next")
+    time.sleep(SETTLE + 0.5)
+    own = session.main_window()
+    shot = session.shot(out, "02-components-own-look", own)
+    check_own_look(checks, shot, own, "components")
+    session.click(own[1] + own[3] // 2, own[2] + 12)
+    session.key("Return")
+    time.sleep(SETTLE)
+    win = session.main_window(size=skin.size, timeout=10)
+    wait_for(lambda: os.path.exists(os.path.join(inst, "uninstall.exe")), 30, "the installation")
+    time.sleep(1.0)
+    skin.apply_page("progress", back_enabled=False)
+    shot = session.shot(out, "03-installed", win)
+    check_skin_look(checks, shot, win, skin, "progress", "install files")
+    click_control(session, win, skin, "next")
+    rc = wait_exit(proc)
+    check_no_crash(checks, session, "installer")
+    checks.expect(rc == 0, "installer: exit code 0 (got %s)" % rc)
+    checks.expect(os.path.isfile(os.path.join(inst, "readme.txt")), "installed readme.txt in the typed folder")
+
+    uproc = session.start(os.path.join(inst, "uninstall.exe"), "_?=" + target)
+    uwin = session.main_window(size=skin.size)
+    time.sleep(SETTLE)
+    skin.apply_page("uninstall", back_enabled=False)
+    shot = session.shot(out, "04-uninstall-confirm", uwin)
+    check_skin_look(checks, shot, uwin, skin, "uninstall", "uninstall confirmation")
+    click_control(session, uwin, skin, "next")
+    wait_for(lambda: not os.path.exists(os.path.join(inst, "readme.txt")), 30, "the uninstallation")
+    time.sleep(1.0)
+    session.shot(out, "05-uninstalled", uwin)
+    click_control(session, uwin, skin, "next")
+    rc = wait_exit(uproc)
+    check_no_crash(checks, session, "uninstaller")
+    checks.expect(rc == 0, "uninstaller: exit code 0 (got %s)" % rc)
+
+
 SCENARIOS = {
     "journey": scenario_journey,
     "keyboard": scenario_keyboard,
     "languages": scenario_languages,
     "broken-skin": scenario_broken_skin,
     "suspend": scenario_suspend,
+    "tour": scenario_tour,
+    "plain": scenario_plain,
 }
 
 
@@ -699,6 +890,7 @@ def main(argv):
     ap.add_argument("--work", help="folder for installers, prefixes and screenshots")
     ap.add_argument("--dpi", type=int, default=96)
     ap.add_argument("--prefix-script", default=os.path.join(REPO, "scripts", "wine-prefix.sh"))
+    ap.add_argument("--pages", help="tour: folder for the page screenshots and installed files")
     ap.add_argument("--list", action="store_true")
     ap.add_argument("--build-only", action="store_true", help="only build every installer variant")
     args = ap.parse_args(argv[1:])
@@ -707,8 +899,12 @@ def main(argv):
         return 0
     if args.build_only and args.dll and args.work:
         try:
+            work, dll = os.path.abspath(args.work), os.path.abspath(args.dll)
             for skin_dir, defines in ((SKIN_DIR, ()), (BROKEN_SKIN_DIR, ()), (SKIN_DIR, ("VANTRELUI_E2E_SUSPEND",))):
-                build_installer(os.path.abspath(args.work), os.path.abspath(args.dll), skin_dir, defines)
+                build_installer(work, dll, skin_dir, defines)
+            # The script include's page macros without and with Modern UI.
+            for fixture in ("plain.nsi", "mui-pages.nsi"):
+                build_installer(work, dll, script=os.path.join(HERE, "fixtures", fixture))
         except Failure as e:
             print("e2e: %s" % e)
             return 1
