@@ -211,6 +211,8 @@ bool CWindowManagerUI::InitControls(CControlUI* pControl, CControlUI* pParent)
 void CWindowManagerUI::ReapObjects(CControlUI* pControl)
 {
     if (pControl == nullptr) return;
+    // Input, tooltip, timer and notification state, and deliveries in progress.
+    ForgetControlReferences(pControl);
     if (pControl == m_pEventKey) m_pEventKey = nullptr;
     if (pControl == m_pEventHover) m_pEventHover = nullptr;
     if (pControl == m_pEventClick) m_pEventClick = nullptr;
