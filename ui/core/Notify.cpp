@@ -117,8 +117,12 @@ bool CEventSource::Fire(void* param)
         if (delegate == nullptr)
             continue;
         const bool answer = delegate->Invoke(param);
-        if (!scope.alive || !answer)
-            return answer;
+        // A source destroyed by its delegate answers false, so that a caller which goes on only on
+        // true (an event consulted before its default handling) does not touch its dead owner.
+        if (!scope.alive)
+            return false;
+        if (!answer)
+            return false;
     }
     return true;
 }
