@@ -1,6 +1,6 @@
 ; Vantrel Demo: a complete installer wearing the VantrelUI demo skin.
 ;
-; makensis -DVANTRELUI_PLUGIN_DIR=<folder of VantrelUI.dll> [-DOUTFILE=<setup.exe>]
+; makensis [-DVANTRELUI_PLUGIN_DIR=<folder of VantrelUI.dll>] [-DOUTFILE=<setup.exe>]
 ;          [-DVANTRELUI_SKIN=<skin folder>] examples/demo.nsi
 ;
 ; Pages: welcome, directory, options, install files, finish; the uninstaller has its own
@@ -12,10 +12,11 @@ ManifestDPIAware true
 RequestExecutionLevel user
 SetCompressor /SOLID lzma
 
-!ifndef VANTRELUI_PLUGIN_DIR
-  !error "Define VANTRELUI_PLUGIN_DIR: the folder that holds the built VantrelUI.dll"
+; Without VANTRELUI_PLUGIN_DIR the plug-in and the include come from the NSIS folders
+; (the release zip's layout).
+!ifdef VANTRELUI_PLUGIN_DIR
+  !addplugindir /x86-unicode "${VANTRELUI_PLUGIN_DIR}"
 !endif
-!addplugindir /x86-unicode "${VANTRELUI_PLUGIN_DIR}"
 !addincludedir "..\nsis"
 
 !ifndef VANTRELUI_SKIN
@@ -202,18 +203,21 @@ FunctionEnd
 
 Section "Vantrel Demo" SecMain
   SectionIn RO
-  SetOutPath "$INSTDIR"
+  ; The pauses let a person (and the screenshots) see the progress; the payload is tiny.
   DetailPrint "Preparing $INSTDIR"
-  Sleep 250
+  SetOutPath "$INSTDIR"
+  Sleep 400
+  DetailPrint "Checking the available space"
+  Sleep 300
   File "payload\readme.txt"
-  Sleep 200
+  Sleep 400
   File "payload\VantrelDemo.cmd"
-  Sleep 200
+  Sleep 400
   ${If} $InstallExamples == ${BST_CHECKED}
     SetOutPath "$INSTDIR\data"
     File "payload\example.vtdemo"
     SetOutPath "$INSTDIR"
-    Sleep 200
+    Sleep 400
   ${EndIf}
 
   ; Settings live in the user's profile; the uninstaller removes them only on request.
@@ -230,7 +234,7 @@ Section "Vantrel Demo" SecMain
   WriteRegDWORD HKCU "${UNINSTALL_KEY}" "NoModify" 1
   WriteUninstaller "$INSTDIR\uninstall.exe"
   DetailPrint "Registering the uninstaller"
-  Sleep 250
+  Sleep 400
 
   ${If} $KeepLog == ${BST_CHECKED}
     FileOpen $0 "$INSTDIR\install-log.txt" w

@@ -27,7 +27,7 @@ BOOL CALLBACK RemoveChildSubclass(HWND window, LPARAM)
 void RegisterWithHost(HostExtraParameters* extra)
 {
     PluginState& s = State();
-    if (s.callbackRegistered || extra == nullptr || extra->execFlags == nullptr ||
+    if (extra == nullptr || extra->execFlags == nullptr ||
         extra->execFlags->pluginApiVersion < HostPluginApiVersion1 || extra->registerPluginCallback == nullptr)
         return;
     if (extra->registerPluginCallback(s.moduleHandle, OnHostPluginMessage) >= 0)

@@ -146,6 +146,13 @@ def framed(w, h, radius, fill, border, border_width=1.0):
     return c
 
 
+def ring(c, w, h, inset, radius, colour, width, opacity=1.0):
+    """A rounded outline drawn inside the picture (focus marks)."""
+    outer = rounded_rect(inset, inset, w - inset, h - inset, radius)
+    c.shape(lambda x, y: abs(outer(x, y) + width / 2.0) - width / 2.0, colour, opacity)
+    return c
+
+
 def sidebar(w=220, h=480):
     top, bottom = (0x2E, 0x55, 0xC9), (0x4F, 0x78, 0xE8)
 
@@ -194,10 +201,11 @@ def check_box(state):
         c.shape(rounded_rect(1, 1, size - 1, size - 1, 5), ACCENT_MUTED)
         c.shape(polyline([(5.5, 10.5), (8.8, 13.8), (14.8, 6.8)], 1.1), WHITE)
     else:
-        border = {"normal": LINE_HOT, "hot": ACCENT, "disabled": LINE_DISABLED}[state]
+        border = {"normal": LINE_HOT, "hot": ACCENT, "focused": ACCENT, "disabled": LINE_DISABLED}[state]
         fill = SURFACE_DISABLED if state == "disabled" else SURFACE
+        inset = 3.0 if state == "focused" else 2.5  # a heavier frame shows the keyboard focus
         c.shape(rounded_rect(1, 1, size - 1, size - 1, 5), border)
-        c.shape(rounded_rect(2.5, 2.5, size - 2.5, size - 2.5, 3.5), fill)
+        c.shape(rounded_rect(inset, inset, size - inset, size - inset, 5 - inset + 1), fill)
     return c
 
 
@@ -211,10 +219,13 @@ def build(out):
         "btn_primary_hot.png": framed(40, 40, 8, None, ACCENT_HOT),
         "btn_primary_pushed.png": framed(40, 40, 8, None, ACCENT_PUSHED),
         "btn_primary_disabled.png": framed(40, 40, 8, None, ACCENT_MUTED),
+        # Keyboard focus: a light ring inside the accent button, an accent frame elsewhere.
+        "btn_primary_focused.png": ring(framed(40, 40, 8, None, ACCENT), 40, 40, 3, 5.5, WHITE, 1.5, 0.9),
         "btn_secondary_normal.png": framed(40, 40, 8, SURFACE, LINE),
         "btn_secondary_hot.png": framed(40, 40, 8, SURFACE_HOT, LINE_HOT),
         "btn_secondary_pushed.png": framed(40, 40, 8, SURFACE_PUSHED, LINE_HOT),
         "btn_secondary_disabled.png": framed(40, 40, 8, SURFACE_DISABLED, LINE_DISABLED),
+        "btn_secondary_focused.png": framed(40, 40, 8, SURFACE, ACCENT, 2.0),
         # Text field: 1-pixel line, 2-pixel accent line while focused.
         "edit_normal.png": framed(40, 36, 7, SURFACE, LINE),
         "edit_hot.png": framed(40, 36, 7, SURFACE, LINE_HOT),
@@ -227,11 +238,12 @@ def build(out):
         "sys_close_hot.png": glyph_button(32, "close", WHITE, DANGER),
         "sys_close_pushed.png": glyph_button(32, "close", WHITE, (0xC2, 0x3B, 0x4B)),
         "sys_close_disabled.png": glyph_button(32, "close", INK_FAINT),
+        "sys_close_focused.png": glyph_button(32, "close", INK, (0xE9, 0xEC, 0xF3)),
         "sys_min_normal.png": glyph_button(32, "min", INK_SOFT),
         "sys_min_hot.png": glyph_button(32, "min", INK, (0xE9, 0xEC, 0xF3)),
         "sys_min_pushed.png": glyph_button(32, "min", INK, (0xDC, 0xE1, 0xEC)),
     }
-    for state in ("normal", "hot", "checked", "checkedhot", "disabled", "checkeddisabled"):
+    for state in ("normal", "hot", "focused", "checked", "checkedhot", "disabled", "checkeddisabled"):
         pictures["check_%s.png" % state] = check_box(state)
     for name, canvas in sorted(pictures.items()):
         canvas.save(os.path.join(out, name))

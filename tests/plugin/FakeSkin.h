@@ -33,6 +33,11 @@ public:
         static std::set<FakeSkin*> live;
         return live;
     }
+    static bool& AliveAfterNested()
+    {
+        static bool alive = false;
+        return alive;
+    }
     static int& Created()
     {
         static int count = 0;
@@ -82,9 +87,11 @@ public:
     {
         ++syncCount;
         if (Config().onSync) {
+            FakeSkin* self = this;
             Config().onSync();
-            // Still this object after whatever the nested code did.
-            stillAliveAfterNested = Live().count(this) != 0 && magic == kMagic;
+            // Whether this object still exists after whatever the nested code did; kept outside
+            // the object, which must not be touched if it was deleted.
+            AliveAfterNested() = Live().count(self) != 0;
         }
     }
     void FocusNext() override
@@ -104,13 +111,10 @@ public:
         return Config().consumeAll;
     }
 
-    static const unsigned kMagic = 0x5EED5EEDu;
-    unsigned magic = kMagic;
     int applyCount = 0;
     int syncCount = 0;
     int focusNextCount = 0;
     int activateCount = 0;
-    bool stillAliveAfterNested = false;
     std::vector<bool> tabMoves;
     std::vector<UINT> preTranslated;
     std::vector<std::wstring> texts;

@@ -4,3 +4,5 @@
 #include "plugin/HostTakeover.cpp"
 #include "plugin/LayoutSelect.cpp"
 #include "plugin/PluginCore.cpp"
+#include "plugin/PageMirror.cpp"
+#include "plugin/BrandPicture.cpp"

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "plugin/HostTakeover.h"
+#include "plugin/LayoutSelect.h"
 #include "plugin/PluginCore.h"
 #include "plugin/PluginState.h"
 #include "tests/plugin/FakeSkin.h"
@@ -424,10 +425,12 @@ TEST_F(Takeover, RoundCornersFallBackToARegionWhenDwmRefuses)
     EXPECT_EQ(box.top, 0);
     EXPECT_GE(box.right, 640);
     EXPECT_GE(box.bottom, 400);
-    // Radius 24 at 96 DPI: the corner pixel is cut, a pixel 12 in along the edge is kept.
+    // Corner ellipse 24 at 96 DPI, 36 at 144 DPI: on the diagonal the edge lies at about 0.15 of it.
+    const int dpi = GetWindowDpi(Host());
+    const int r = MulDiv(24, dpi, 96);
     EXPECT_FALSE(PtInRegion(region, 0, 0));
-    EXPECT_FALSE(PtInRegion(region, 2, 2));
-    EXPECT_TRUE(PtInRegion(region, 12, 12));
+    EXPECT_FALSE(PtInRegion(region, r * 12 / 100, r * 12 / 100)) << r;
+    EXPECT_TRUE(PtInRegion(region, (r * 18 + 99) / 100, (r * 18 + 99) / 100)) << r;
     EXPECT_TRUE(PtInRegion(region, 320, 0));
     DeleteObject(region);
     // DWM accepting the attribute again removes the region.
@@ -509,9 +512,9 @@ TEST_F(Takeover, SkinIsNotDeletedWhileItsHandlerRuns)
     ShowPage(L"directory");
     // A script callback detaches from inside a skin handler.
     FakeSkin::Config().onSync = [] { Teardown(); };
-    FakeSkin* skin = Skin();
+    FakeSkin::AliveAfterNested() = false;
     SyncFromHost();
-    EXPECT_TRUE(skin->stillAliveAfterNested);
+    EXPECT_TRUE(FakeSkin::AliveAfterNested());
     EXPECT_EQ(State().skin, nullptr);
     EXPECT_EQ(State().hostWindow, nullptr);
     ExpectHostRestored();
@@ -533,9 +536,10 @@ TEST_F(Takeover, RebuildInsideANestedLoopLeavesTheRunningSkinAlive)
         SendMessageW(Host(), WM_DPICHANGED, MAKEWPARAM(120, 120), reinterpret_cast<LPARAM>(&suggested));
         Pump();
     };
+    FakeSkin::AliveAfterNested() = false;
     SyncFromHost();
     FakeSkin::Config().onSync = nullptr;
-    EXPECT_TRUE(first->stillAliveAfterNested);
+    EXPECT_TRUE(FakeSkin::AliveAfterNested());
     EXPECT_NE(Skin(), first);
     EXPECT_EQ(FakeSkin::Live().size(), 2u);
     Pump(250);  // the timer reaps it once nothing of it runs
@@ -573,6 +577,26 @@ TEST_F(Takeover, HostWindowDestructionEndsTheAttachment)
     EXPECT_EQ(State().cbtHook, nullptr);
     EXPECT_EQ(State().getMessageHook, nullptr);
     EXPECT_TRUE(FakeSkin::Live().empty());
+}
+
+TEST_F(Takeover, WhatAttachLeavesBehindKeepsTheModuleLoaded)
+{
+    // With the installer's callback the DLL stays until the installer says it unloads ...
+    NsisExtra extra;
+    NsisStack stack;
+    stack.PushArguments({L"C:\\skin", L"v", L"1033"});
+    DoAttach(Host(), stack.stringSize(), stack.top(), extra.get());
+    EXPECT_EQ(stack.Pop(), L"ok");
+    EXPECT_TRUE(State().callbackRegistered);
+    EXPECT_FALSE(State().modulePinned);
+    ASSERT_EQ(NsisExtra::Registrations().size(), 1u);
+    EXPECT_EQ(NsisExtra::Registrations()[0].callback, &OnHostPluginMessage);
+    NsisExtra::Registrations()[0].callback(HostPluginUnload);
+    EXPECT_EQ(State().hostWindow, nullptr);
+    ExpectHostRestored();
+    // ... without it, an attachment pins the module, as the installer would free it after the call.
+    EXPECT_EQ(Attach(), L"ok");
+    EXPECT_TRUE(State().modulePinned);
 }
 
 TEST_F(Takeover, InstallerGuiEndTearsDown)

@@ -49,6 +49,11 @@ LRESULT CALLBACK TestWizard::HostProc(HWND window, UINT message, WPARAM wParam, 
         self->commands_.push_back({window, LOWORD(wParam), HIWORD(wParam), reinterpret_cast<HWND>(lParam)});
         return 0;
     }
+    if (message == WM_NCLBUTTONDOWN && wParam == HTCAPTION && self != nullptr) {
+        // Counted instead of running the system's move loop, which would wait for the mouse.
+        ++self->captionDrags;
+        return 0;
+    }
     return DefWindowProcW(window, message, wParam, lParam);
 }
 
@@ -61,6 +66,8 @@ LRESULT CALLBACK TestWizard::PageProc(HWND window, UINT message, WPARAM wParam, 
     TestWizard* self = reinterpret_cast<TestWizard*>(GetWindowLongPtrW(window, 0));
     if (message == WM_COMMAND && self != nullptr) {
         self->commands_.push_back({window, LOWORD(wParam), HIWORD(wParam), reinterpret_cast<HWND>(lParam)});
+        if (self->onPageCommand)
+            self->onPageCommand(LOWORD(wParam));
         return 0;
     }
     return DefWindowProcW(window, message, wParam, lParam);

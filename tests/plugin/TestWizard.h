@@ -1,6 +1,7 @@
 #pragma once
 // A stand-in for the installer's wizard made of real windows: a main window with the navigation
 // buttons and header labels, and a page dialog with the controls the skin mirrors.
+#include <functional>
 #include <string>
 #include <vector>
 #include <windows.h>
@@ -36,6 +37,10 @@ public:
     bool visible(int id) const;     // WS_VISIBLE of the control itself
     // WM_COMMAND messages that reached the host or the page, in order.
     std::vector<WizardCommand>& commands() { return commands_; }
+    // Runs for each WM_COMMAND the page receives (after it is recorded), as a page's handler would.
+    std::function<void(WORD id)> onPageCommand;
+    // Caption drags the host was asked for (WM_NCLBUTTONDOWN with HTCAPTION); the move loop is not run.
+    int captionDrags = 0;
     // Adds n lines "line 0", "line 1", ... to the detail list.
     void AddDetailLines(int n);
     // Creates one more page control (as a page's show function would).

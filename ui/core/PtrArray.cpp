@@ -1,6 +1,7 @@
 #include "ui/core/PtrArray.h"
 
 #include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 

@@ -8,7 +8,11 @@ namespace SkinUI {
 class CUIString
 {
 public:
-    enum { InlineSize = 64, MaxInlineLength = 62 };
+    enum
+    {
+        InlineSize = 64,      // units of the inline buffer
+        MaxInlineLength = 62, // longest text kept inline
+    };
 
     // Empty string.
     CUIString();

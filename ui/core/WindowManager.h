@@ -386,6 +386,37 @@ private:
     SIZE m_szMinWindow = {0, 0};
     SIZE m_szMaxWindow = {0, 0};
     CPtrArrayUI m_aNeedMouseLeaveNeeded;
+    // A delivery in progress on the stack (innermost first); told when the manager dies or a watched
+    // control is destroyed, so that code after a callback touches nothing that is gone.
+    struct DeliveryGuard
+    {
+        explicit DeliveryGuard(CWindowManagerUI* pManager);
+        ~DeliveryGuard();
+        DeliveryGuard(const DeliveryGuard&) = delete;
+        DeliveryGuard& operator=(const DeliveryGuard&) = delete;
+        CWindowManagerUI* manager;
+        DeliveryGuard* next;
+        bool alive;             // false once the manager is destroyed
+        CControlUI* watched[3]; // each nulled when its control is destroyed
+    };
+    // Marks every delivery in progress dead when the manager is destroyed (after the destructor's body).
+    struct DeliveryGuardList
+    {
+        DeliveryGuard* head = nullptr;
+        ~DeliveryGuardList();
+    };
+    DeliveryGuardList m_deliveryGuards;
+    // Forgets a destroyed control in the input, timer, tooltip and notification state and in the
+    // deliveries in progress; ReapObjects calls it.
+    void ForgetControlReferences(CControlUI* pControl);
+    // The message branches after the filters, the layered non-client messages and painting.
+    bool RouteMessage(UINT uMsg, WPARAM wParam, LPARAM lParam, LRESULT& lRes, DeliveryGuard& guard);
+    // Mouse move: hover changes, enter/leave and the move event.
+    void OnMouseMove(WPARAM wParam, LPARAM lParam, DeliveryGuard& guard);
+    // Mouse hover: the hover event and the tooltip.
+    bool OnMouseHover(WPARAM wParam, LPARAM lParam, DeliveryGuard& guard);
+    // The capture went to another window while a button was held: the pressed control gets its release.
+    void OnCaptureLost(DeliveryGuard& guard);
 
     // ===================================================================== timers, capture, tooltips (data)
     bool m_bMouseCapture = false;
@@ -396,6 +427,14 @@ private:
     TOOLINFOW m_ToolTip = {};
     CControlUI* m_pLastToolTip = nullptr;
     int m_nLastToolTipWidth = -1;
+    // One control timer; owned by m_aTimers.
+    struct ControlTimer;
+    // The text the tooltip window was last given (it must outlive the call that set it).
+    CUIString m_sToolTipText;
+    // Shows the tooltip of a control at a client point.
+    void ShowToolTip(CControlUI* pControl, POINT pt);
+    // Hides the tooltip when its window exists.
+    void HideToolTip();
 
     // ===================================================================== notifications and filters (data)
     CPtrArrayUI m_aNotifiers;              // INotifyUI*
@@ -403,6 +442,10 @@ private:
     CPtrArrayUI m_aAsyncNotify;            // owned UINotify*
     bool m_bAsyncNotifyPosted = false;
     bool m_bUsedVirtualWnd = false;
+    // Hands a record to the sender's OnNotify and to every receiver; false when the manager died meanwhile.
+    bool DeliverNotify(UINotify& Msg);
+    // The private message: delivers the queue, then deletes the controls of the delayed-cleanup list.
+    void ProcessAsyncNotify();
 };
 
 } // namespace SkinUI

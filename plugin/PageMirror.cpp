@@ -1,0 +1,142 @@
+#include "plugin/PageMirror.h"
+
+#include <commctrl.h>
+#include <algorithm>
+#include <vector>
+#include "plugin/LayoutSelect.h"
+#include "plugin/PluginCore.h"
+#include "plugin/PluginState.h"
+
+namespace Vantrel {
+
+const wchar_t* const kPagesWithControls[5] = {L"directory", L"maintenance", L"progress", L"finish", L"uninstall"};
+const wchar_t* const kOptionNames[5] = {L"choice1", L"choice2", L"run", L"shortcut", L"deleteData"};
+
+namespace {
+
+const int kDetailLines = 8;
+const int kDetailLineUnits = 1024;
+
+bool IsOpenParen(wchar_t c)
+{
+    return c == L'(' || c == 0xFF08;
+}
+
+bool IsCloseParen(wchar_t c)
+{
+    return c == L')' || c == 0xFF09;
+}
+
+// Removes every \s*[(（]&[^)）]+[)）] group, scanning once.
+std::wstring RemoveAcceleratorGroups(const std::wstring& text)
+{
+    const size_t n = text.size();
+    // nextClose[i]: the first closing parenthesis at or after i (n when none), so no group
+    // without one costs a scan of the rest.
+    std::vector<size_t> nextClose(n + 1, n);
+    for (size_t i = n; i-- > 0;)
+        nextClose[i] = IsCloseParen(text[i]) ? i : nextClose[i + 1];
+    std::wstring out;
+    out.reserve(n);
+    size_t i = 0;
+    while (i < n) {
+        size_t open = i;
+        while (open < n && IsScriptSpace(text[open]))
+            ++open;
+        if (open + 2 < n && IsOpenParen(text[open]) && text[open + 1] == L'&') {
+            size_t close = nextClose[open + 2];
+            if (close < n && close > open + 2) {
+                i = close + 1;
+                continue;
+            }
+        }
+        // No group starts anywhere in the space run: keep it and look again at its end.
+        size_t keepTo = open > i ? open : i + 1;
+        out.append(text, i, keepTo - i);
+        i = keepTo;
+    }
+    return out;
+}
+
+}  // namespace
+
+std::wstring StripMnemonic(const std::wstring& text)
+{
+    const std::wstring rest = RemoveAcceleratorGroups(text);
+    std::wstring out;
+    out.reserve(rest.size());
+    for (size_t i = 0; i < rest.size(); ++i) {
+        if (rest[i] != L'&') {
+            out += rest[i];
+        } else if (i + 1 < rest.size() && rest[i + 1] == L'&') {
+            out += L'&';
+            ++i;
+        }
+    }
+    return out;
+}
+
+ProgressReading ReadHostProgress(HWND bar)
+{
+    ProgressReading reading;
+    if (bar == nullptr)
+        return reading;
+    PBRANGE range = {0, 0};
+    SendMessageW(bar, PBM_GETRANGE, 0, reinterpret_cast<LPARAM>(&range));
+    reading.low = range.iLow;
+    reading.high = range.iHigh;
+    reading.position = static_cast<int>(SendMessageW(bar, PBM_GETPOS, 0, 0));
+    return reading;
+}
+
+std::wstring ReadDetailTail(HWND list)
+{
+    std::wstring text;
+    if (list == nullptr)
+        return text;
+    const int count = static_cast<int>(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0));
+    std::vector<wchar_t> buffer(kDetailLineUnits);
+    for (int i = count > kDetailLines ? count - kDetailLines : 0; i < count; ++i) {
+        std::fill(buffer.begin(), buffer.end(), L'\0');
+        LVITEMW item = {};
+        item.iSubItem = 0;
+        item.pszText = buffer.data();
+        item.cchTextMax = kDetailLineUnits;
+        SendMessageW(list, LVM_GETITEMTEXTW, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&item));
+        buffer[kDetailLineUnits - 1] = L'\0';
+        text += buffer.data();
+        text += L'\n';
+    }
+    return text;
+}
+
+bool IsHostChecked(HWND button)
+{
+    return SendMessageW(button, BM_GETCHECK, 0, 0) == BST_CHECKED;
+}
+
+std::wstring ContentInset(int dpi)
+{
+    return std::to_wstring(ScaleForDpi(32, dpi)) + L"," + std::to_wstring(ScaleForDpi(12, dpi)) + L"," +
+           std::to_wstring(ScaleForDpi(32, dpi)) + L"," + std::to_wstring(ScaleForDpi(28, dpi));
+}
+
+int TitleHeight(bool welcome, int dpi)
+{
+    return ScaleForDpi(welcome ? 76 : 64, dpi);
+}
+
+int ContentTopSpace(bool welcome, int dpi)
+{
+    return ScaleForDpi(welcome ? 68 : 36, dpi);
+}
+
+bool OptionVisible(const std::wstring& name)
+{
+    const PluginState& s = State();
+    auto binding = s.bindings.find(name);
+    return binding != s.bindings.end() && IsWindow(binding->second.hostWindow) &&
+           !ReadWindowText(binding->second.hostWindow).empty();
+}
+
+}  // namespace Vantrel

@@ -1,0 +1,43 @@
+#pragma once
+// Reading the installer's page controls for the skin, and the page rules that need no toolkit.
+#include <string>
+#include <windows.h>
+
+namespace Vantrel {
+
+// Page names the skin knows.
+const wchar_t kPageWelcome[] = L"welcome";
+const wchar_t kPageProgress[] = L"progress";
+// Pages with a container named page + "Controls", in the order they are shown or hidden.
+extern const wchar_t* const kPagesWithControls[5];
+// Skin options shown only when bound to a host control with a text.
+extern const wchar_t* const kOptionNames[5];
+
+// Text without accelerator markers: "(&X)" groups with the space before them, single '&'; "&&" is '&'.
+std::wstring StripMnemonic(const std::wstring& text);
+
+// Range and position of a host progress bar; (0, 0, 0) for a missing one.
+struct ProgressReading {
+    int low = 0;
+    int high = 0;
+    int position = 0;
+};
+ProgressReading ReadHostProgress(HWND bar);
+
+// The last eight items of a host list view (column 0), each followed by "\n".
+std::wstring ReadDetailTail(HWND list);
+
+// Whether a host check box is checked (BM_GETCHECK answers BST_CHECKED).
+bool IsHostChecked(HWND button);
+
+// The "inset" value of the content area at dpi: 32,12,32,28 scaled.
+std::wstring ContentInset(int dpi);
+
+// Fixed heights of "title" and "contentTopSpace" at dpi for a page.
+int TitleHeight(bool welcome, int dpi);
+int ContentTopSpace(bool welcome, int dpi);
+
+// Whether a bound option is shown: bound to a live window with a non-empty text.
+bool OptionVisible(const std::wstring& name);
+
+}  // namespace Vantrel

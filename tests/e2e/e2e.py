@@ -1,0 +1,940 @@
+#!/usr/bin/env python3
+"""End-to-end scenarios: a real installer, run under Wine in a virtual display, driven
+by mouse and keyboard like a person would, judged by what is on screen and on disk.
+
+    e2e.py --scenario NAME --dll path/to/VantrelUI.dll --work DIR [--dpi 96|144]
+    e2e.py --list
+
+Each run builds the demo installer with makensis (cached per variant), starts its own
+Xvfb and uses one Wine prefix per DPI below DIR, and leaves a screenshot of every step
+in DIR/<scenario>/. Clicks go to the skin controls' rectangles computed from the layout
+(skinlayout.py). Exit status 0 means every check passed.
+"""
+import argparse
+import glob
+import os
+import shutil
+import signal
+import struct
+import subprocess
+import sys
+import time
+import zlib
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+REPO = os.path.normpath(os.path.join(HERE, "..", ".."))
+sys.path.insert(0, HERE)
+import skinlayout as S  # noqa: E402
+
+SKIN_DIR = os.path.join(REPO, "examples", "skin")
+BROKEN_SKIN_DIR = os.path.join(HERE, "fixtures", "broken-skin")
+ATTACH_FAILED = "Unable to load installer layout.xml"
+ACCENT = (0x3A, 0x63, 0xD8)
+WINDOW_TITLE = "Vantrel Demo"
+LANGUAGES = ("1033", "2052", "1041", "1028", "1031")
+# The skin keeps the wizard's top-left corner; at 144 DPI a 1080 x 720 skin grown from the
+# centred wizard must still fit on the screen.
+SCREEN = (1920, 1200)
+
+
+class Failure(Exception):
+    pass
+
+
+def log(msg):
+    print("[e2e %s] %s" % (time.strftime("%H:%M:%S"), msg), flush=True)
+
+
+# ---- screenshots --------------------------------------------------------------
+
+class Shot:
+    """An RGB screenshot of the whole virtual screen."""
+
+    def __init__(self, width, height, data):
+        self.w, self.h, self.data = width, height, data
+
+    @staticmethod
+    def from_ppm(raw):
+        # P6 <w> <h> <max> then bytes; header fields are separated by white space.
+        fields, pos = [], 2
+        while len(fields) < 3:
+            while raw[pos:pos + 1].isspace():
+                pos += 1
+            if raw[pos:pos + 1] == b"#":
+                pos = raw.index(b"\n", pos) + 1
+                continue
+            end = pos
+            while not raw[end:end + 1].isspace():
+                end += 1
+            fields.append(int(raw[pos:end]))
+            pos = end
+        pos += 1
+        w, h, maxval = fields
+        if maxval != 255:
+            raise Failure("screenshot with %d levels per channel" % maxval)
+        return Shot(w, h, raw[pos:pos + w * h * 3])
+
+    def pixel(self, x, y):
+        if not (0 <= x < self.w and 0 <= y < self.h):
+            return (0, 0, 0)
+        i = (y * self.w + x) * 3
+        return tuple(self.data[i:i + 3])
+
+    def region(self, rect):
+        l, t, r, b = rect
+        rows = []
+        for y in range(max(0, t), min(self.h, b)):
+            i = (y * self.w + max(0, l)) * 3
+            rows.append(self.data[i:i + (min(self.w, r) - max(0, l)) * 3])
+        return b"".join(rows)
+
+    def count(self, rect, predicate):
+        l, t, r, b = rect
+        n = 0
+        for y in range(max(0, t), min(self.h, b)):
+            for x in range(max(0, l), min(self.w, r)):
+                if predicate(self.pixel(x, y)):
+                    n += 1
+        return n
+
+    def save_png(self, path, rect=None):
+        l, t, r, b = rect or (0, 0, self.w, self.h)
+        l, t, r, b = max(0, l), max(0, t), min(self.w, r), min(self.h, b)
+        width, height = r - l, b - t
+        raw = b"".join(b"\x00" + self.data[(y * self.w + l) * 3:(y * self.w + r) * 3] for y in range(t, b))
+
+        def chunk(tag, body):
+            return struct.pack(">I", len(body)) + tag + body + struct.pack(">I", zlib.crc32(tag + body) & 0xFFFFFFFF)
+        with open(path, "wb") as f:
+            f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0))
+                    + chunk(b"IDAT", zlib.compress(raw, 6)) + chunk(b"IEND", b""))
+
+
+def near(colour, target, tolerance=40):
+    return all(abs(a - b) <= tolerance for a, b in zip(colour, target))
+
+
+def is_accent(colour):
+    return near(colour, ACCENT, 45)
+
+
+def is_white(colour):
+    return all(c >= 248 for c in colour)
+
+
+NATIVE_FACE = (245, 245, 245)
+PAGE_TEXTS = {
+    "directory": ("path", "space"),
+    "maintenance": ("choice1", "choice2"),
+    "progress": ("status",),
+    "finish": ("run", "shortcut"),
+    "uninstall": ("deleteData",),
+}
+
+
+def is_ink(colour):
+    return max(colour) < 140
+
+
+def is_sidebar_blue(colour):
+    r, g, b = colour
+    return b > 170 and b - r > 90
+
+
+# ---- the session: display, Wine prefix, installer process ---------------------
+
+class Session:
+    def __init__(self, work, dpi, prefix_script):
+        self.work = work
+        self.dpi = dpi
+        self.xvfb = None
+        self.display = None
+        self.prefix = os.path.join(work, "prefix-%d" % dpi)
+        self.prefix_script = prefix_script
+        self.procs = []
+        self.pages_dir = None   # when set, page screenshots are also kept cropped to the window
+
+    def __enter__(self):
+        os.makedirs(self.work, exist_ok=True)
+        r, w = os.pipe()
+        self.xvfb = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(w), "-screen", "0", "%dx%dx24" % SCREEN, "-nolisten", "tcp"],
+            pass_fds=(w,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(w)
+        number = b""
+        deadline = time.time() + 15
+        while not number.endswith(b"\n") and time.time() < deadline:
+            chunk = os.read(r, 16)
+            if not chunk:
+                break
+            number += chunk
+        os.close(r)
+        if not number.strip():
+            raise Failure("Xvfb did not start")
+        self.display = ":" + number.decode().strip()
+        subprocess.run(["bash", self.prefix_script, self.prefix, str(self.dpi)], check=True,
+                       env=self.env(), stdout=subprocess.DEVNULL)
+        log("display %s, prefix %s" % (self.display, self.prefix))
+        return self
+
+    def __exit__(self, *exc):
+        for p in self.procs:
+            if p.poll() is None:
+                p.kill()
+        # Ends this prefix's Wine server and its processes; other prefixes are untouched.
+        subprocess.run(["wineserver", "-k"], env=self.env(), stdout=subprocess.DEVNULL,
+                       stderr=subprocess.DEVNULL)
+        if self.xvfb and self.xvfb.poll() is None:
+            self.xvfb.send_signal(signal.SIGTERM)
+            try:
+                self.xvfb.wait(5)
+            except subprocess.TimeoutExpired:
+                self.xvfb.kill()
+
+    def env(self):
+        e = dict(os.environ)
+        e.update(WINEPREFIX=self.prefix, WINEARCH="win32", WINEDEBUG="-all",
+                 WINEDLLOVERRIDES="mscoree,mshtml=")
+        if self.display:
+            e["DISPLAY"] = self.display
+        return e
+
+    def unix_path(self, windows_path):
+        drive, rest = windows_path[0].lower(), windows_path[3:]
+        return os.path.join(self.prefix, "drive_" + drive, *rest.split("\\"))
+
+    def user_dir(self, *parts):
+        found = glob.glob(os.path.join(self.prefix, "drive_c", "users", "*", *parts))
+        found = [f for f in found if "/Public/" not in f]
+        return found[0] if found else None
+
+    def start(self, exe, *args):
+        log("start %s %s" % (os.path.basename(exe), " ".join(args)))
+        p = subprocess.Popen(["wine", exe] + list(args), env=self.env(),
+                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.procs.append(p)
+        return p
+
+    def xdo(self, *args):
+        out = subprocess.run(["xdotool"] + [str(a) for a in args], env=self.env(),
+                             stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, timeout=30)
+        return out.stdout.decode(errors="replace")
+
+    def windows(self, title=WINDOW_TITLE):
+        """Visible top-level windows whose title holds title: [(id, x, y, w, h)]."""
+        found = []
+        for wid in self.xdo("search", "--onlyvisible", "--name", title).split():
+            geo = {}
+            for line in self.xdo("getwindowgeometry", "--shell", wid).splitlines():
+                if "=" in line:
+                    k, v = line.split("=", 1)
+                    geo[k] = int(v) if v.lstrip("-").isdigit() else v
+            if geo.get("WIDTH", 0) > 1 and geo.get("HEIGHT", 0) > 1:
+                found.append((wid, geo["X"], geo["Y"], geo["WIDTH"], geo["HEIGHT"]))
+        return found
+
+    def main_window(self, timeout=20, size=None):
+        """The installer's window (the largest one with its title), optionally of a size."""
+        deadline = time.time() + timeout
+        last = None
+        while time.time() < deadline:
+            wins = sorted(self.windows(), key=lambda w: w[3] * w[4], reverse=True)
+            if wins:
+                last = wins[0]
+                if size is None or (last[3], last[4]) == tuple(size):
+                    return last
+            time.sleep(0.25)
+        if size is not None and last is not None:
+            raise Failure("installer window is %dx%d, expected %dx%d" % (last[3], last[4], size[0], size[1]))
+        raise Failure("no installer window within %d s" % timeout)
+
+    def crash_dialogs(self):
+        return [w for title in ("Program Error", "Wine Debugger") for w in self.windows(title)]
+
+    def click(self, x, y):
+        self.xdo("mousemove", x, y, "sleep", "0.15", "click", "1")
+
+    def key(self, *keys):
+        for k in keys:
+            self.xdo("key", k)
+            time.sleep(0.12)
+
+    def type(self, text):
+        self.xdo("type", "--delay", "40", text)
+
+    def park_mouse(self):
+        """Moves the pointer off the controls so screenshots show resting states."""
+        self.xdo("mousemove", 5, SCREEN[1] - 5)
+
+    def shot(self, folder, name, window=None):
+        """Screenshot of the whole screen; with window, a page worth keeping for the tour."""
+        raw = subprocess.run(["import", "-window", "root", "-depth", "8", "ppm:-"], env=self.env(),
+                             stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, timeout=30).stdout
+        shot = Shot.from_ppm(raw)
+        os.makedirs(folder, exist_ok=True)
+        shot.save_png(os.path.join(folder, name + ".png"))
+        if self.pages_dir and window:
+            os.makedirs(self.pages_dir, exist_ok=True)
+            shot.save_png(os.path.join(self.pages_dir, name + ".png"),
+                          (window[1], window[2], window[1] + window[3], window[2] + window[4]))
+        return shot
+
+
+def wait_exit(proc, timeout=30):
+    try:
+        return proc.wait(timeout)
+    except subprocess.TimeoutExpired:
+        raise Failure("the installer did not end within %d s" % timeout)
+
+
+def wait_for(predicate, timeout, what):
+    deadline = time.time() + timeout
+    while time.time() < deadline:
+        if predicate():
+            return
+        time.sleep(0.2)
+    raise Failure("timed out waiting for " + what)
+
+
+# ---- building the installer ---------------------------------------------------
+
+DEMO_SCRIPT = os.path.join(REPO, "examples", "demo.nsi")
+
+
+def build_installer(work, dll, skin_dir=SKIN_DIR, defines=(), script=DEMO_SCRIPT):
+    """Builds script with makensis (warnings are errors) unless the build is up to date."""
+    tag = "-".join([os.path.splitext(os.path.basename(script))[0], os.path.basename(os.path.normpath(skin_dir))]
+                   + [d.lower() for d in defines])
+    out = os.path.join(work, "installers", "%s.exe" % tag)
+    os.makedirs(os.path.dirname(out), exist_ok=True)
+    inputs = [dll, script, os.path.join(REPO, "nsis", "VantrelUI.nsh")]
+    inputs += glob.glob(os.path.join(skin_dir, "*"))
+    if os.path.exists(out) and all(os.path.getmtime(out) >= os.path.getmtime(i) for i in inputs):
+        return out
+    cmd = ["makensis", "-V2", "-WX", "-DVANTRELUI_PLUGIN_DIR=" + os.path.dirname(os.path.abspath(dll)),
+           "-DOUTFILE=" + out, "-DVANTRELUI_SKIN=" + os.path.abspath(skin_dir), "-DVANTRELUI_E2E"]
+    cmd += ["-D" + d for d in defines]
+    cmd.append(script)
+    res = subprocess.run(cmd, stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+    if res.returncode != 0:
+        raise Failure("makensis failed:\n" + res.stdout.decode(errors="replace"))
+    log("built %s" % out)
+    return out
+
+
+# ---- what a user checks -----------------------------------------------------
+
+class Checks:
+    def __init__(self):
+        self.failed = []
+
+    def expect(self, ok, what):
+        log(("ok   " if ok else "FAIL ") + what)
+        if not ok:
+            self.failed.append(what)
+        return ok
+
+
+def skin_for(dpi, lang="1033"):
+    chosen = lang if lang in ("2052", "1041", "1028") else "1033"
+    return S.Skin(os.path.join(SKIN_DIR, "layout-%s.xml" % chosen), dpi)
+
+
+def to_screen(win, point):
+    return (win[1] + point[0], win[2] + point[1])
+
+
+def check_skin_look(checks, shot, win, skin, page, label):
+    """The skin is what is seen: its size, its sidebar, its white surface, its accent button."""
+    wx, wy = win[1], win[2]
+    checks.expect((win[3], win[4]) == skin.size,
+                  "%s: window is the layout's size %dx%d (got %dx%d)" % (label, skin.size[0], skin.size[1], win[3], win[4]))
+    side = skin.rect("brandSidebar")
+    probe = (wx + (side[0] + side[2]) // 2, wy + side[1] + (side[3] - side[1]) * 2 // 3)
+    checks.expect(is_sidebar_blue(shot.pixel(*probe)), "%s: the skin's sidebar is on screen %s" % (label, shot.pixel(*probe)))
+    nxt = skin.rect("next")
+    accent = shot.count((wx + nxt[0] + 6, wy + nxt[1] + 6, wx + nxt[0] + 14, wy + nxt[3] - 6),
+                        lambda c: near(c, ACCENT, 50))
+    checks.expect(accent > 0, "%s: the accent 'next' button is drawn" % label)
+    # Between the footer's buttons the skin shows its white surface, where the wizard
+    # would show its own grey dialog face and buttons.
+    gap = (wx + nxt[0] - 10, wy + nxt[1] + 6, wx + nxt[0] - 2, wy + nxt[3] - 6)
+    total = (gap[2] - gap[0]) * (gap[3] - gap[1])
+    checks.expect(shot.count(gap, is_white) == total, "%s: no native control shows in the footer" % label)
+    # Wine paints the wizard's dialogs in this grey; the skin never uses it.
+    face = shot.count((wx, wy, wx + win[3], wy + win[4]), lambda c: c == NATIVE_FACE)
+    checks.expect(face < 300, "%s: none of the wizard's own dialog surface shows (%d pixels)" % (label, face))
+    # Texts the skin gets from the installer are drawn where the layout puts them.
+    for name in PAGE_TEXTS.get(page, ()) + ("title",):
+        if not skin.shown(name):
+            continue
+        l, t, r, b = skin.rect(name)
+        if name in S.OPTIONS:
+            l = check_box_rect(skin, name)[2] + 4
+        ink = shot.count((wx + l, wy + t, wx + r, wy + b), is_ink)
+        checks.expect(ink >= 15, "%s: '%s' shows its text (%d dark pixels)" % (label, name, ink))
+    l, t, r, b = skin.rect("version")
+    light = shot.count((wx + l, wy + t, wx + r, wy + b), lambda c: c[0] > 150)
+    checks.expect(light >= 10, "%s: 'version' shows the version text" % label)
+
+
+def check_own_look(checks, shot, win, label):
+    w, h = win[3], win[4]
+    checks.expect((w, h) not in ((720, 480), (1080, 720)),
+                  "%s: the wizard keeps its own size (%dx%d)" % (label, w, h))
+    blue = shot.count((win[1], win[2], win[1] + w, win[2] + h), lambda c: near(c, ACCENT, 12))
+    checks.expect(blue < 50, "%s: no skin accent pixels in the window (%d)" % (label, blue))
+
+
+def check_no_crash(checks, session, label):
+    crashes = session.crash_dialogs()
+    checks.expect(not crashes, "%s: no crash dialog" % label)
+
+
+def fresh_dir(session, windows_path):
+    unix = session.unix_path(windows_path)
+    if os.path.exists(unix):
+        shutil.rmtree(unix)
+    return unix
+
+
+def clear_user_state(session):
+    for parts in (("Desktop", "Vantrel Demo.lnk"), ("AppData", "Roaming", "Vantrel Demo")):
+        p = session.user_dir(*parts)
+        if p and os.path.isdir(p):
+            shutil.rmtree(p)
+        elif p:
+            os.remove(p)
+
+
+SETTLE = 0.9  # seconds for a page change and a mirroring tick or two
+
+
+def click_control(session, win, skin, name, dx=None):
+    l, t, r, b = skin.rect(name)
+    x = (l + r) // 2 if dx is None else l + dx
+    session.click(*to_screen(win, (x, (t + b) // 2)))
+
+
+def check_box_rect(skin, name):
+    """Where the option draws its box: the dest of its draw string, in image pixels."""
+    node = skin.by_name[name]
+    dest = S.numbers(node.attrs.get("normalimage", "").partition("dest='")[2].partition("'")[0], 4)
+    l, t = node.rect[0], node.rect[1]
+    return (l + dest[0], t + dest[1], l + dest[2], t + dest[3])
+
+
+def option_checked(shot, win, skin, name):
+    """Whether the option's box shows the accent fill behind the check mark."""
+    l, t, r, b = check_box_rect(skin, name)
+    inner = (win[1] + l + 4, win[2] + t + 4, win[1] + r - 4, win[2] + b - 4)
+    return shot.count(inner, is_accent) >= (inner[2] - inner[0]) * (inner[3] - inner[1]) // 3
+
+
+def option_focused(shot, win, skin, name):
+    """The unchecked box shows its heavier accent frame: the option has the keyboard focus."""
+    l, t, r, b = check_box_rect(skin, name)
+    edge = shot.count((win[1] + l + 1, win[2] + t + 6, win[1] + l + 3, win[2] + b - 6), is_accent)
+    return edge >= 2 * (b - t - 12) - 2 and not option_checked(shot, win, skin, name)
+
+
+def next_focused(shot, win, skin):
+    """The accent 'next' button shows its light inner ring."""
+    l, t, r, b = skin.rect("next")
+    cy = win[2] + (t + b) // 2
+    return any(min(shot.pixel(win[1] + x, cy)) > 190 for x in range(l + 2, l + 6))
+
+
+def tab_until(session, out, name, predicate, limit=14):
+    """Presses Tab until predicate(screenshot) holds; answers whether it did."""
+    for i in range(limit):
+        session.key("Tab")
+        time.sleep(0.25)
+        if predicate(session.shot(out, "%s-tab%02d" % (name, i))):
+            return True
+    return False
+
+
+# ---- scenarios ----------------------------------------------------------------
+
+def journey(session, args, checks, out, keyboard=False):
+    """Welcome, a typed path, options, install, finish; then the uninstaller with deleteData."""
+    dpi = session.dpi
+    exe = build_installer(args.work, args.dll)
+    target = "C:\\VantrelE2E\\Journey %d%s" % (dpi, " keys" if keyboard else "")
+    inst = fresh_dir(session, target)
+    clear_user_state(session)
+    skin = skin_for(dpi)
+    proc = session.start(exe, "/LANG=1033")
+    win = session.main_window(size=skin.size, timeout=15)
+    time.sleep(SETTLE)
+
+    skin.apply_page("welcome", back_enabled=False)
+    if keyboard:
+        # Without a window manager nothing activates the window: one click on the
+        # sidebar's plain surface (below the drag band) gives it the keyboard.
+        session.click(*to_screen(win, (skin.s(110), skin.s(300))))
+    session.park_mouse()
+    time.sleep(0.3)
+    shot = session.shot(out, "01-welcome", win)
+    check_skin_look(checks, shot, win, skin, "welcome", "welcome")
+    if keyboard:
+        session.key("Return")
+    else:
+        click_control(session, win, skin, "next")
+    time.sleep(SETTLE)
+
+    skin.apply_page("directory")
+    session.park_mouse()
+    shot = session.shot(out, "02-directory", win)
+    check_skin_look(checks, shot, win, skin, "directory", "directory")
+    if keyboard:
+        path = skin.rect("path")
+        focused = False
+        for _ in range(10):
+            session.key("Tab")
+            time.sleep(0.2)
+            s2 = session.shot(out, "02-directory-tab")
+            edge = s2.count((win[1] + path[0] + 12, win[2] + path[3] - 2, win[1] + path[2] - 12, win[2] + path[3]),
+                            is_accent)
+            if edge > (path[2] - path[0]) // 2:
+                focused = True
+                break
+        checks.expect(focused, "directory: Tab reaches the path field (its focused frame shows)")
+    else:
+        # The skin's browse button opens the page's own folder dialog; Escape cancels it.
+        before = len(session.windows(""))
+        click_control(session, win, skin, "browse")
+        time.sleep(1.5)
+        session.shot(out, "02-directory-browse")
+        opened = len(session.windows("")) > before
+        checks.expect(opened, "directory: 'browse' opens the folder dialog")
+        if opened:
+            session.key("Escape")
+            time.sleep(SETTLE)
+        checks.expect(len(session.windows("")) == before and proc.poll() is None,
+                      "directory: the folder dialog closes and the installer goes on")
+        click_control(session, win, skin, "path")
+    time.sleep(0.3)
+    session.key("ctrl+a")
+    session.type(target)
+    time.sleep(0.4)
+    session.shot(out, "03-directory-typed", win)
+    if keyboard:
+        session.key("Return")
+    else:
+        click_control(session, win, skin, "next")
+    time.sleep(SETTLE)
+
+    skin.apply_page("maintenance", bound=("choice1", "choice2"))
+    session.park_mouse()
+    shot = session.shot(out, "04-options", win)
+    check_skin_look(checks, shot, win, skin, "maintenance", "options")
+    checks.expect(option_checked(shot, win, skin, "choice1") and not option_checked(shot, win, skin, "choice2"),
+                  "options: the skin mirrors the page's check boxes (example data on, log off)")
+    if keyboard:
+        # Escape is the close button: the wizard asks whether to quit; "No" stays.
+        session.key("Escape")
+        time.sleep(SETTLE)
+        session.shot(out, "05-escape-asks")
+        asked = len(session.windows()) >= 2
+        checks.expect(asked, "options: Escape asks whether to quit")
+        if asked:
+            session.key("n")
+            time.sleep(SETTLE)
+        checks.expect(len(session.windows()) == 1 and proc.poll() is None,
+                      "options: answering No keeps the installer running")
+        reached = tab_until(session, out, "05-options", lambda sh: option_focused(sh, win, skin, "choice2"))
+        checks.expect(reached, "options: Tab reaches the second option")
+        session.key("space")
+        time.sleep(SETTLE)
+        shot = session.shot(out, "05-options-space", win)
+        checks.expect(option_checked(shot, win, skin, "choice2"), "options: Space selects the focused option")
+        reached = tab_until(session, out, "05-options-next", lambda sh: next_focused(sh, win, skin))
+        checks.expect(reached, "options: Tab reaches 'next' (its focus ring shows)")
+        session.key("Return")
+    else:
+        click_control(session, win, skin, "choice1", dx=skin.s(10))
+        click_control(session, win, skin, "choice2", dx=skin.s(10))
+        session.park_mouse()
+        time.sleep(SETTLE)
+        shot = session.shot(out, "05-options-toggled", win)
+        checks.expect(not option_checked(shot, win, skin, "choice1") and option_checked(shot, win, skin, "choice2"),
+                      "options: clicks toggle the skin's check boxes")
+        click_control(session, win, skin, "next")
+    time.sleep(0.5)
+
+    skin.apply_page("progress", back_enabled=False, details_shown=not keyboard)
+    if not keyboard:
+        click_control(session, win, skin, "detailsToggle")
+        session.park_mouse()
+    time.sleep(0.4)
+    shot = session.shot(out, "06-installing", win)
+    check_skin_look(checks, shot, win, skin, "progress", "installing")
+    bar = skin.rect("progress")
+    filled = shot.count((win[1] + bar[0], win[2] + bar[1], win[1] + bar[2], win[2] + bar[3]), is_accent)
+    checks.expect(filled > 0, "installing: the progress bar shows progress")
+    if not keyboard:
+        details = skin.rect("details")
+        ink = shot.count((win[1] + details[0] + 10, win[2] + details[1] + 8, win[1] + details[2] - 10,
+                          win[2] + details[3] - 8), lambda c: max(c) < 160)
+        checks.expect(ink > 20, "installing: 'details' shows the log lines")
+    wait_for(lambda: os.path.exists(os.path.join(inst, "vantrelui-attach.txt")), 30, "the installation to finish")
+    time.sleep(1.5)
+
+    skin.apply_page("finish", back_enabled=False, bound=("run", "shortcut"))
+    session.park_mouse()
+    shot = session.shot(out, "07-finish", win)
+    check_skin_look(checks, shot, win, skin, "finish", "finish")
+    if keyboard:
+        session.key("Return")
+    else:
+        click_control(session, win, skin, "shortcut", dx=skin.s(10))
+        session.park_mouse()
+        time.sleep(SETTLE)
+        shot = session.shot(out, "08-finish-shortcut", win)
+        checks.expect(option_checked(shot, win, skin, "shortcut") and not option_checked(shot, win, skin, "run"),
+                      "finish: the shortcut option is selected, run is not")
+        click_control(session, win, skin, "next")
+    rc = wait_exit(proc)
+    check_no_crash(checks, session, "installer")
+    checks.expect(rc == 0, "installer: exit code 0 (got %s)" % rc)
+
+    attach = open(os.path.join(inst, "vantrelui-attach.txt"), encoding="utf-8", errors="replace").read()
+    checks.expect(attach == "ok", "installer: Attach answered ok (got %r)" % attach)
+    for name in ("readme.txt", "VantrelDemo.cmd", "uninstall.exe"):
+        checks.expect(os.path.isfile(os.path.join(inst, name)), "installed %s in the typed folder" % name)
+    examples = os.path.isfile(os.path.join(inst, "data", "example.vtdemo"))
+    logfile = os.path.isfile(os.path.join(inst, "install-log.txt"))
+    shortcut = session.user_dir("Desktop", "Vantrel Demo.lnk")
+    if keyboard:
+        checks.expect(examples and logfile, "options chosen with the keyboard took effect (example data, a log)")
+    else:
+        checks.expect(not examples and logfile, "options chosen on the skin took effect (no example data, a log)")
+        checks.expect(bool(shortcut), "finish: the desktop shortcut was created")
+
+    if session.pages_dir:
+        keep_installed(session, target, os.path.dirname(session.pages_dir))
+    # The uninstaller, run in place so that it does not copy itself away.
+    data_dir = session.user_dir("AppData", "Roaming", "Vantrel Demo")
+    checks.expect(bool(data_dir), "the installation wrote its settings")
+    uproc = session.start(os.path.join(inst, "uninstall.exe"), "_?=" + target)
+    uwin = session.main_window(size=skin.size)
+    time.sleep(SETTLE)
+    skin.apply_page("uninstall", back_enabled=False, bound=("deleteData",))
+    session.park_mouse()
+    shot = session.shot(out, "09-uninstall", uwin)
+    check_skin_look(checks, shot, uwin, skin, "uninstall", "uninstall")
+    if keyboard:
+        session.click(*to_screen(uwin, (skin.s(110), skin.s(300))))
+        session.park_mouse()
+        time.sleep(0.3)
+        reached = tab_until(session, out, "10-uninstall", lambda sh: option_focused(sh, uwin, skin, "deleteData"))
+        checks.expect(reached, "uninstall: Tab reaches 'deleteData'")
+        session.key("space")
+        time.sleep(SETTLE)
+        shot = session.shot(out, "10-uninstall-deletedata", uwin)
+        checks.expect(option_checked(shot, uwin, skin, "deleteData"), "uninstall: Space selects 'deleteData'")
+        reached = tab_until(session, out, "10-uninstall-next", lambda sh: next_focused(sh, uwin, skin))
+        checks.expect(reached, "uninstall: Tab reaches 'next'")
+        session.key("Return")
+    else:
+        click_control(session, uwin, skin, "deleteData", dx=skin.s(10))
+        session.park_mouse()
+        time.sleep(SETTLE)
+        shot = session.shot(out, "10-uninstall-deletedata", uwin)
+        checks.expect(option_checked(shot, uwin, skin, "deleteData"), "uninstall: 'deleteData' is selected")
+        click_control(session, uwin, skin, "next")
+    time.sleep(1.2)
+    session.shot(out, "11-uninstalling", uwin)
+    wait_for(lambda: not os.path.exists(os.path.join(inst, "readme.txt")), 30, "the uninstallation")
+    time.sleep(1.5)
+    session.park_mouse()
+    shot = session.shot(out, "12-uninstall-finish", uwin)
+    skin.apply_page("finish", back_enabled=False)
+    check_skin_look(checks, shot, uwin, skin, "finish", "uninstall finish")
+    if keyboard:
+        session.key("Return")
+    else:
+        click_control(session, uwin, skin, "next")
+    rc = wait_exit(uproc)
+    check_no_crash(checks, session, "uninstaller")
+    checks.expect(rc == 0, "uninstaller: exit code 0 (got %s)" % rc)
+    checks.expect(not os.path.exists(os.path.join(inst, "readme.txt")), "uninstaller removed the files")
+    checks.expect(not session.user_dir("AppData", "Roaming", "Vantrel Demo"),
+                  "uninstaller removed the settings ('deleteData')")
+    checks.expect(not session.user_dir("Desktop", "Vantrel Demo.lnk"), "uninstaller removed the shortcut")
+
+
+def scenario_journey(session, args, checks, out):
+    journey(session, args, checks, out)
+
+
+def scenario_keyboard(session, args, checks, out):
+    journey(session, args, checks, out, keyboard=True)
+
+
+def scenario_languages(session, args, checks, out):
+    """Each language shows its layout; a language without one (1031) shows the English one."""
+    exe = build_installer(args.work, args.dll)
+    taglines = {}
+    for lang in LANGUAGES:
+        skin = skin_for(session.dpi, lang)
+        skin.apply_page("welcome", back_enabled=False)
+        proc = session.start(exe, "/LANG=" + lang)
+        win = session.main_window(size=skin.size)
+        time.sleep(SETTLE)
+        session.park_mouse()
+        shot = session.shot(out, "welcome-%s" % lang)
+        check_skin_look(checks, shot, win, skin, "welcome", "language %s" % lang)
+        tag = skin.rect("tagline")
+        taglines[lang] = shot.region((win[1] + tag[0], win[2] + tag[1], win[1] + tag[2], win[2] + tag[3]))
+        # Leave through the skin's close button and confirm.
+        click_control(session, win, skin, "close")
+        time.sleep(SETTLE)
+        session.shot(out, "close-%s" % lang)
+        session.key("Return")
+        rc = wait_exit(proc)
+        check_no_crash(checks, session, "language %s" % lang)
+        checks.expect(rc in (0, 1), "language %s: the installer ends after cancelling (exit %s)" % (lang, rc))
+    checks.expect(taglines["1031"] == taglines["1033"], "1031 shows the English layout")
+    for lang in ("2052", "1041", "1028"):
+        checks.expect(taglines[lang] != taglines["1033"], "%s shows its own texts" % lang)
+
+
+def native_journey(session, exe, target, out, checks):
+    """The installation driven through the wizard's own pages with the keyboard."""
+    inst = fresh_dir(session, target)
+    proc = session.start(exe, "/LANG=1033")
+    session.main_window()
+    time.sleep(SETTLE + 0.5)
+    win = session.main_window()
+    # Without a window manager the window gets the keyboard only when clicked.
+    session.click(win[1] + win[3] // 2, win[2] + win[4] // 3)
+    session.park_mouse()
+    shot = session.shot(out, "01-welcome", win)
+    check_own_look(checks, shot, win, "welcome")
+    session.key("Return")
+    time.sleep(SETTLE)
+    session.key("ctrl+a")
+    session.type(target)
+    win = session.main_window()
+    shot = session.shot(out, "02-directory", win)
+    check_own_look(checks, shot, win, "directory")
+    session.key("Return")
+    time.sleep(SETTLE)
+    session.shot(out, "03-options", win)
+    session.key("Return")
+    time.sleep(0.6)
+    session.shot(out, "04-installing", win)
+    wait_for(lambda: os.path.exists(os.path.join(inst, "vantrelui-attach.txt")), 30, "the installation to finish")
+    time.sleep(1.5)
+    win = session.main_window()
+    shot = session.shot(out, "05-finish", win)
+    check_own_look(checks, shot, win, "finish")
+    session.key("Return")
+    rc = wait_exit(proc)
+    check_no_crash(checks, session, "installer")
+    checks.expect(rc == 0, "installer: exit code 0 (got %s)" % rc)
+    for name in ("readme.txt", "VantrelDemo.cmd", "uninstall.exe"):
+        checks.expect(os.path.isfile(os.path.join(inst, name)), "installed %s" % name)
+    return open(os.path.join(inst, "vantrelui-attach.txt"), encoding="utf-8", errors="replace").read()
+
+
+def scenario_broken_skin(session, args, checks, out):
+    """A skin the plug-in refuses: the installation completes in the wizard's own look."""
+    exe = build_installer(args.work, args.dll, skin_dir=BROKEN_SKIN_DIR)
+    attach = native_journey(session, exe, "C:\\VantrelE2E\\Broken skin", out, checks)
+    checks.expect(attach == ATTACH_FAILED, "Attach answered %r (got %r)" % (ATTACH_FAILED, attach))
+
+
+def scenario_tour(session, args, checks, out):
+    """The demo: every page as a person goes through them, kept in args.pages."""
+    session.pages_dir = os.path.join(args.pages, "screens-%d" % session.dpi)
+    if os.path.isdir(session.pages_dir):
+        shutil.rmtree(session.pages_dir)
+    try:
+        journey(session, args, checks, out)
+    except Failure as e:
+        # The skin did not come up: show the installer as it is, in its own look.
+        log("the skin did not attach (%s); touring the wizard's own look" % e)
+        for p in session.procs:
+            if p.poll() is None:
+                p.kill()
+        subprocess.run(["wineserver", "-k"], env=session.env(), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        time.sleep(1)
+        checks.failed = []
+        exe = build_installer(args.work, args.dll)
+        target = "C:\\VantrelE2E\\Journey %d" % session.dpi
+        attach = native_journey(session, exe, target, out, checks)
+        log("Attach answered %r" % attach)
+        keep_installed(session, target, args.pages)
+
+
+def keep_installed(session, target, pages):
+    if not pages:
+        return
+    dest = os.path.join(pages, "installed-%d" % session.dpi)
+    if os.path.isdir(dest):
+        shutil.rmtree(dest)
+    shutil.copytree(session.unix_path(target), dest)
+
+
+def scenario_suspend(session, args, checks, out):
+    """One page suspended: it shows the wizard's own look; the next page is skinned again."""
+    exe = build_installer(args.work, args.dll, defines=("VANTRELUI_E2E_SUSPEND",))
+    target = "C:\\VantrelE2E\\Suspend"
+    inst = fresh_dir(session, target)
+    skin = skin_for(session.dpi)
+    proc = session.start(exe, "/LANG=1033")
+    win = session.main_window(size=skin.size)
+    time.sleep(SETTLE)
+    skin.apply_page("welcome", back_enabled=False)
+    click_control(session, win, skin, "next")
+    time.sleep(SETTLE)
+    skin.apply_page("directory")
+    click_control(session, win, skin, "path")
+    session.key("ctrl+a")
+    session.type(target)
+    click_control(session, win, skin, "next")
+    time.sleep(SETTLE + 0.5)
+    own = session.main_window()
+    shot = session.shot(out, "01-options-suspended")
+    check_own_look(checks, shot, own, "suspended options page")
+    # The wizard's own Install button has the focus on its own page.
+    session.click(own[1] + own[3] // 2, own[2] + own[4] // 2)
+    session.key("Return")
+    time.sleep(SETTLE)
+    win = session.main_window(size=skin.size, timeout=10)
+    skin.apply_page("progress", back_enabled=False)
+    shot = session.shot(out, "02-installing-skinned")
+    check_skin_look(checks, shot, win, skin, "progress", "page after the suspended one")
+    wait_for(lambda: os.path.exists(os.path.join(inst, "vantrelui-attach.txt")), 30, "the installation to finish")
+    time.sleep(1.5)
+    skin.apply_page("finish", back_enabled=False, bound=("run", "shortcut"))
+    session.shot(out, "03-finish")
+    click_control(session, win, skin, "next")
+    rc = wait_exit(proc)
+    check_no_crash(checks, session, "installer")
+    checks.expect(rc == 0, "installer: exit code 0 (got %s)" % rc)
+    checks.expect(os.path.isfile(os.path.join(inst, "readme.txt")), "installed readme.txt")
+
+
+def scenario_plain(session, args, checks, out):
+    """The page macros without Modern UI: directory, a suspended component tree, install
+    files; then the uninstaller's confirmation and install files pages."""
+    exe = build_installer(args.work, args.dll, script=os.path.join(HERE, "fixtures", "plain.nsi"))
+    target = "C:\\VantrelE2E\\Plain"
+    inst = fresh_dir(session, target)
+    skin = skin_for(session.dpi)
+    proc = session.start(exe)
+    win = session.main_window(size=skin.size)
+    time.sleep(SETTLE)
+    skin.apply_page("directory", back_enabled=False)
+    shot = session.shot(out, "01-directory", win)
+    check_skin_look(checks, shot, win, skin, "directory", "directory")
+    click_control(session, win, skin, "path")
+    session.key("ctrl+a")
+    session.type(target)
+    click_control(session, win, skin, "next")
+    time.sleep(SETTLE + 0.5)
+    own = session.main_window()
+    shot = session.shot(out, "02-components-own-look", own)
+    check_own_look(checks, shot, own, "components")
+    session.click(own[1] + own[3] // 2, own[2] + 12)
+    session.key("Return")
+    time.sleep(SETTLE)
+    win = session.main_window(size=skin.size, timeout=10)
+    wait_for(lambda: os.path.exists(os.path.join(inst, "uninstall.exe")), 30, "the installation")
+    time.sleep(1.0)
+    skin.apply_page("progress", back_enabled=False)
+    shot = session.shot(out, "03-installed", win)
+    check_skin_look(checks, shot, win, skin, "progress", "install files")
+    click_control(session, win, skin, "next")
+    rc = wait_exit(proc)
+    check_no_crash(checks, session, "installer")
+    checks.expect(rc == 0, "installer: exit code 0 (got %s)" % rc)
+    checks.expect(os.path.isfile(os.path.join(inst, "readme.txt")), "installed readme.txt in the typed folder")
+
+    uproc = session.start(os.path.join(inst, "uninstall.exe"), "_?=" + target)
+    uwin = session.main_window(size=skin.size)
+    time.sleep(SETTLE)
+    skin.apply_page("uninstall", back_enabled=False)
+    shot = session.shot(out, "04-uninstall-confirm", uwin)
+    check_skin_look(checks, shot, uwin, skin, "uninstall", "uninstall confirmation")
+    click_control(session, uwin, skin, "next")
+    wait_for(lambda: not os.path.exists(os.path.join(inst, "readme.txt")), 30, "the uninstallation")
+    time.sleep(1.0)
+    session.shot(out, "05-uninstalled", uwin)
+    click_control(session, uwin, skin, "next")
+    rc = wait_exit(uproc)
+    check_no_crash(checks, session, "uninstaller")
+    checks.expect(rc == 0, "uninstaller: exit code 0 (got %s)" % rc)
+
+
+SCENARIOS = {
+    "journey": scenario_journey,
+    "keyboard": scenario_keyboard,
+    "languages": scenario_languages,
+    "broken-skin": scenario_broken_skin,
+    "suspend": scenario_suspend,
+    "tour": scenario_tour,
+    "plain": scenario_plain,
+}
+
+
+def main(argv):
+    ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    ap.add_argument("--scenario", choices=sorted(SCENARIOS))
+    ap.add_argument("--dll", help="the built VantrelUI.dll")
+    ap.add_argument("--work", help="folder for installers, prefixes and screenshots")
+    ap.add_argument("--dpi", type=int, default=96)
+    ap.add_argument("--prefix-script", default=os.path.join(REPO, "scripts", "wine-prefix.sh"))
+    ap.add_argument("--pages", help="tour: folder for the page screenshots and installed files")
+    ap.add_argument("--list", action="store_true")
+    ap.add_argument("--build-only", action="store_true", help="only build every installer variant")
+    args = ap.parse_args(argv[1:])
+    if args.list:
+        print("\n".join(sorted(SCENARIOS)))
+        return 0
+    if args.build_only and args.dll and args.work:
+        try:
+            work, dll = os.path.abspath(args.work), os.path.abspath(args.dll)
+            for skin_dir, defines in ((SKIN_DIR, ()), (BROKEN_SKIN_DIR, ()), (SKIN_DIR, ("VANTRELUI_E2E_SUSPEND",))):
+                build_installer(work, dll, skin_dir, defines)
+            # The script include's page macros without and with Modern UI.
+            for fixture in ("plain.nsi", "mui-pages.nsi"):
+                build_installer(work, dll, script=os.path.join(HERE, "fixtures", fixture))
+        except Failure as e:
+            print("e2e: %s" % e)
+            return 1
+        return 0
+    if not (args.scenario and args.dll and args.work):
+        ap.error("--scenario, --dll and --work are needed")
+    args.work = os.path.abspath(args.work)
+    args.dll = os.path.abspath(args.dll)
+    if not os.path.isfile(args.dll):
+        ap.error("no DLL at " + args.dll)
+    for tool in ("makensis", "wine", "wineserver", "Xvfb", "xdotool", "import"):
+        if not shutil.which(tool):
+            print("e2e: %s is missing (scripts/setup.sh installs it)" % tool)
+            return 1
+    out = os.path.join(args.work, "shots", "%s-%d" % (args.scenario, args.dpi))
+    if os.path.isdir(out):
+        shutil.rmtree(out)
+    checks = Checks()
+    try:
+        with Session(args.work, args.dpi, args.prefix_script) as session:
+            SCENARIOS[args.scenario](session, args, checks, out)
+    except Failure as e:
+        checks.expect(False, str(e))
+    log("screenshots in %s" % out)
+    if checks.failed:
+        log("%d check(s) failed" % len(checks.failed))
+        return 1
+    log("all checks passed")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))

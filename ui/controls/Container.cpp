@@ -1,0 +1,891 @@
+#include "ui/controls/Container.h"
+
+#include <cstdlib>
+#include <cwchar>
+
+#include "ui/controls/ScrollBar.h"
+#include "ui/core/ParseUtil.h"
+#include "ui/core/WindowManager.h"
+#include "ui/draw/DrawClip.h"
+
+namespace SkinUI {
+
+namespace {
+
+bool Intersects(const RECT& a, const RECT& b)
+{
+    RECT tmp;
+    return ::IntersectRect(&tmp, &a, &b) != FALSE;
+}
+
+bool Contains(const RECT& rc, POINT pt)
+{
+    return pt.x >= rc.left && pt.x < rc.right && pt.y >= rc.top && pt.y < rc.bottom;
+}
+
+bool IsShown(const CScrollBarUI* bar) { return bar != nullptr && bar->IsVisible(); }
+
+RECT MakeRc(int l, int t, int r, int b)
+{
+    RECT rc = {l, t, r, b};
+    return rc;
+}
+
+} // namespace
+
+CContainerUI::CContainerUI()
+    : m_rcInset(),
+      m_iChildPadding(0),
+      m_iChildAlign(0),
+      m_iChildVAlign(0),
+      m_bAutoDestroy(true),
+      m_bDelayedDestroy(true),
+      m_bMouseChildEnabled(true),
+      m_bScrollProcess(false),
+      m_pVerticalScrollBar(nullptr),
+      m_pHorizontalScrollBar(nullptr)
+{
+}
+
+CContainerUI::~CContainerUI()
+{
+    m_bDelayedDestroy = false; // children go at once, not after the current message
+    RemoveAll();
+    if (m_pVerticalScrollBar != nullptr) {
+        CScrollBarUI* bar = m_pVerticalScrollBar;
+        m_pVerticalScrollBar = nullptr;
+        bar->Delete();
+    }
+    if (m_pHorizontalScrollBar != nullptr) {
+        CScrollBarUI* bar = m_pHorizontalScrollBar;
+        m_pHorizontalScrollBar = nullptr;
+        bar->Delete();
+    }
+}
+
+LPCWSTR CContainerUI::GetClass() const { return L"Container"; }
+
+LPVOID CContainerUI::GetInterface(LPCWSTR pstrName)
+{
+    if (pstrName != nullptr) {
+        if (wcscmp(pstrName, L"IContainer") == 0) return static_cast<IContainerUI*>(this);
+        if (wcscmp(pstrName, L"Container") == 0) return static_cast<CContainerUI*>(this);
+    }
+    return CControlUI::GetInterface(pstrName);
+}
+
+// ---------------------------------------------------------------- child list
+
+CControlUI* CContainerUI::GetItemAt(int iIndex) const
+{
+    return static_cast<CControlUI*>(m_items.GetAt(iIndex));
+}
+
+int CContainerUI::GetItemIndex(CControlUI* pControl) const
+{
+    if (pControl == nullptr) return -1;
+    return m_items.Find(pControl);
+}
+
+bool CContainerUI::SetItemIndex(CControlUI* pControl, int iNewIndex)
+{
+    const int oldIndex = GetItemIndex(pControl);
+    if (oldIndex < 0) return false;
+    // Validated before anything moves, so a bad index leaves the list as it was.
+    if (iNewIndex < 0 || iNewIndex >= m_items.GetSize()) return false;
+    NeedUpdate();
+    m_items.Remove(oldIndex);
+    if (m_items.InsertAt(iNewIndex, pControl)) return true;
+    m_items.InsertAt(oldIndex, pControl);
+    return false;
+}
+
+bool CContainerUI::SetMultiItemIndex(CControlUI* pStartControl, int iCount, int iNewStartIndex)
+{
+    if (pStartControl == nullptr || iCount < 0 || iNewStartIndex < 0) return false;
+    const int startIndex = GetItemIndex(pStartControl);
+    if (startIndex < 0) return false;
+    if (startIndex == iNewStartIndex) return true;
+    const int size = m_items.GetSize();
+    if (startIndex + iCount > size || iNewStartIndex + iCount > size) return false;
+    if (iCount == 0) {
+        NeedUpdate();
+        return true;
+    }
+    CPtrArrayUI moved(iCount);
+    for (int i = 0; i < iCount; ++i) moved.Add(m_items.GetAt(startIndex + i));
+    m_items.Remove(startIndex, iCount);
+    for (int i = 0; i < iCount; ++i) {
+        if (!m_items.InsertAt(iNewStartIndex + i, moved.GetAt(i))) return false;
+    }
+    NeedUpdate();
+    return true;
+}
+
+int CContainerUI::GetCount() const { return m_items.GetSize(); }
+
+bool CContainerUI::Add(CControlUI* pControl)
+{
+    if (pControl == nullptr) return false;
+    if (m_pManager != nullptr) m_pManager->InitControls(pControl, this);
+    if (!IsVisible()) {
+        pControl->SetInternalVisible(false);
+    } else {
+        NeedUpdate();
+    }
+    return m_items.Add(pControl);
+}
+
+bool CContainerUI::AddAt(CControlUI* pControl, int iIndex)
+{
+    if (pControl == nullptr) return false;
+    if (m_pManager != nullptr) m_pManager->InitControls(pControl, this);
+    if (!IsVisible()) {
+        pControl->SetInternalVisible(false);
+    } else {
+        NeedUpdate();
+    }
+    return m_items.InsertAt(iIndex, pControl);
+}
+
+void CContainerUI::DestroyChild(CControlUI* pControl)
+{
+    if (m_bDelayedDestroy && m_pManager != nullptr) {
+        m_pManager->AddDelayedCleanup(pControl);
+    } else {
+        pControl->Delete();
+    }
+}
+
+bool CContainerUI::Remove(CControlUI* pControl, bool bDoNotDestroy)
+{
+    const int index = GetItemIndex(pControl);
+    if (index < 0) return false;
+    NeedUpdate();
+    // Unlinked before it is destroyed: nothing reached from its destructor may find it in the list.
+    m_items.Remove(index);
+    if (!bDoNotDestroy && m_bAutoDestroy) DestroyChild(pControl);
+    return true;
+}
+
+bool CContainerUI::RemoveAt(int iIndex, bool bDoNotDestroy)
+{
+    CControlUI* pControl = GetItemAt(iIndex);
+    if (pControl == nullptr) return false;
+    return Remove(pControl, bDoNotDestroy);
+}
+
+void CContainerUI::RemoveAll()
+{
+    if (!m_items.IsEmpty()) {
+        // Take the list first, so destructors running below see an empty container.
+        CPtrArrayUI items(m_items);
+        m_items.Empty();
+        if (m_bAutoDestroy) {
+            for (int i = 0; i < items.GetSize(); ++i) DestroyChild(static_cast<CControlUI*>(items.GetAt(i)));
+        }
+    }
+    NeedUpdate();
+}
+
+// ---------------------------------------------------------------- settings
+
+RECT CContainerUI::GetInset() const { return m_rcInset; }
+
+void CContainerUI::SetInset(RECT rcInset)
+{
+    m_rcInset = rcInset;
+    NeedUpdate();
+}
+
+int CContainerUI::GetChildPadding() const { return m_iChildPadding; }
+
+void CContainerUI::SetChildPadding(int iPadding)
+{
+    m_iChildPadding = iPadding < 0 ? 0 : iPadding;
+    NeedUpdate();
+}
+
+UINT CContainerUI::GetChildAlign() const { return m_iChildAlign; }
+
+void CContainerUI::SetChildAlign(UINT iAlign)
+{
+    m_iChildAlign = iAlign;
+    NeedUpdate();
+}
+
+UINT CContainerUI::GetChildVAlign() const { return m_iChildVAlign; }
+
+void CContainerUI::SetChildVAlign(UINT iVAlign)
+{
+    m_iChildVAlign = iVAlign;
+    NeedUpdate();
+}
+
+bool CContainerUI::IsAutoDestroy() const { return m_bAutoDestroy; }
+void CContainerUI::SetAutoDestroy(bool bAuto) { m_bAutoDestroy = bAuto; }
+bool CContainerUI::IsDelayedDestroy() const { return m_bDelayedDestroy; }
+void CContainerUI::SetDelayedDestroy(bool bDelayed) { m_bDelayedDestroy = bDelayed; }
+bool CContainerUI::IsMouseChildEnabled() const { return m_bMouseChildEnabled; }
+void CContainerUI::SetMouseChildEnabled(bool bEnable) { m_bMouseChildEnabled = bEnable; }
+
+int CContainerUI::FindSelectable(int iIndex, bool bForward) const
+{
+    const int count = m_items.GetSize();
+    if (count == 0) return -1;
+    if (iIndex < 0) iIndex = 0;
+    if (iIndex >= count) iIndex = count - 1;
+    auto selectable = [this](int i) {
+        CControlUI* item = GetItemAt(i);
+        return item->GetInterface(L"IListItem") != nullptr && item->IsVisible() && item->IsEnabled();
+    };
+    if (bForward) {
+        for (int i = iIndex; i < count; ++i) {
+            if (selectable(i)) return i;
+        }
+        return -1;
+    }
+    for (int i = iIndex; i >= 0; --i) {
+        if (selectable(i)) return i;
+    }
+    return FindSelectable(0, true);
+}
+
+// ---------------------------------------------------------------- scrolling
+
+SIZE CContainerUI::GetScrollPos() const
+{
+    SIZE sz = {0, 0};
+    if (IsShown(m_pHorizontalScrollBar)) sz.cx = m_pHorizontalScrollBar->GetScrollPos();
+    if (IsShown(m_pVerticalScrollBar)) sz.cy = m_pVerticalScrollBar->GetScrollPos();
+    return sz;
+}
+
+SIZE CContainerUI::GetScrollRange() const
+{
+    SIZE sz = {0, 0};
+    if (IsShown(m_pHorizontalScrollBar)) sz.cx = m_pHorizontalScrollBar->GetScrollRange();
+    if (IsShown(m_pVerticalScrollBar)) sz.cy = m_pVerticalScrollBar->GetScrollRange();
+    return sz;
+}
+
+void CContainerUI::SetScrollPos(SIZE szPos)
+{
+    int dx = 0;
+    int dy = 0;
+    if (IsShown(m_pVerticalScrollBar)) {
+        const int old = m_pVerticalScrollBar->GetScrollPos();
+        m_pVerticalScrollBar->SetScrollPos(szPos.cy);
+        dy = m_pVerticalScrollBar->GetScrollPos() - old;
+    }
+    if (IsShown(m_pHorizontalScrollBar)) {
+        const int old = m_pHorizontalScrollBar->GetScrollPos();
+        m_pHorizontalScrollBar->SetScrollPos(szPos.cx);
+        dx = m_pHorizontalScrollBar->GetScrollPos() - old;
+    }
+    if (dx == 0 && dy == 0) return;
+    SIZE offset = {-dx, -dy};
+    for (int i = 0; i < m_items.GetSize(); ++i) {
+        CControlUI* child = GetItemAt(i);
+        if (!child->IsVisible() || child->IsFloat()) continue;
+        child->Move(offset, false);
+    }
+    Invalidate();
+}
+
+void CContainerUI::LineUp()
+{
+    int step = 8;
+    if (m_pManager != nullptr) {
+        step = 8 + m_pManager->GetDefaultFontInfo()->tm.tmHeight;
+        if (m_pVerticalScrollBar != nullptr && m_pVerticalScrollBar->GetScrollUnit() > 1) {
+            step = m_pVerticalScrollBar->GetScrollUnit();
+        }
+    }
+    SIZE sz = GetScrollPos();
+    sz.cy -= step;
+    SetScrollPos(sz);
+}
+
+void CContainerUI::LineDown()
+{
+    int step = 8;
+    if (m_pManager != nullptr) {
+        step = 8 + m_pManager->GetDefaultFontInfo()->tm.tmHeight;
+        if (m_pVerticalScrollBar != nullptr && m_pVerticalScrollBar->GetScrollUnit() > 1) {
+            step = m_pVerticalScrollBar->GetScrollUnit();
+        }
+    }
+    SIZE sz = GetScrollPos();
+    sz.cy += step;
+    SetScrollPos(sz);
+}
+
+void CContainerUI::PageUp()
+{
+    SIZE sz = GetScrollPos();
+    int page = m_rcItem.bottom - m_rcItem.top - m_rcInset.top - m_rcInset.bottom;
+    if (IsShown(m_pHorizontalScrollBar)) page -= m_pHorizontalScrollBar->GetFixedHeight();
+    sz.cy -= page;
+    SetScrollPos(sz);
+}
+
+void CContainerUI::PageDown()
+{
+    SIZE sz = GetScrollPos();
+    int page = m_rcItem.bottom - m_rcItem.top - m_rcInset.top - m_rcInset.bottom;
+    if (IsShown(m_pHorizontalScrollBar)) page -= m_pHorizontalScrollBar->GetFixedHeight();
+    sz.cy += page;
+    SetScrollPos(sz);
+}
+
+void CContainerUI::ScrollToTop()
+{
+    SIZE sz = GetScrollPos();
+    sz.cy = 0;
+    SetScrollPos(sz);
+}
+
+void CContainerUI::ScrollToBottom()
+{
+    SIZE sz = GetScrollPos();
+    sz.cy = GetScrollRange().cy;
+    SetScrollPos(sz);
+}
+
+void CContainerUI::LineLeft()
+{
+    int step = 8;
+    if (m_pHorizontalScrollBar != nullptr && m_pHorizontalScrollBar->GetScrollUnit() > 1) {
+        step = m_pHorizontalScrollBar->GetScrollUnit();
+    }
+    SIZE sz = GetScrollPos();
+    sz.cx -= step;
+    SetScrollPos(sz);
+}
+
+void CContainerUI::LineRight()
+{
+    int step = 8;
+    if (m_pHorizontalScrollBar != nullptr && m_pHorizontalScrollBar->GetScrollUnit() > 1) {
+        step = m_pHorizontalScrollBar->GetScrollUnit();
+    }
+    SIZE sz = GetScrollPos();
+    sz.cx += step;
+    SetScrollPos(sz);
+}
+
+void CContainerUI::PageLeft()
+{
+    SIZE sz = GetScrollPos();
+    int page = m_rcItem.right - m_rcItem.left - m_rcInset.left - m_rcInset.right;
+    if (IsShown(m_pVerticalScrollBar)) page -= m_pVerticalScrollBar->GetFixedWidth();
+    sz.cx -= page;
+    SetScrollPos(sz);
+}
+
+void CContainerUI::PageRight()
+{
+    SIZE sz = GetScrollPos();
+    int page = m_rcItem.right - m_rcItem.left - m_rcInset.left - m_rcInset.right;
+    if (IsShown(m_pVerticalScrollBar)) page -= m_pVerticalScrollBar->GetFixedWidth();
+    sz.cx += page;
+    SetScrollPos(sz);
+}
+
+void CContainerUI::ScrollToLeft()
+{
+    SIZE sz = GetScrollPos();
+    sz.cx = 0;
+    SetScrollPos(sz);
+}
+
+void CContainerUI::ScrollToRight()
+{
+    SIZE sz = GetScrollPos();
+    sz.cx = GetScrollRange().cx;
+    SetScrollPos(sz);
+}
+
+void CContainerUI::EnableScrollBar(bool bEnableVertical, bool bEnableHorizontal)
+{
+    if (!bEnableVertical && m_pVerticalScrollBar != nullptr) {
+        CScrollBarUI* bar = m_pVerticalScrollBar;
+        m_pVerticalScrollBar = nullptr;
+        bar->Delete();
+    } else if (bEnableVertical && m_pVerticalScrollBar == nullptr) {
+        m_pVerticalScrollBar = new CScrollBarUI;
+        m_pVerticalScrollBar->SetScrollRange(0);
+        m_pVerticalScrollBar->SetOwner(this);
+        m_pVerticalScrollBar->SetManager(m_pManager, nullptr, false);
+        if (m_pManager != nullptr) {
+            LPCWSTR list = m_pManager->GetDefaultAttributeList(L"VScrollBar");
+            if (list != nullptr) m_pVerticalScrollBar->ApplyAttributeList(list);
+        }
+    }
+    if (!bEnableHorizontal && m_pHorizontalScrollBar != nullptr) {
+        CScrollBarUI* bar = m_pHorizontalScrollBar;
+        m_pHorizontalScrollBar = nullptr;
+        bar->Delete();
+    } else if (bEnableHorizontal && m_pHorizontalScrollBar == nullptr) {
+        m_pHorizontalScrollBar = new CScrollBarUI;
+        m_pHorizontalScrollBar->SetScrollRange(0);
+        m_pHorizontalScrollBar->SetHorizontal(true);
+        m_pHorizontalScrollBar->SetOwner(this);
+        m_pHorizontalScrollBar->SetManager(m_pManager, nullptr, false);
+        if (m_pManager != nullptr) {
+            LPCWSTR list = m_pManager->GetDefaultAttributeList(L"HScrollBar");
+            if (list != nullptr) m_pHorizontalScrollBar->ApplyAttributeList(list);
+        }
+    }
+    NeedUpdate();
+}
+
+CScrollBarUI* CContainerUI::GetVerticalScrollBar() const { return m_pVerticalScrollBar; }
+CScrollBarUI* CContainerUI::GetHorizontalScrollBar() const { return m_pHorizontalScrollBar; }
+
+void CContainerUI::SetFloatPos(int iIndex)
+{
+    CControlUI* child = GetItemAt(iIndex);
+    if (child == nullptr || !child->IsVisible() || !child->IsFloat()) return;
+    const double width = m_rcItem.right - m_rcItem.left;
+    const double height = m_rcItem.bottom - m_rcItem.top;
+    const SIZE xy = child->GetFixedXY();
+    const FloatPercent pct = child->GetFloatPercent();
+    RECT rc;
+    rc.left = static_cast<int>(width * pct.left) + xy.cx;
+    rc.top = static_cast<int>(height * pct.top) + xy.cy;
+    rc.right = static_cast<int>(width * pct.right) + child->GetFixedWidth() + xy.cx;
+    rc.bottom = static_cast<int>(height * pct.bottom) + child->GetFixedHeight() + xy.cy;
+    child->SetPos(rc, false);
+}
+
+void CContainerUI::Relayout(bool bNeedInvalidate)
+{
+    const RECT rc = IsFloat() ? GetRelativePos() : GetPos();
+    SetPos(rc, bNeedInvalidate);
+}
+
+void CContainerUI::UpdateScrollBars(RECT rc, int cxRequired, int cyRequired)
+{
+    CScrollBarUI* const vbar = m_pVerticalScrollBar;
+    CScrollBarUI* const hbar = m_pHorizontalScrollBar;
+    if (vbar == nullptr && hbar == nullptr) return;
+
+    int width = rc.right - rc.left;
+    int height = rc.bottom - rc.top;
+
+    if (hbar == nullptr) {
+        if (cyRequired > height && !vbar->IsVisible()) {
+            vbar->SetVisible(true);
+            vbar->SetScrollRange(cyRequired - height);
+            vbar->SetScrollPos(0);
+            m_bScrollProcess = true;
+            Relayout(true);
+            m_bScrollProcess = false;
+            return;
+        }
+        if (!vbar->IsVisible()) return;
+        const int range = cyRequired - height;
+        if (range <= 0 && !m_bScrollProcess) {
+            vbar->SetVisible(false);
+            vbar->SetScrollPos(0);
+            vbar->SetScrollRange(0);
+            Relayout(true);
+            return;
+        }
+        vbar->SetPos(MakeRc(rc.right, rc.top, rc.right + vbar->GetFixedWidth(), rc.bottom), false);
+        if (vbar->GetScrollRange() == range) return;
+        const int oldPos = vbar->GetScrollPos();
+        vbar->SetScrollRange(std::abs(range));
+        if (vbar->GetScrollRange() == 0) {
+            vbar->SetVisible(false);
+            vbar->SetScrollPos(0);
+        }
+        if (vbar->GetScrollPos() < oldPos) Relayout(false);
+        return;
+    }
+
+    if (vbar == nullptr) {
+        if (cxRequired > width && !hbar->IsVisible()) {
+            hbar->SetVisible(true);
+            hbar->SetScrollRange(cxRequired - width);
+            hbar->SetScrollPos(0);
+            m_bScrollProcess = true;
+            Relayout(true);
+            m_bScrollProcess = false;
+            return;
+        }
+        if (!hbar->IsVisible()) return;
+        const int range = cxRequired - width;
+        if (range <= 0 && !m_bScrollProcess) {
+            hbar->SetVisible(false);
+            hbar->SetScrollPos(0);
+            hbar->SetScrollRange(0);
+            Relayout(true);
+            return;
+        }
+        hbar->SetPos(MakeRc(rc.left, rc.bottom, rc.right, rc.bottom + hbar->GetFixedHeight()), false);
+        if (hbar->GetScrollRange() == range) return;
+        const int oldPos = hbar->GetScrollPos();
+        hbar->SetScrollRange(std::abs(range));
+        if (hbar->GetScrollRange() == 0) {
+            hbar->SetVisible(false);
+            hbar->SetScrollPos(0);
+        }
+        if (hbar->GetScrollPos() < oldPos) Relayout(false);
+        return;
+    }
+
+    bool changed = false;
+    if (cxRequired > width) {
+        if (!hbar->IsVisible()) {
+            hbar->SetVisible(true);
+            hbar->SetScrollPos(0);
+            rc.bottom -= hbar->GetFixedHeight();
+        }
+        hbar->SetPos(MakeRc(rc.left, rc.bottom, rc.right, rc.bottom + hbar->GetFixedHeight()), false);
+        if (hbar->GetScrollRange() != cxRequired - width) {
+            hbar->SetScrollRange(cxRequired - width);
+            changed = true;
+        }
+    } else if (hbar->IsVisible()) {
+        hbar->SetVisible(false);
+        rc.bottom += hbar->GetFixedHeight();
+    }
+    height = rc.bottom - rc.top;
+
+    if (cyRequired > height && !vbar->IsVisible()) {
+        vbar->SetVisible(true);
+        vbar->SetScrollRange(cyRequired - height);
+        vbar->SetScrollPos(0);
+        const int w = vbar->GetFixedWidth();
+        if (hbar->IsVisible()) {
+            hbar->SetPos(MakeRc(rc.left, rc.bottom, rc.right - w, rc.bottom + hbar->GetFixedHeight()), false);
+            hbar->SetScrollRange(cxRequired - (rc.right - w - rc.left));
+        }
+        m_bScrollProcess = true;
+        Relayout(true);
+        m_bScrollProcess = false;
+        return;
+    }
+    if (!vbar->IsVisible()) {
+        if (changed) Relayout(true);
+        return;
+    }
+    const int range = cyRequired - height;
+    if (range > 0 || m_bScrollProcess) {
+        vbar->SetPos(MakeRc(rc.right, rc.top, rc.right + vbar->GetFixedWidth(), rc.bottom), false);
+        if (vbar->GetScrollRange() == range) return;
+        const int oldPos = vbar->GetScrollPos();
+        vbar->SetScrollRange(std::abs(range));
+        if (vbar->GetScrollRange() == 0) {
+            vbar->SetVisible(false);
+            vbar->SetScrollPos(0);
+        }
+        if (!(vbar->GetScrollPos() < oldPos) && !changed) return;
+        Relayout(false);
+        return;
+    }
+    vbar->SetVisible(false);
+    vbar->SetScrollPos(0);
+    vbar->SetScrollRange(0);
+    const int w = vbar->GetFixedWidth();
+    if (hbar->IsVisible()) {
+        hbar->SetPos(MakeRc(rc.left, rc.bottom, rc.right + w, rc.bottom + hbar->GetFixedHeight()), false);
+        hbar->SetScrollRange(cxRequired - (rc.right + w - rc.left));
+    }
+    Relayout(true);
+}
+
+// ---------------------------------------------------------------- replaced control operations
+
+void CContainerUI::SetManager(CWindowManagerUI* pManager, CControlUI* pParent, bool bInit)
+{
+    for (int i = 0; i < m_items.GetSize(); ++i) GetItemAt(i)->SetManager(pManager, this, bInit);
+    if (m_pVerticalScrollBar != nullptr) m_pVerticalScrollBar->SetManager(pManager, this, bInit);
+    if (m_pHorizontalScrollBar != nullptr) m_pHorizontalScrollBar->SetManager(pManager, this, bInit);
+    CControlUI::SetManager(pManager, pParent, bInit);
+}
+
+RECT CContainerUI::GetClientPos() const
+{
+    RECT rc = m_rcItem;
+    rc.left += m_rcInset.left;
+    rc.top += m_rcInset.top;
+    rc.right -= m_rcInset.right;
+    rc.bottom -= m_rcInset.bottom;
+    if (IsShown(m_pVerticalScrollBar)) rc.right -= m_pVerticalScrollBar->GetFixedWidth();
+    if (IsShown(m_pHorizontalScrollBar)) rc.bottom -= m_pHorizontalScrollBar->GetFixedHeight();
+    return rc;
+}
+
+void CContainerUI::SetPos(RECT rc, bool bNeedInvalidate)
+{
+    CControlUI::SetPos(rc, bNeedInvalidate);
+    if (m_items.IsEmpty()) return;
+
+    RECT r = m_rcItem;
+    r.left += m_rcInset.left;
+    r.top += m_rcInset.top;
+    r.right -= m_rcInset.right;
+    r.bottom -= m_rcInset.bottom;
+    if (IsShown(m_pVerticalScrollBar)) {
+        r.top -= m_pVerticalScrollBar->GetScrollPos();
+        r.bottom = r.bottom - m_pVerticalScrollBar->GetScrollPos() + m_pVerticalScrollBar->GetScrollRange();
+        r.right -= m_pVerticalScrollBar->GetFixedWidth();
+    }
+    if (IsShown(m_pHorizontalScrollBar)) {
+        r.left -= m_pHorizontalScrollBar->GetScrollPos();
+        r.right = r.right - m_pHorizontalScrollBar->GetScrollPos() + m_pHorizontalScrollBar->GetScrollRange();
+        r.bottom -= m_pHorizontalScrollBar->GetFixedHeight();
+    }
+
+    for (int i = 0; i < m_items.GetSize(); ++i) {
+        CControlUI* child = GetItemAt(i);
+        if (!child->IsVisible()) continue;
+        if (child->IsFloat()) {
+            SetFloatPos(i);
+            continue;
+        }
+        int width = r.right - r.left;
+        int height = r.bottom - r.top;
+        if (width < child->GetMinWidth()) width = child->GetMinWidth();
+        if (width > child->GetMaxWidth()) width = child->GetMaxWidth();
+        if (height < child->GetMinHeight()) height = child->GetMinHeight();
+        if (height > child->GetMaxHeight()) height = child->GetMaxHeight();
+        child->SetPos(MakeRc(r.left, r.top, r.left + width, r.top + height), false);
+    }
+}
+
+void CContainerUI::Move(SIZE szOffset, bool bNeedInvalidate)
+{
+    CControlUI::Move(szOffset, bNeedInvalidate);
+    if (IsShown(m_pVerticalScrollBar)) m_pVerticalScrollBar->Move(szOffset, false);
+    if (IsShown(m_pHorizontalScrollBar)) m_pHorizontalScrollBar->Move(szOffset, false);
+    for (int i = 0; i < m_items.GetSize(); ++i) {
+        CControlUI* child = GetItemAt(i);
+        if (child->IsVisible()) child->Move(szOffset, false);
+    }
+}
+
+void CContainerUI::SetVisible(bool bVisible)
+{
+    if (m_bVisible == bVisible) return;
+    CControlUI::SetVisible(bVisible);
+    for (int i = 0; i < m_items.GetSize(); ++i) GetItemAt(i)->SetInternalVisible(IsVisible());
+}
+
+void CContainerUI::SetInternalVisible(bool bVisible)
+{
+    CControlUI::SetInternalVisible(bVisible);
+    for (int i = 0; i < m_items.GetSize(); ++i) GetItemAt(i)->SetInternalVisible(IsVisible());
+}
+
+void CContainerUI::SetMouseEnabled(bool bEnable)
+{
+    if (m_pVerticalScrollBar != nullptr) m_pVerticalScrollBar->SetMouseEnabled(bEnable);
+    if (m_pHorizontalScrollBar != nullptr) m_pHorizontalScrollBar->SetMouseEnabled(bEnable);
+    CControlUI::SetMouseEnabled(bEnable);
+}
+
+CControlUI* CContainerUI::FindControl(FindControlProc Proc, LPVOID pData, UINT uFlags)
+{
+    if ((uFlags & FindVisible) != 0 && !IsVisible()) return nullptr;
+    if ((uFlags & FindEnabled) != 0 && !IsEnabled()) return nullptr;
+    const bool hitTest = (uFlags & FindHitTest) != 0;
+    POINT pt = {0, 0};
+    if (hitTest) {
+        pt = *static_cast<const POINT*>(pData);
+        if (!Contains(m_rcItem, pt)) return nullptr;
+    }
+    if ((uFlags & FindUpdateTest) != 0 && Proc(this, pData) != nullptr) return nullptr;
+
+    const bool skipMe = hitTest && !IsMouseEnabled();
+    const bool skipChildren = hitTest && !m_bMouseChildEnabled;
+
+    if ((uFlags & FindMeFirst) != 0 && !skipMe) {
+        CControlUI* found = Proc(this, pData);
+        if (found != nullptr) return found;
+    }
+    if (m_pCover != nullptr && !skipChildren) {
+        CControlUI* found = m_pCover->FindControl(Proc, pData, uFlags);
+        if (found != nullptr) return found;
+    }
+    if (!skipMe) {
+        if (m_pVerticalScrollBar != nullptr) {
+            CControlUI* found = m_pVerticalScrollBar->FindControl(Proc, pData, uFlags);
+            if (found != nullptr) return found;
+        }
+        if (m_pHorizontalScrollBar != nullptr) {
+            CControlUI* found = m_pHorizontalScrollBar->FindControl(Proc, pData, uFlags);
+            if (found != nullptr) return found;
+        }
+    }
+    if (!skipChildren) {
+        const RECT rcClient = GetClientPos();
+        const int count = m_items.GetSize();
+        const bool topFirst = (uFlags & FindTopFirst) != 0;
+        for (int n = 0; n < count; ++n) {
+            CControlUI* child = GetItemAt(topFirst ? count - 1 - n : n);
+            CControlUI* found = child->FindControl(Proc, pData, uFlags);
+            if (found == nullptr) continue;
+            // Parts of children scrolled out of the client area cannot be hit.
+            if (!hitTest || found->IsFloat() || Contains(rcClient, pt)) return found;
+        }
+    }
+    if ((uFlags & FindMeFirst) != 0) return nullptr;
+    if (skipMe) return nullptr;
+    return Proc(this, pData);
+}
+
+void CContainerUI::DoEvent(UIEvent& event)
+{
+    if (!IsMouseEnabled() && event.type > EventMouseBegin && event.type < EventMouseEnd) {
+        if (m_pParent != nullptr) {
+            m_pParent->DoEvent(event);
+        } else {
+            CControlUI::DoEvent(event);
+        }
+        return;
+    }
+    if (event.type == EventSetFocus) {
+        m_bFocused = true;
+        return;
+    }
+    if (event.type == EventKillFocus) {
+        m_bFocused = false;
+        return;
+    }
+    const bool vShown = IsShown(m_pVerticalScrollBar) && m_pVerticalScrollBar->IsEnabled();
+    const bool hShown = IsShown(m_pHorizontalScrollBar) && m_pHorizontalScrollBar->IsEnabled();
+    if (event.type == EventKeyDown && IsKeyboardEnabled() && IsEnabled()) {
+        if (vShown) {
+            switch (event.keyChar) {
+            case VK_PRIOR: PageUp(); return;
+            case VK_NEXT: PageDown(); return;
+            case VK_END: ScrollToBottom(); return;
+            case VK_HOME: ScrollToTop(); return;
+            case VK_UP: LineUp(); return;
+            case VK_DOWN: LineDown(); return;
+            default: break;
+            }
+        } else if (hShown) {
+            switch (event.keyChar) {
+            case VK_PRIOR: PageLeft(); return;
+            case VK_NEXT: PageRight(); return;
+            case VK_END: ScrollToRight(); return;
+            case VK_HOME: ScrollToLeft(); return;
+            case VK_UP: LineLeft(); return;
+            case VK_DOWN: LineRight(); return;
+            default: break;
+            }
+        }
+    } else if (event.type == EventScrollWheel) {
+        const WORD direction = LOWORD(event.wParam);
+        if (direction == 0 || direction == 1) {
+            const bool down = direction == 1;
+            if (hShown && Contains(m_pHorizontalScrollBar->GetPos(), event.mousePos)) {
+                if (down) LineRight(); else LineLeft();
+                return;
+            }
+            if (vShown) {
+                if (down) LineDown(); else LineUp();
+                return;
+            }
+            if (hShown) {
+                if (down) LineRight(); else LineLeft();
+                return;
+            }
+        }
+    }
+    CControlUI::DoEvent(event);
+}
+
+void CContainerUI::SetAttribute(LPCWSTR pstrName, LPCWSTR pstrValue)
+{
+    if (pstrName == nullptr) return;
+    if (pstrValue == nullptr) pstrValue = L"";
+    if (wcscmp(pstrName, L"inset") == 0) {
+        SetInset(ParseRect(pstrValue));
+    } else if (wcscmp(pstrName, L"mousechild") == 0) {
+        SetMouseChildEnabled(ParseBool(pstrValue));
+    } else if (wcscmp(pstrName, L"vscrollbar") == 0) {
+        EnableScrollBar(ParseBool(pstrValue), m_pHorizontalScrollBar != nullptr);
+    } else if (wcscmp(pstrName, L"vscrollbarstyle") == 0) {
+        EnableScrollBar(true, m_pHorizontalScrollBar != nullptr);
+        if (m_pVerticalScrollBar != nullptr) m_pVerticalScrollBar->ApplyAttributeList(pstrValue);
+    } else if (wcscmp(pstrName, L"hscrollbar") == 0) {
+        EnableScrollBar(m_pVerticalScrollBar != nullptr, ParseBool(pstrValue));
+    } else if (wcscmp(pstrName, L"hscrollbarstyle") == 0) {
+        EnableScrollBar(m_pVerticalScrollBar != nullptr, true);
+        if (m_pHorizontalScrollBar != nullptr) m_pHorizontalScrollBar->ApplyAttributeList(pstrValue);
+    } else if (wcscmp(pstrName, L"childpadding") == 0) {
+        SetChildPadding(ParseInt(pstrValue));
+    } else if (wcscmp(pstrName, L"childalign") == 0) {
+        if (wcscmp(pstrValue, L"left") == 0) m_iChildAlign = 0;
+        else if (wcscmp(pstrValue, L"center") == 0) m_iChildAlign = 1;
+        else if (wcscmp(pstrValue, L"right") == 0) m_iChildAlign = 2;
+    } else if (wcscmp(pstrName, L"childvalign") == 0) {
+        if (wcscmp(pstrValue, L"top") == 0) m_iChildVAlign = 0;
+        else if (wcscmp(pstrValue, L"vcenter") == 0) m_iChildVAlign = 4;
+        else if (wcscmp(pstrValue, L"bottom") == 0) m_iChildVAlign = 8;
+    } else {
+        CControlUI::SetAttribute(pstrName, pstrValue);
+    }
+}
+
+bool CContainerUI::PaintContent(HDC hDC, const RECT& rcPaint, CControlUI* pStopControl)
+{
+    RECT rcTemp;
+    if (!::IntersectRect(&rcTemp, &rcPaint, &m_rcItem)) return true;
+
+    CDrawClip clip;
+    CDrawClip::ClipToRect(hDC, rcTemp, clip);
+    CControlUI::PaintContent(hDC, rcPaint, pStopControl);
+
+    if (!m_items.IsEmpty()) {
+        const RECT rcClient = GetClientPos();
+        RECT rcInner;
+        if (!::IntersectRect(&rcInner, &rcPaint, &rcClient)) {
+            for (int i = 0; i < m_items.GetSize(); ++i) {
+                CControlUI* child = GetItemAt(i);
+                if (child == pStopControl) return false;
+                if (!child->IsVisible() || !Intersects(rcPaint, child->GetPos())) continue;
+                if (!child->IsFloat() || !Intersects(m_rcItem, child->GetPos())) continue;
+                if (!child->DoPaint(hDC, rcPaint, pStopControl)) return false;
+            }
+        } else {
+            CDrawClip childClip;
+            CDrawClip::ClipToRect(hDC, rcInner, childClip);
+            for (int i = 0; i < m_items.GetSize(); ++i) {
+                CControlUI* child = GetItemAt(i);
+                if (child == pStopControl) return false;
+                if (!child->IsVisible() || !Intersects(rcPaint, child->GetPos())) continue;
+                if (child->IsFloat()) {
+                    if (!Intersects(m_rcItem, child->GetPos())) continue;
+                    // Floating children may draw over the inset: paint them under the outer clip only.
+                    CDrawClip::SuspendClip(hDC, childClip);
+                    const bool go = child->DoPaint(hDC, rcPaint, pStopControl);
+                    CDrawClip::ResumeClip(hDC, childClip);
+                    if (!go) return false;
+                } else {
+                    if (!Intersects(rcClient, child->GetPos())) continue;
+                    if (!child->DoPaint(hDC, rcPaint, pStopControl)) return false;
+                }
+            }
+        }
+    }
+
+    CScrollBarUI* bars[2] = {m_pVerticalScrollBar, m_pHorizontalScrollBar};
+    for (CScrollBarUI* bar : bars) {
+        if (bar == nullptr) continue;
+        if (bar == pStopControl) return false;
+        if (bar->IsVisible() && Intersects(rcPaint, bar->GetPos())) {
+            if (!bar->DoPaint(hDC, rcPaint, pStopControl)) return false;
+        }
+    }
+    return true;
+}
+
+} // namespace SkinUI

@@ -1,0 +1,524 @@
+#include "ui/controls/Edit.h"
+
+#include <cwchar>
+#include <new>
+
+#include "ui/core/ParseUtil.h"
+#include "ui/core/WindowManager.h"
+#include "ui/draw/DrawEngine.h"
+
+namespace SkinUI {
+
+namespace {
+
+const UINT EditCaretTimerId = 20;
+const UINT ReflectedCommand = WM_COMMAND + 0x2000;
+const UINT ReflectedCtlColorEdit = WM_CTLCOLOREDIT + 0x2000;
+const UINT ReflectedCtlColorStatic = WM_CTLCOLORSTATIC + 0x2000;
+
+enum : UINT
+{
+    EditStateFocused = 0x01,
+    EditStateDisabled = 0x04,
+    EditStateHot = 0x08,
+};
+
+COLORREF ToColorRef(DWORD argb)
+{
+    return RGB((argb >> 16) & 0xFF, (argb >> 8) & 0xFF, argb & 0xFF);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------- CEditWnd
+
+CEditWnd::CEditWnd() : m_pOwner(nullptr), m_hBkBrush(nullptr), m_bInit(false), m_bDrawCaret(false)
+{
+}
+
+CEditWnd::~CEditWnd()
+{
+    if (m_hBkBrush != nullptr) ::DeleteObject(m_hBkBrush);
+}
+
+LPCWSTR CEditWnd::GetWindowClassName() const
+{
+    return L"EditWnd";
+}
+
+LPCWSTR CEditWnd::GetSuperClassName() const
+{
+    return L"Edit";
+}
+
+UINT CEditWnd::GetClassStyle() const
+{
+    return 0;
+}
+
+RECT CEditWnd::CalcPos()
+{
+    RECT rc = {0, 0, 0, 0};
+    if (m_pOwner == nullptr) return rc;
+    const RECT& item = m_pOwner->GetPos();
+    const RECT pad = m_pOwner->GetTextPadding();
+    rc = RECT{item.left + pad.left, item.top + pad.top, item.right - pad.right, item.bottom - pad.bottom};
+    CWindowManagerUI* manager = m_pOwner->GetManager();
+    if (manager != nullptr) {
+        FontData* font = manager->GetFontInfo(m_pOwner->GetFont());
+        const LONG height = font != nullptr ? font->tm.tmHeight : 0;
+        if (height > 0 && height < rc.bottom - rc.top) {
+            rc.top += (rc.bottom - rc.top - height) / 2;
+            rc.bottom = rc.top + height;
+        }
+    }
+    for (CControlUI* parent = m_pOwner->GetParent(); parent != nullptr; parent = parent->GetParent()) {
+        if (!parent->IsVisible()) return RECT{0, 0, 0, 0};
+        RECT client = parent->GetClientPos();
+        RECT clipped;
+        if (!::IntersectRect(&clipped, &rc, &client)) return RECT{0, 0, 0, 0};
+        rc = clipped;
+    }
+    return rc;
+}
+
+void CEditWnd::Init(CEditUI* pOwner)
+{
+    m_pOwner = pOwner;
+    CWindowManagerUI* manager = pOwner->GetManager();
+    const RECT rc = CalcPos();
+    DWORD style = static_cast<DWORD>(pOwner->m_iWindowStyles) | WS_CHILD | ES_AUTOHSCROLL;
+    const UINT textStyle = pOwner->GetTextStyle();
+    if (textStyle & DT_CENTER) style |= ES_CENTER;
+    else if (textStyle & DT_RIGHT) style |= ES_RIGHT;
+    if (pOwner->IsPasswordMode()) style |= ES_PASSWORD;
+    if (Create(manager->GetPaintWindow(), nullptr, style, 0, rc) == nullptr) return;
+
+    const HWND hWnd = GetHWND();
+    ::SendMessageW(hWnd, WM_SETFONT, reinterpret_cast<WPARAM>(manager->GetFont(pOwner->GetFont())), TRUE);
+    ::SendMessageW(hWnd, EM_LIMITTEXT, pOwner->GetMaxChar(), 0);
+    if (pOwner->IsPasswordMode()) ::SendMessageW(hWnd, EM_SETPASSWORDCHAR, pOwner->GetPasswordChar(), 0);
+    ::SetWindowTextW(hWnd, pOwner->m_sText);
+    ::SendMessageW(hWnd, EM_SETMODIFY, FALSE, 0);
+    ::SendMessageW(hWnd, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, 0);
+    ::EnableWindow(hWnd, pOwner->IsEnabled() ? TRUE : FALSE);
+    ::SendMessageW(hWnd, EM_SETREADONLY, pOwner->IsReadOnly() ? TRUE : FALSE, 0);
+    ::ShowWindow(hWnd, SW_SHOWNOACTIVATE);
+    ::SetFocus(hWnd);
+    // Giving the focus may already have closed the window again (a receiver moved it on), and
+    // this object with it: nothing of it may be touched then.
+    if (!::IsWindow(hWnd)) return;
+    const int length = ::GetWindowTextLengthW(hWnd);
+    if (m_pOwner->IsAutoSelAll()) ::SendMessageW(hWnd, EM_SETSEL, 0, length > 0 ? length : 1);
+    else ::SendMessageW(hWnd, EM_SETSEL, length, length);
+    m_bInit = true;
+}
+
+LRESULT CEditWnd::OnEditChanged()
+{
+    if (!m_bInit || m_pOwner == nullptr) return 0;
+    CEditUI* owner = m_pOwner;
+    CWindowManagerUI* manager = owner->GetManager();
+    const HWND hWnd = GetHWND();
+    const int length = ::GetWindowTextLengthW(hWnd);
+    wchar_t inlineBuffer[64];
+    wchar_t* buffer = length < 64 ? inlineBuffer : new (std::nothrow) wchar_t[length + 1];
+    if (buffer == nullptr) return 0;
+    buffer[0] = L'\0';
+    ::GetWindowTextW(hWnd, buffer, length + 1);
+    owner->m_sText = buffer;
+    if (buffer != inlineBuffer) delete[] buffer;
+    // Repainted before the report: a receiver may close this window or remove the control.
+    if (manager != nullptr && manager->IsLayered()) owner->Invalidate();
+    if (manager != nullptr) manager->SendNotify(owner, L"textchanged", 0, 0);
+    // No member is touched from here on: the window (and this object) may be gone.
+    return 0;
+}
+
+LRESULT CEditWnd::OnCtlColor(HDC hDC)
+{
+    CEditUI* owner = m_pOwner;
+    CWindowManagerUI* manager = owner->GetManager();
+    if (manager == nullptr) return 0;
+    if (manager->IsLayered() && !manager->IsPainting()) manager->AddNativeWindow(owner, GetHWND());
+    const DWORD bk = owner->GetNativeEditBkColor();
+    if (bk == 0xFFFFFFFF) return 0;
+    ::SetBkMode(hDC, TRANSPARENT);
+    DWORD textColor = owner->GetTextColor();
+    if (textColor == 0) textColor = manager->GetDefaultFontColor();
+    ::SetTextColor(hDC, ToColorRef(textColor));
+    if ((bk >> 24) < 0xFF) {
+        if (m_hBkBrush != nullptr) {
+            ::DeleteObject(m_hBkBrush);
+            m_hBkBrush = nullptr;
+        }
+        const RECT rc = manager->GetNativeWindowRect(GetHWND());
+        HBITMAP bitmap = CDrawEngine::CaptureBitmap(manager, rc, owner, bk);
+        if (bitmap != nullptr) {
+            m_hBkBrush = ::CreatePatternBrush(bitmap);
+            ::DeleteObject(bitmap);
+        }
+        return reinterpret_cast<LRESULT>(m_hBkBrush);
+    }
+    if (m_hBkBrush == nullptr) m_hBkBrush = ::CreateSolidBrush(ToColorRef(bk));
+    return reinterpret_cast<LRESULT>(m_hBkBrush);
+}
+
+LRESULT CEditWnd::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam)
+{
+    // A detached window (its control is being destroyed) only runs the system procedure.
+    if (m_pOwner == nullptr) return CWindowWnd::HandleMessage(uMsg, wParam, lParam);
+    CWindowManagerUI* manager = m_pOwner->GetManager();
+    const HWND hWnd = GetHWND();
+    switch (uMsg) {
+    case WM_CREATE:
+        if (manager != nullptr) {
+            manager->AddNativeWindow(m_pOwner, hWnd);
+            if (manager->IsLayered()) ::SetTimer(hWnd, EditCaretTimerId, ::GetCaretBlinkTime(), nullptr);
+        }
+        break;
+    case WM_KILLFOCUS: {
+        const LRESULT result = ::DefWindowProcW(hWnd, uMsg, wParam, lParam);
+        const HWND paintWnd = manager != nullptr ? manager->GetPaintWindow() : nullptr;
+        if (paintWnd != nullptr && reinterpret_cast<HWND>(wParam) != paintWnd) {
+            ::SendMessageW(paintWnd, WM_KILLFOCUS, wParam, lParam);
+        }
+        // The window (and this object) end inside this call.
+        ::SendMessageW(hWnd, WM_CLOSE, 0, 0);
+        return result;
+    }
+    case ReflectedCommand:
+        if (HIWORD(wParam) == EN_CHANGE) return OnEditChanged();
+        if (HIWORD(wParam) == EN_UPDATE) {
+            ::InvalidateRect(hWnd, nullptr, FALSE);
+            return 0;
+        }
+        break;
+    case WM_KEYDOWN:
+        if (wParam == VK_RETURN) {
+            if (manager != nullptr) manager->SendNotify(m_pOwner, L"return", 0, 0);
+            return 0;
+        }
+        break;
+    case ReflectedCtlColorEdit:
+    case ReflectedCtlColorStatic:
+        return OnCtlColor(reinterpret_cast<HDC>(wParam));
+    case WM_PAINT:
+        if (manager != nullptr && manager->IsLayered()) manager->AddNativeWindow(m_pOwner, hWnd);
+        break;
+    case WM_PRINT:
+        if (manager != nullptr && manager->IsLayered()) {
+            const LRESULT result = CWindowWnd::HandleMessage(uMsg, wParam, lParam);
+            if (m_pOwner->IsEnabled() && m_bDrawCaret) {
+                RECT client;
+                ::GetClientRect(hWnd, &client);
+                POINT caret = {0, 0};
+                ::GetCaretPos(&caret);
+                const RECT line = {caret.x, caret.y, caret.x, caret.y + (client.bottom - client.top)};
+                CDrawEngine::DrawLine(reinterpret_cast<HDC>(wParam), line, 1, 0xFF000000);
+            }
+            return result;
+        }
+        break;
+    case WM_TIMER:
+        if (wParam == EditCaretTimerId) {
+            m_bDrawCaret = !m_bDrawCaret;
+            ::InvalidateRect(hWnd, nullptr, FALSE);
+            return 0;
+        }
+        break;
+    default:
+        break;
+    }
+    return CWindowWnd::HandleMessage(uMsg, wParam, lParam);
+}
+
+void CEditWnd::OnFinalMessage(HWND hWnd)
+{
+    CEditUI* owner = m_pOwner;
+    m_pOwner = nullptr;
+    if (owner != nullptr) {
+        owner->Invalidate();
+        if (owner->GetManager() != nullptr) owner->GetManager()->RemoveNativeWindow(hWnd);
+        if (owner->m_pWindow == this) owner->m_pWindow = nullptr;
+    }
+    delete this;
+}
+
+// ---------------------------------------------------------------------------------------- CEditUI
+
+CEditUI::CEditUI()
+    : m_pWindow(nullptr), m_uMaxChar(255), m_bReadOnly(false), m_bPasswordMode(false), m_bAutoSelAll(false),
+      m_cPasswordChar(L'*'), m_uEditState(0), m_dwEditbkColor(0xFFFFFFFF), m_iWindowStyles(0)
+{
+    m_rcTextPadding = RECT{4, 3, 4, 3};
+    SetBkColor(0xFFFFFFFF);
+}
+
+CEditUI::~CEditUI()
+{
+    // The native window must not outlive its owner: detach it first so that the messages of
+    // its destruction (focus loss, final message) no longer reach this control.
+    CEditWnd* window = m_pWindow;
+    m_pWindow = nullptr;
+    if (window != nullptr) {
+        const HWND hWnd = window->GetHWND();
+        window->Detach();
+        if (m_pManager != nullptr && hWnd != nullptr) m_pManager->RemoveNativeWindow(hWnd);
+        if (hWnd != nullptr && ::IsWindow(hWnd)) ::DestroyWindow(hWnd); // deletes the object
+        else delete window;
+    }
+}
+
+LPCWSTR CEditUI::GetClass() const
+{
+    return L"Edit";
+}
+
+LPVOID CEditUI::GetInterface(LPCWSTR pstrName)
+{
+    if (pstrName != nullptr && wcscmp(pstrName, L"Edit") == 0) return static_cast<CEditUI*>(this);
+    return CLabelUI::GetInterface(pstrName);
+}
+
+UINT CEditUI::GetControlFlags() const
+{
+    return IsEnabled() ? static_cast<UINT>(ControlFlagTabStop | ControlFlagSetCursor) : 0u;
+}
+
+HWND CEditUI::GetNativeWindow() const
+{
+    return m_pWindow != nullptr ? m_pWindow->GetHWND() : nullptr;
+}
+
+void CEditUI::SetText(LPCWSTR pstrText)
+{
+    m_sText = pstrText;
+    m_bNeedEstimateSize = true;
+    if (m_pWindow != nullptr && m_pWindow->GetHWND() != nullptr) ::SetWindowTextW(m_pWindow->GetHWND(), m_sText);
+    Invalidate();
+}
+
+void CEditUI::PlaceNativeWindow()
+{
+    if (m_pWindow == nullptr || m_pWindow->GetHWND() == nullptr) return;
+    const RECT rc = m_pWindow->CalcPos();
+    if (::IsRectEmpty(&rc)) {
+        ::ShowWindow(m_pWindow->GetHWND(), SW_HIDE);
+    } else {
+        ::SetWindowPos(m_pWindow->GetHWND(), nullptr, rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top,
+                       SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+    }
+}
+
+void CEditUI::SetPos(RECT rc, bool bNeedInvalidate)
+{
+    CLabelUI::SetPos(rc, bNeedInvalidate);
+    PlaceNativeWindow();
+}
+
+void CEditUI::Move(SIZE szOffset, bool bNeedInvalidate)
+{
+    CLabelUI::Move(szOffset, bNeedInvalidate);
+    PlaceNativeWindow();
+}
+
+void CEditUI::CloseIfHidden()
+{
+    if (!IsVisible() && m_pWindow != nullptr && m_pManager != nullptr) m_pManager->SetFocus(nullptr, true);
+}
+
+void CEditUI::SetVisible(bool bVisible)
+{
+    CLabelUI::SetVisible(bVisible);
+    CloseIfHidden();
+}
+
+void CEditUI::SetInternalVisible(bool bVisible)
+{
+    CLabelUI::SetInternalVisible(bVisible);
+    CloseIfHidden();
+}
+
+void CEditUI::SetEnabled(bool bEnable)
+{
+    CLabelUI::SetEnabled(bEnable);
+    if (!IsEnabled()) m_uEditState = 0;
+}
+
+void CEditUI::OpenNativeWindow()
+{
+    if (m_pWindow != nullptr || m_pManager == nullptr || m_pManager->GetPaintWindow() == nullptr) return;
+    CEditWnd* window = new (std::nothrow) CEditWnd();
+    if (window == nullptr) return;
+    m_pWindow = window;
+    window->Init(this);
+    // A window that failed to open never gets a final message: drop the object here.
+    if (m_pWindow == window && window->GetHWND() == nullptr) {
+        m_pWindow = nullptr;
+        delete window;
+    }
+}
+
+void CEditUI::DoEvent(UIEvent& event)
+{
+    if (!IsMouseEnabled() && event.type > EventMouseBegin && event.type < EventMouseEnd) {
+        if (m_pParent != nullptr) m_pParent->DoEvent(event);
+        else CLabelUI::DoEvent(event);
+        return;
+    }
+    const bool inside = ::PtInRect(&m_rcItem, event.mousePos) != FALSE;
+    switch (event.type) {
+    case EventSetCursor:
+        if (IsEnabled()) {
+            ::SetCursor(::LoadCursorW(nullptr, MAKEINTRESOURCEW(32513)));
+            return;
+        }
+        break;
+    case EventWindowSize:
+        if (m_pWindow != nullptr && m_pManager != nullptr) m_pManager->SetFocusNeeded(this);
+        break;
+    case EventScrollWheel:
+        if (m_pWindow != nullptr) return;
+        break;
+    case EventSetFocus:
+        if (IsEnabled()) {
+            if (m_pWindow != nullptr) return;
+            OpenNativeWindow();
+            Invalidate();
+        }
+        break;
+    case EventKillFocus:
+        if (IsEnabled()) Invalidate();
+        break;
+    case EventButtonDown:
+    case EventDblClick:
+    case EventRButtonDown: {
+        if (!IsEnabled()) return;
+        if (m_pManager != nullptr) m_pManager->ReleaseCapture();
+        if (IsFocused() && m_pWindow == nullptr) {
+            OpenNativeWindow();
+            return;
+        }
+        if (m_pWindow == nullptr || m_bAutoSelAll) return;
+        const HWND hWnd = m_pWindow->GetHWND();
+        if (hWnd == nullptr) return;
+        ::SendMessageW(hWnd, EM_SETSEL, 0, 0);
+        const int x = event.mousePos.x - m_rcItem.left - m_rcTextPadding.left;
+        const int y = event.mousePos.y - m_rcItem.top - m_rcTextPadding.top;
+        ::SendMessageW(hWnd, WM_LBUTTONDOWN, event.wParam, MAKELPARAM(x, y));
+        return;
+    }
+    case EventMouseMove:
+    case EventButtonUp:
+    case EventContextMenu:
+        return;
+    case EventMouseEnter:
+        if (inside && IsEnabled() && !(m_uEditState & EditStateHot)) {
+            m_uEditState |= EditStateHot;
+            Invalidate();
+        }
+        break;
+    case EventMouseLeave:
+        if (inside) {
+            if (m_pManager != nullptr) m_pManager->AddMouseLeaveNeeded(this);
+            return;
+        }
+        if (IsEnabled() && (m_uEditState & EditStateHot)) {
+            m_uEditState &= ~EditStateHot;
+            Invalidate();
+        }
+        if (m_pManager != nullptr) m_pManager->RemoveMouseLeaveNeeded(this);
+        break;
+    default:
+        break;
+    }
+    CLabelUI::DoEvent(event);
+}
+
+void CEditUI::SetMaxChar(UINT uMax)
+{
+    m_uMaxChar = uMax;
+    if (GetNativeWindow() != nullptr) ::SendMessageW(GetNativeWindow(), EM_LIMITTEXT, m_uMaxChar, 0);
+}
+
+void CEditUI::SetReadOnly(bool bReadOnly)
+{
+    if (m_bReadOnly == bReadOnly) return;
+    m_bReadOnly = bReadOnly;
+    if (GetNativeWindow() != nullptr) ::SendMessageW(GetNativeWindow(), EM_SETREADONLY, m_bReadOnly ? TRUE : FALSE, 0);
+    Invalidate();
+}
+
+void CEditUI::SetNumberOnly(bool bNumberOnly)
+{
+    if (bNumberOnly) m_iWindowStyles |= ES_NUMBER;
+    else m_iWindowStyles &= ~ES_NUMBER;
+}
+
+void CEditUI::SetPasswordMode(bool bPasswordMode)
+{
+    if (m_bPasswordMode == bPasswordMode) return;
+    m_bPasswordMode = bPasswordMode;
+    Invalidate();
+}
+
+void CEditUI::SetAttribute(LPCWSTR pstrName, LPCWSTR pstrValue)
+{
+    if (wcscmp(pstrName, L"readonly") == 0) SetReadOnly(ParseBool(pstrValue));
+    else if (wcscmp(pstrName, L"numberonly") == 0) SetNumberOnly(ParseBool(pstrValue));
+    else if (wcscmp(pstrName, L"password") == 0) SetPasswordMode(ParseBool(pstrValue));
+    else if (wcscmp(pstrName, L"autoselall") == 0) SetAutoSelAll(ParseBool(pstrValue));
+    else if (wcscmp(pstrName, L"maxchar") == 0) SetMaxChar(static_cast<UINT>(ParseInt(pstrValue)));
+    else if (wcscmp(pstrName, L"normalimage") == 0) SetImageRecord(m_normalImage, pstrValue);
+    else if (wcscmp(pstrName, L"hotimage") == 0) SetImageRecord(m_hotImage, pstrValue);
+    else if (wcscmp(pstrName, L"focusedimage") == 0) SetImageRecord(m_focusedImage, pstrValue);
+    else if (wcscmp(pstrName, L"disabledimage") == 0) SetImageRecord(m_disabledImage, pstrValue);
+    else if (wcscmp(pstrName, L"nativebkcolor") == 0) SetNativeEditBkColor(ParseColor(pstrValue));
+    else CLabelUI::SetAttribute(pstrName, pstrValue);
+}
+
+SIZE CEditUI::EstimateSize(SIZE /*szAvailable*/)
+{
+    if (m_cxyFixed.cy == 0) return SIZE{m_cxyFixed.cx, FontTextHeight() + 8};
+    return m_cxyFixed;
+}
+
+void CEditUI::PaintStatusImage(HDC hDC)
+{
+    if (IsFocused()) m_uEditState |= EditStateFocused;
+    else m_uEditState &= ~EditStateFocused;
+    if (!IsEnabled()) m_uEditState |= EditStateDisabled;
+    else m_uEditState &= ~EditStateDisabled;
+
+    ImageAttr* chosen = nullptr;
+    if (m_uEditState & EditStateDisabled) chosen = &m_disabledImage;
+    else if (m_uEditState & EditStateFocused) chosen = &m_focusedImage;
+    else if (m_uEditState & EditStateHot) chosen = &m_hotImage;
+    if (chosen != nullptr && !chosen->drawString.IsEmpty() &&
+        CDrawEngine::DrawImageAttr(hDC, m_pManager, m_rcItem, m_rcPaint, *chosen)) {
+        return;
+    }
+    if (!m_normalImage.drawString.IsEmpty()) CDrawEngine::DrawImageAttr(hDC, m_pManager, m_rcItem, m_rcPaint, m_normalImage);
+}
+
+void CEditUI::PaintText(HDC hDC)
+{
+    DefaultTextColors();
+    if (m_sText.IsEmpty()) return;
+    CUIString shown;
+    if (m_bPasswordMode) {
+        for (LPCWSTR p = m_sText.GetData(); *p != L'\0';) {
+            shown.AppendChar(m_cPasswordChar);
+            LPCWSTR next = ::CharNextW(p);
+            p = next > p ? next : p + 1;
+        }
+    } else {
+        shown = m_sText;
+    }
+    RECT rc = TextRect();
+    CDrawEngine::DrawText(hDC, m_pManager, rc, shown, IsEnabled() ? m_dwTextColor : m_dwDisabledTextColor, m_iFont,
+                          m_uTextStyle | DT_SINGLELINE);
+}
+
+} // namespace SkinUI

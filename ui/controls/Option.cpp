@@ -1,0 +1,196 @@
+#include "ui/controls/Option.h"
+
+#include <cwchar>
+
+#include "ui/core/ParseUtil.h"
+#include "ui/core/PtrArray.h"
+#include "ui/core/WindowManager.h"
+#include "ui/draw/DrawEngine.h"
+
+namespace SkinUI {
+
+namespace {
+
+// Whether a manager is still alive (listed in the process-wide list).
+bool IsLiveManager(CWindowManagerUI* pManager)
+{
+    for (int i = 0; i < CWindowManagerUI::GetManagerCount(); ++i) {
+        if (CWindowManagerUI::GetManagerAt(i) == pManager) return true;
+    }
+    return false;
+}
+
+} // namespace
+
+COptionUI::COptionUI()
+    : m_bSelected(false), m_dwSelectedBkColor(0), m_dwSelectedTextColor(0), m_pGroupManager(nullptr)
+{
+}
+
+COptionUI::~COptionUI()
+{
+    LeaveGroup();
+}
+
+LPCWSTR COptionUI::GetClass() const
+{
+    return L"Option";
+}
+
+LPVOID COptionUI::GetInterface(LPCWSTR pstrName)
+{
+    if (pstrName != nullptr && wcscmp(pstrName, L"Option") == 0) return static_cast<COptionUI*>(this);
+    return CButtonUI::GetInterface(pstrName);
+}
+
+void COptionUI::JoinGroup(CWindowManagerUI* pManager)
+{
+    if (pManager == nullptr || m_sGroupName.IsEmpty()) return;
+    if (m_pGroupManager != nullptr && m_pGroupManager != pManager) LeaveGroup();
+    pManager->AddOptionGroup(m_sGroupName, this);
+    m_pGroupManager = pManager;
+}
+
+void COptionUI::LeaveGroup()
+{
+    if (m_pGroupManager == nullptr) return;
+    CWindowManagerUI* manager = m_pGroupManager;
+    m_pGroupManager = nullptr;
+    // The current manager is alive by definition; another one only while it is still listed.
+    if (!m_sGroupName.IsEmpty() && (manager == m_pManager || IsLiveManager(manager))) {
+        manager->RemoveOptionGroup(m_sGroupName, this);
+    }
+}
+
+void COptionUI::SetManager(CWindowManagerUI* pManager, CControlUI* pParent, bool bInit)
+{
+    CButtonUI::SetManager(pManager, pParent, bInit);
+    if (bInit && !m_sGroupName.IsEmpty()) JoinGroup(pManager);
+}
+
+void COptionUI::SetGroup(LPCWSTR pStrGroupName)
+{
+    if (pStrGroupName == nullptr || pStrGroupName[0] == L'\0') {
+        if (m_sGroupName.IsEmpty()) return;
+        LeaveGroup();
+        m_sGroupName.Empty();
+    } else {
+        if (m_sGroupName == pStrGroupName) return;
+        LeaveGroup();
+        m_sGroupName = pStrGroupName;
+        JoinGroup(m_pManager);
+    }
+    Selected(m_bSelected, true);
+}
+
+void COptionUI::Selected(bool bSelected, bool bTriggerEvent)
+{
+    if (m_bSelected == bSelected) return;
+    m_bSelected = bSelected;
+    if (m_bSelected) m_uButtonState |= ButtonStateSelected;
+    else m_uButtonState &= ~ButtonStateSelected;
+
+    if (m_pManager != nullptr) {
+        if (m_sGroupName.IsEmpty()) {
+            if (bTriggerEvent) m_pManager->SendNotify(this, L"selectchanged", 0, 0);
+        } else if (m_bSelected) {
+            CPtrArrayUI* group = m_pManager->GetOptionGroup(m_sGroupName);
+            for (int i = 0; group != nullptr && i < group->GetSize(); ++i) {
+                COptionUI* other = static_cast<COptionUI*>(group->GetAt(i));
+                if (other != this) other->Selected(false, bTriggerEvent);
+            }
+            if (bTriggerEvent) m_pManager->SendNotify(this, L"selectchanged", 0, 0);
+        }
+    }
+    Invalidate();
+}
+
+bool COptionUI::Activate()
+{
+    if (!CButtonUI::Activate()) return false;
+    if (m_sGroupName.IsEmpty()) Selected(!m_bSelected, true);
+    else Selected(true, true);
+    return true;
+}
+
+void COptionUI::SetEnabled(bool bEnable)
+{
+    CControlUI::SetEnabled(bEnable);
+    if (!IsEnabled()) m_uButtonState = m_bSelected ? static_cast<UINT>(ButtonStateSelected) : 0u;
+}
+
+void COptionUI::SetAttribute(LPCWSTR pstrName, LPCWSTR pstrValue)
+{
+    if (wcscmp(pstrName, L"group") == 0) SetGroup(pstrValue);
+    else if (wcscmp(pstrName, L"selected") == 0) Selected(ParseBool(pstrValue), true);
+    else if (wcscmp(pstrName, L"selectedimage") == 0) SetSelectedImage(pstrValue);
+    else if (wcscmp(pstrName, L"selectedhotimage") == 0) SetSelectedHotImage(pstrValue);
+    else if (wcscmp(pstrName, L"foreimage") == 0) SetForeImage(pstrValue);
+    else if (wcscmp(pstrName, L"selectedbkcolor") == 0) SetSelectedBkColor(ParseColor(pstrValue));
+    else if (wcscmp(pstrName, L"selectedtextcolor") == 0) SetSelectedTextColor(ParseColor(pstrValue));
+    else CButtonUI::SetAttribute(pstrName, pstrValue);
+}
+
+void COptionUI::PaintStatusImage(HDC hDC)
+{
+    if (m_bSelected) {
+        if ((m_uButtonState & ButtonStateHot) && DrawRecord(hDC, m_selectedHotImage)) {
+            DrawRecord(hDC, m_optionForeImage);
+            return;
+        }
+        if (DrawRecord(hDC, m_selectedImage)) {
+            DrawRecord(hDC, m_optionForeImage);
+            return;
+        }
+        if (m_dwSelectedBkColor != 0) {
+            CDrawEngine::DrawColor(hDC, m_rcPaint, AdjustColor(m_dwSelectedBkColor));
+            DrawRecord(hDC, m_optionForeImage);
+            return;
+        }
+    }
+    // An option never shows its pushed look.
+    const UINT saved = m_uButtonState & ButtonStatePushed;
+    m_uButtonState &= ~ButtonStatePushed;
+    CButtonUI::PaintStatusImage(hDC);
+    m_uButtonState |= saved;
+    DrawRecord(hDC, m_optionForeImage);
+}
+
+void COptionUI::PaintText(HDC hDC)
+{
+    if (!m_bSelected) {
+        const UINT saved = m_uButtonState & ButtonStatePushed;
+        m_uButtonState &= ~ButtonStatePushed;
+        CButtonUI::PaintText(hDC);
+        m_uButtonState |= saved;
+        return;
+    }
+    DefaultTextColors();
+    const DWORD oldTextColor = m_dwTextColor;
+    if (m_dwSelectedTextColor != 0) m_dwTextColor = m_dwSelectedTextColor;
+    if (!m_sText.IsEmpty()) {
+        RECT rc = TextRect();
+        const DWORD color = IsEnabled() ? m_dwTextColor : m_dwDisabledTextColor;
+        if (m_bShowHtml) {
+            int links = 0;
+            CDrawEngine::DrawMarkupText(hDC, m_pManager, rc, m_sText, color, nullptr, nullptr, links, m_iFont,
+                                        m_uTextStyle);
+        } else {
+            CDrawEngine::DrawText(hDC, m_pManager, rc, m_sText, color, m_iFont, m_uTextStyle);
+        }
+    }
+    m_dwTextColor = oldTextColor;
+}
+
+LPCWSTR CCheckBoxUI::GetClass() const
+{
+    return L"CheckBox";
+}
+
+LPVOID CCheckBoxUI::GetInterface(LPCWSTR pstrName)
+{
+    if (pstrName != nullptr && wcscmp(pstrName, L"CheckBox") == 0) return static_cast<CCheckBoxUI*>(this);
+    return COptionUI::GetInterface(pstrName);
+}
+
+} // namespace SkinUI

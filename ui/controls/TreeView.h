@@ -1,0 +1,49 @@
+#pragma once
+
+#include "ui/controls/HorizontalLayout.h"
+#include "ui/controls/VerticalLayout.h"
+
+namespace SkinUI {
+
+class CTreeViewUI;
+
+// One node of a tree view: a row of controls (its own horizontal layout) followed by its child
+// nodes. Lays out as a plain container for now; no expanding, no indentation, no selection.
+class CTreeNodeUI : public CContainerUI
+{
+public:
+    // A node with an empty row, below pParentNode (may be null).
+    explicit CTreeNodeUI(CTreeNodeUI* pParentNode = nullptr);
+
+    // "TreeNode".
+    LPCWSTR GetClass() const override;
+    // This node for "TreeNode", else the container answer.
+    LPVOID GetInterface(LPCWSTR pstrName) override;
+    // A child node goes after the row and the earlier child nodes; any other control into the row.
+    bool Add(CControlUI* pControl) override;
+
+    // The row of controls every node owns (its first child).
+    CHorizontalLayoutUI* GetTreeNodeRow() const { return m_pRow; }
+    // The node this one hangs under, or null.
+    CTreeNodeUI* GetParentNode() const { return m_pParentNode; }
+    // Number of child nodes.
+    int GetChildNodeCount() const { return GetCount() - 1; }
+    // A child node, or null.
+    CTreeNodeUI* GetChildNode(int iIndex) const;
+
+private:
+    CHorizontalLayoutUI* m_pRow;
+    CTreeNodeUI* m_pParentNode;
+};
+
+// A tree of nodes, laid out top to bottom.
+class CTreeViewUI : public CVerticalLayoutUI
+{
+public:
+    // "TreeView".
+    LPCWSTR GetClass() const override;
+    // This view for "TreeView", else the layout answer.
+    LPVOID GetInterface(LPCWSTR pstrName) override;
+};
+
+} // namespace SkinUI

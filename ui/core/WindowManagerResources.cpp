@@ -1,0 +1,470 @@
+// Window manager: fonts, images, default attribute lists, multi-language texts, the process-wide
+// settings that locate resources, and the window attributes of a layout's root element.
+#include "ui/core/WindowManager.h"
+
+#include <cwchar>
+#include <cstdlib>
+
+#include "ui/core/ParseUtil.h"
+#include "ui/draw/DrawEngine.h"
+#include "ui/draw/ImageData.h"
+
+namespace SkinUI {
+
+namespace {
+
+HINSTANCE g_hInstance = nullptr;
+
+CUIString& ResourcePathStore()
+{
+    static CUIString s_path;
+    return s_path;
+}
+
+// Upper bound on token replacements in one expansion: far above any real text, and it stops a text
+// whose expansion keeps producing its own token.
+const int kMaxTokenReplacements = 1024;
+
+bool EqualsNoCase(LPCWSTR a, LPCWSTR b)
+{
+    for (;; ++a, ++b) {
+        wchar_t x = *a;
+        wchar_t y = *b;
+        if (x >= L'A' && x <= L'Z') x = static_cast<wchar_t>(x - L'A' + L'a');
+        if (y >= L'A' && y <= L'Z') y = static_cast<wchar_t>(y - L'A' + L'a');
+        if (x != y) return false;
+        if (x == L'\0') return true;
+    }
+}
+
+bool IsTrue(LPCWSTR value)
+{
+    return value != nullptr && EqualsNoCase(value, L"true");
+}
+
+DWORD ReadWindowColor(LPCWSTR value)
+{
+    if (*value == L'#') ++value;
+    return static_cast<DWORD>(wcstoul(value, nullptr, 16));
+}
+
+void DecimalKey(int id, wchar_t (&buffer)[16])
+{
+    wsprintfW(buffer, L"%d", id);
+}
+
+FontData* FindFontByHandle(CStringMapUI& table, HFONT hFont)
+{
+    for (int i = 0; i < table.GetSize(); ++i) {
+        LPCWSTR key = table.GetAt(i);
+        if (key == nullptr) continue;
+        FontData* font = static_cast<FontData*>(table.Find(key, false));
+        if (font != nullptr && font->hFont == hFont) return font;
+    }
+    return nullptr;
+}
+
+FontData* FindFontByValues(CStringMapUI& table, LPCWSTR face, int size, bool bold, bool underline, bool italic)
+{
+    for (int i = 0; i < table.GetSize(); ++i) {
+        LPCWSTR key = table.GetAt(i);
+        if (key == nullptr) continue;
+        FontData* font = static_cast<FontData*>(table.Find(key, false));
+        if (font != nullptr && font->faceName == face && font->size == size && font->bold == bold &&
+            font->underline == underline && font->italic == italic) {
+            return font;
+        }
+    }
+    return nullptr;
+}
+
+// The LOGFONTW of the stock GUI font with the given face, height and style.
+HFONT CreateStyledFont(LPCWSTR face, int size, bool bold, bool underline, bool italic)
+{
+    LOGFONTW lf = {};
+    ::GetObjectW(::GetStockObject(DEFAULT_GUI_FONT), sizeof(LOGFONTW), &lf);
+    lstrcpynW(lf.lfFaceName, face != nullptr ? face : L"", LF_FACESIZE);
+    lf.lfCharSet = DEFAULT_CHARSET;
+    lf.lfHeight = -size;
+    // FW_BOLD itself: adding 700 to the stock weight would leave the valid range.
+    if (bold) lf.lfWeight = FW_BOLD;
+    if (underline) lf.lfUnderline = TRUE;
+    if (italic) lf.lfItalic = TRUE;
+    return ::CreateFontIndirectW(&lf);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- process-wide settings
+
+HINSTANCE CWindowManagerUI::GetInstance()
+{
+    return g_hInstance;
+}
+
+void CWindowManagerUI::SetInstance(HINSTANCE hInst)
+{
+    g_hInstance = hInst;
+}
+
+HINSTANCE CWindowManagerUI::GetResourceInstance()
+{
+    return g_hInstance;
+}
+
+const CUIString& CWindowManagerUI::GetResourcePath()
+{
+    return ResourcePathStore();
+}
+
+void CWindowManagerUI::SetResourcePath(LPCWSTR pStrPath)
+{
+    CUIString& path = ResourcePathStore();
+    path = pStrPath;
+    int len = path.GetLength();
+    if (len > 0) {
+        wchar_t last = path.GetAt(len - 1);
+        if (last != L'\\' && last != L'/') path += L'\\';
+    }
+}
+
+bool CWindowManagerUI::GetHSL(short* H, short* S, short* L)
+{
+    if (H != nullptr) *H = 180;
+    if (S != nullptr) *S = 100;
+    if (L != nullptr) *L = 100;
+    return false;
+}
+
+ResourceSet& CWindowManagerUI::GetSharedResources()
+{
+    static ResourceSet s_shared;
+    return s_shared;
+}
+
+// ---------------------------------------------------------------- fonts
+
+void CWindowManagerUI::FillMetrics(FontData* pFont)
+{
+    if (pFont == nullptr || pFont->tm.tmHeight != 0 || m_hDcPaint == nullptr || pFont->hFont == nullptr) return;
+    HGDIOBJ old = ::SelectObject(m_hDcPaint, pFont->hFont);
+    ::GetTextMetricsW(m_hDcPaint, &pFont->tm);
+    ::SelectObject(m_hDcPaint, old);
+}
+
+HFONT CWindowManagerUI::AddFont(int id, LPCWSTR pStrFontName, int nSize, bool bBold, bool bUnderline, bool bItalic,
+                                bool bShared)
+{
+    HFONT hFont = CreateStyledFont(pStrFontName, nSize, bBold, bUnderline, bItalic);
+    if (hFont == nullptr) return nullptr;
+
+    FontData* pFont = new FontData();
+    pFont->hFont = hFont;
+    pFont->faceName = pStrFontName;
+    pFont->size = nSize;
+    pFont->bold = bBold;
+    pFont->underline = bUnderline;
+    pFont->italic = bItalic;
+    FillMetrics(pFont);
+
+    wchar_t key[16];
+    DecimalKey(id, key);
+    CStringMapUI& table = TargetSet(bShared).fonts;
+    FontData* previous = static_cast<FontData*>(table.Find(key));
+    if (previous != nullptr) {
+        if (previous->hFont != nullptr) ::DeleteObject(previous->hFont);
+        delete previous;
+        table.Remove(key);
+    }
+    if (!table.Insert(key, pFont)) {
+        ::DeleteObject(pFont->hFont);
+        delete pFont;
+        return nullptr;
+    }
+    return hFont;
+}
+
+HFONT CWindowManagerUI::GetFont(int id)
+{
+    return GetFontInfo(id)->hFont;
+}
+
+HFONT CWindowManagerUI::GetFont(LPCWSTR pStrFontName, int nSize, bool bBold, bool bUnderline, bool bItalic)
+{
+    if (pStrFontName == nullptr) pStrFontName = L"";
+    FontData* font = FindFontByValues(m_ResInfo.fonts, pStrFontName, nSize, bBold, bUnderline, bItalic);
+    if (font == nullptr) {
+        font = FindFontByValues(GetSharedResources().fonts, pStrFontName, nSize, bBold, bUnderline, bItalic);
+    }
+    return font != nullptr ? font->hFont : nullptr;
+}
+
+FontData* CWindowManagerUI::GetFontInfo(int id)
+{
+    FontData* font = nullptr;
+    if (id >= 0) {
+        wchar_t key[16];
+        DecimalKey(id, key);
+        font = static_cast<FontData*>(m_ResInfo.fonts.Find(key));
+        if (font == nullptr) font = static_cast<FontData*>(GetSharedResources().fonts.Find(key));
+    }
+    if (font == nullptr) return GetDefaultFontInfo();
+    FillMetrics(font);
+    return font;
+}
+
+FontData* CWindowManagerUI::GetFontInfo(HFONT hFont)
+{
+    FontData* font = FindFontByHandle(m_ResInfo.fonts, hFont);
+    if (font == nullptr) font = FindFontByHandle(GetSharedResources().fonts, hFont);
+    if (font == nullptr) return GetDefaultFontInfo();
+    FillMetrics(font);
+    return font;
+}
+
+FontData* CWindowManagerUI::GetDefaultFontInfo()
+{
+    FontData* font = m_ResInfo.defaultFont.faceName.IsEmpty() ? &GetSharedResources().defaultFont
+                                                              : &m_ResInfo.defaultFont;
+    FillMetrics(font);
+    return font;
+}
+
+void CWindowManagerUI::SetDefaultFont(LPCWSTR pStrFontName, int nSize, bool bBold, bool bUnderline, bool bItalic,
+                                      bool bShared)
+{
+    HFONT hFont = CreateStyledFont(pStrFontName, nSize, bBold, bUnderline, bItalic);
+    if (hFont == nullptr) return;
+    FontData& font = bShared ? GetSharedResources().defaultFont : m_ResInfo.defaultFont;
+    if (font.hFont != nullptr) ::DeleteObject(font.hFont);
+    font.hFont = hFont;
+    font.faceName = pStrFontName;
+    font.size = nSize;
+    font.bold = bBold;
+    font.underline = bUnderline;
+    font.italic = bItalic;
+    ZeroMemory(&font.tm, sizeof(font.tm));
+    FillMetrics(&font);
+}
+
+void CWindowManagerUI::RemoveAllFonts(bool bShared)
+{
+    (bShared ? GetSharedResources() : m_ResInfo).FreeFonts();
+}
+
+// ---------------------------------------------------------------- images
+
+ImageData* CWindowManagerUI::AddImage(LPCWSTR bitmap, LPCWSTR type, DWORD mask, bool bUseHSL, bool bShared)
+{
+    if (bitmap == nullptr || bitmap[0] == L'\0') return nullptr;
+
+    ImageData* data = nullptr;
+    if (type != nullptr && type[0] != L'\0' && bitmap[0] >= L'0' && bitmap[0] <= L'9') {
+        UINT id = static_cast<UINT>(wcstoul(bitmap, nullptr, 10));
+        data = CDrawEngine::LoadImage(MAKEINTRESOURCEW(id), type, mask);
+    } else {
+        data = CDrawEngine::LoadImage(bitmap, (type != nullptr && type[0] != L'\0') ? type : nullptr, mask);
+    }
+    if (data == nullptr) return nullptr;
+
+    data->useHSL = bUseHSL;
+    if (type != nullptr) data->resType = type;
+    data->mask = mask;
+
+    if (!TargetSet(bShared).PutImage(bitmap, data)) {
+        CDrawEngine::FreeImage(data);
+        return nullptr;
+    }
+    return data;
+}
+
+ImageData* CWindowManagerUI::GetImage(LPCWSTR bitmap)
+{
+    if (bitmap == nullptr) return nullptr;
+    ImageData* data = static_cast<ImageData*>(m_ResInfo.images.Find(bitmap));
+    if (data == nullptr) data = static_cast<ImageData*>(GetSharedResources().images.Find(bitmap));
+    return data;
+}
+
+ImageData* CWindowManagerUI::GetImageEx(LPCWSTR bitmap, LPCWSTR type, DWORD mask, bool bUseHSL)
+{
+    ImageData* data = GetImage(bitmap);
+    if (data != nullptr) return data;
+    if (AddImage(bitmap, type, mask, bUseHSL, false) == nullptr) return nullptr;
+    return static_cast<ImageData*>(TargetSet(false).images.Find(bitmap));
+}
+
+void CWindowManagerUI::RemoveAllImages(bool bShared)
+{
+    (bShared ? GetSharedResources() : m_ResInfo).FreeImages();
+}
+
+// ---------------------------------------------------------------- default attribute lists
+
+void CWindowManagerUI::AddDefaultAttributeList(LPCWSTR pStrControlName, LPCWSTR pStrControlAttrList, bool bShared)
+{
+    if (pStrControlName == nullptr || pStrControlName[0] == L'\0') return;
+    CStringMapUI& table = TargetSet(bShared).defaultAttributes;
+    CUIString* list = new CUIString(pStrControlAttrList);
+    CUIString* previous = static_cast<CUIString*>(table.Set(pStrControlName, list));
+    if (previous == list) {
+        delete list; // the table has no buckets
+    } else {
+        delete previous;
+    }
+}
+
+LPCWSTR CWindowManagerUI::GetDefaultAttributeList(LPCWSTR pStrControlName)
+{
+    if (pStrControlName == nullptr) return nullptr;
+    CUIString* list = static_cast<CUIString*>(m_ResInfo.defaultAttributes.Find(pStrControlName));
+    if (list == nullptr) list = static_cast<CUIString*>(GetSharedResources().defaultAttributes.Find(pStrControlName));
+    return list != nullptr ? list->GetData() : nullptr;
+}
+
+void CWindowManagerUI::RemoveAllDefaultAttributeList(bool bShared)
+{
+    (bShared ? GetSharedResources() : m_ResInfo).FreeDefaultAttributeLists();
+}
+
+// ---------------------------------------------------------------- multi-language texts
+
+void CWindowManagerUI::AddMultiLanguageString(int id, LPCWSTR pStrMultiLanguage)
+{
+    wchar_t key[16];
+    DecimalKey(id, key);
+    CStringMapUI& table = GetSharedResources().multiLanguage;
+    CUIString* text = new CUIString(pStrMultiLanguage);
+    CUIString* previous = static_cast<CUIString*>(table.Set(key, text));
+    if (previous == text) {
+        delete text;
+    } else {
+        delete previous;
+    }
+}
+
+LPCWSTR CWindowManagerUI::GetMultiLanguageString(int id)
+{
+    wchar_t key[16];
+    DecimalKey(id, key);
+    CUIString* text = static_cast<CUIString*>(GetSharedResources().multiLanguage.Find(key));
+    return text != nullptr ? text->GetData() : nullptr;
+}
+
+void CWindowManagerUI::RemoveAllMultiLanguageString()
+{
+    GetSharedResources().FreeMultiLanguageTexts();
+}
+
+void CWindowManagerUI::ProcessMultiLanguageTokens(CUIString& pStrMultiLanguage)
+{
+    int replacements = 0;
+    int pos = pStrMultiLanguage.Find(L'%', 0);
+    while (pos >= 0) {
+        int len = pStrMultiLanguage.GetLength();
+        if (pos + 1 < len && pStrMultiLanguage.GetAt(pos + 1) == L'{') {
+            int end = pos + 2;
+            int number = 0;
+            while (end < len && pStrMultiLanguage.GetAt(end) >= L'0' && pStrMultiLanguage.GetAt(end) <= L'9') {
+                if (number < 100000000) number = number * 10 + (pStrMultiLanguage.GetAt(end) - L'0');
+                ++end;
+            }
+            if (end < len && pStrMultiLanguage.GetAt(end) == L'}') {
+                LPCWSTR text = GetMultiLanguageString(number);
+                if (text != nullptr) {
+                    CUIString token = pStrMultiLanguage.Mid(pos, end - pos + 1);
+                    replacements += pStrMultiLanguage.Replace(token.GetData(), text);
+                    if (replacements >= kMaxTokenReplacements) return;
+                }
+            }
+        }
+        if (pos + 1 >= pStrMultiLanguage.GetLength()) return;
+        pos = pStrMultiLanguage.Find(L'%', pos + 1);
+    }
+}
+
+// ---------------------------------------------------------------- window attributes
+
+void CWindowManagerUI::AddWindowCustomAttribute(LPCWSTR pstrName, LPCWSTR pstrAttr)
+{
+    if (pstrName == nullptr || pstrName[0] == L'\0' || pstrAttr == nullptr || pstrAttr[0] == L'\0') return;
+    if (m_mWindowCustomAttrHash.Find(pstrName) != nullptr) return;
+    CUIString* value = new CUIString(pstrAttr);
+    if (!m_mWindowCustomAttrHash.Insert(pstrName, value)) delete value;
+}
+
+LPCWSTR CWindowManagerUI::GetWindowCustomAttribute(LPCWSTR pstrName)
+{
+    if (pstrName == nullptr) return nullptr;
+    CUIString* value = static_cast<CUIString*>(m_mWindowCustomAttrHash.Find(pstrName));
+    return value != nullptr ? value->GetData() : nullptr;
+}
+
+void CWindowManagerUI::FreeWindowCustomAttributes()
+{
+    for (int i = 0; i < m_mWindowCustomAttrHash.GetSize(); ++i) {
+        LPCWSTR key = m_mWindowCustomAttrHash.GetAt(i);
+        if (key != nullptr) delete static_cast<CUIString*>(m_mWindowCustomAttrHash.Find(key, false));
+    }
+}
+
+void CWindowManagerUI::RemoveAllWindowCustomAttribute()
+{
+    FreeWindowCustomAttributes();
+    m_mWindowCustomAttrHash.RemoveAll();
+}
+
+void CWindowManagerUI::SetInitSize(int cx, int cy)
+{
+    m_szInitWindowSize.cx = cx;
+    m_szInitWindowSize.cy = cy;
+    if (m_pRoot == nullptr && m_hWndPaint != nullptr && ::IsWindow(m_hWndPaint)) {
+        ::SetWindowPos(m_hWndPaint, nullptr, 0, 0, cx, cy, SWP_NOZORDER | SWP_NOMOVE | SWP_NOACTIVATE);
+    }
+}
+
+void CWindowManagerUI::SetWindowAttribute(LPCWSTR pstrName, LPCWSTR pstrValue)
+{
+    if (pstrName == nullptr) return;
+    if (pstrValue == nullptr) pstrValue = L"";
+
+    if (EqualsNoCase(pstrName, L"size")) {
+        SIZE sz = ParseSize(pstrValue);
+        SetInitSize(sz.cx, sz.cy);
+    } else if (EqualsNoCase(pstrName, L"sizebox")) {
+        m_rcSizeBox = ParseRect(pstrValue);
+    } else if (EqualsNoCase(pstrName, L"caption")) {
+        m_rcCaption = ParseRect(pstrValue);
+    } else if (EqualsNoCase(pstrName, L"roundcorner")) {
+        m_szRoundCorner = ParseSize(pstrValue);
+    } else if (EqualsNoCase(pstrName, L"mininfo")) {
+        m_szMinWindow = ParseSize(pstrValue);
+    } else if (EqualsNoCase(pstrName, L"maxinfo")) {
+        m_szMaxWindow = ParseSize(pstrValue);
+    } else if (EqualsNoCase(pstrName, L"showdirty")) {
+        m_bShowDirty = IsTrue(pstrValue);
+    } else if (wcscmp(pstrName, L"noactivate") == 0) {
+        m_bNoActivate = IsTrue(pstrValue);
+    } else if (EqualsNoCase(pstrName, L"opacity")) {
+        SetOpacity(static_cast<BYTE>(ParseInt(pstrValue) & 0xFF));
+    } else if (wcscmp(pstrName, L"layeredopacity") == 0) {
+        SetLayeredOpacity(static_cast<BYTE>(ParseInt(pstrValue) & 0xFF));
+    } else if (wcscmp(pstrName, L"layeredimage") == 0) {
+        SetLayered(true);
+        SetLayeredImage(pstrValue);
+    } else if (EqualsNoCase(pstrName, L"disabledfontcolor")) {
+        m_ResInfo.disabledColor = ReadWindowColor(pstrValue);
+    } else if (EqualsNoCase(pstrName, L"defaultfontcolor")) {
+        m_ResInfo.fontColor = ReadWindowColor(pstrValue);
+    } else if (EqualsNoCase(pstrName, L"linkfontcolor")) {
+        m_ResInfo.linkFontColor = ReadWindowColor(pstrValue);
+    } else if (EqualsNoCase(pstrName, L"linkhoverfontcolor")) {
+        m_ResInfo.linkHoverFontColor = ReadWindowColor(pstrValue);
+    } else if (EqualsNoCase(pstrName, L"selectedcolor")) {
+        m_ResInfo.selectedBkColor = ReadWindowColor(pstrValue);
+    } else {
+        AddWindowCustomAttribute(pstrName, pstrValue);
+    }
+}
+
+} // namespace SkinUI

@@ -1,0 +1,117 @@
+#include "ui/draw/GdiPlusApi.h"
+
+namespace SkinUI {
+
+namespace {
+
+HMODULE LoadSystemLibrary(const wchar_t* name)
+{
+    wchar_t path[MAX_PATH] = {};
+    UINT length = GetSystemDirectoryW(path, MAX_PATH);
+    if (length == 0 || length >= MAX_PATH)
+        return nullptr;
+    size_t nameLength = lstrlenW(name);
+    if (length + 1 + nameLength >= MAX_PATH)
+        return nullptr;
+    if (path[length - 1] != L'\\')
+        path[length++] = L'\\';
+    lstrcpyW(path + length, name);
+    return LoadLibraryW(path);
+}
+
+template <typename F>
+bool Resolve(HMODULE module, const char* name, F& function)
+{
+    function = reinterpret_cast<F>(reinterpret_cast<void*>(GetProcAddress(module, name)));
+    return function != nullptr;
+}
+
+}  // namespace
+
+const CGdiPlusApi& CGdiPlusApi::Get()
+{
+    static CGdiPlusApi api;
+    return api;
+}
+
+CGdiPlusApi::CGdiPlusApi()
+{
+    m_hModule = LoadSystemLibrary(L"gdiplus.dll");
+    if (m_hModule == nullptr)
+        return;
+    bool ok = true;
+    ok &= Resolve(m_hModule, "GdiplusStartup", Startup);
+    ok &= Resolve(m_hModule, "GdiplusShutdown", Shutdown);
+    ok &= Resolve(m_hModule, "GdipCreateBitmapFromFile", CreateBitmapFromFile);
+    ok &= Resolve(m_hModule, "GdipGetImageWidth", GetImageWidth);
+    ok &= Resolve(m_hModule, "GdipGetImageHeight", GetImageHeight);
+    ok &= Resolve(m_hModule, "GdipDisposeImage", DisposeImage);
+    ok &= Resolve(m_hModule, "GdipCreateFromHDC", CreateFromHDC);
+    ok &= Resolve(m_hModule, "GdipDeleteGraphics", DeleteGraphics);
+    ok &= Resolve(m_hModule, "GdipSetInterpolationMode", SetInterpolationMode);
+    ok &= Resolve(m_hModule, "GdipSetPixelOffsetMode", SetPixelOffsetMode);
+    ok &= Resolve(m_hModule, "GdipCreateImageAttributes", CreateImageAttributes);
+    ok &= Resolve(m_hModule, "GdipSetImageAttributesWrapMode", SetImageAttributesWrapMode);
+    ok &= Resolve(m_hModule, "GdipDisposeImageAttributes", DisposeImageAttributes);
+    ok &= Resolve(m_hModule, "GdipDrawImageRectRect", DrawImageRectRect);
+    m_bAvailable = ok;
+}
+
+FARPROC CGdiPlusApi::GetProc(const char* name) const
+{
+    return m_hModule != nullptr && name != nullptr ? GetProcAddress(m_hModule, name) : nullptr;
+}
+
+CGdiPlusSession::CGdiPlusSession()
+{
+    const CGdiPlusApi& api = CGdiPlusApi::Get();
+    if (!api.IsAvailable())
+        return;
+    GdiPlus::StartupInput input;
+    ULONG_PTR token = 0;
+    if (api.Startup(&token, &input, nullptr) == GdiPlus::Ok)
+        m_token = token;
+}
+
+CGdiPlusSession::~CGdiPlusSession()
+{
+    if (m_token != 0)
+        CGdiPlusApi::Get().Shutdown(m_token);
+}
+
+bool CGdiPlusImage::LoadFromFile(LPCWSTR path)
+{
+    Reset();
+    const CGdiPlusApi& api = CGdiPlusApi::Get();
+    if (!api.IsAvailable() || path == nullptr)
+        return false;
+    GdiPlus::GpImage* image = nullptr;
+    if (api.CreateBitmapFromFile(path, &image) != GdiPlus::Ok || image == nullptr) {
+        if (image != nullptr)
+            api.DisposeImage(image);
+        return false;
+    }
+    UINT width = 0;
+    UINT height = 0;
+    if (api.GetImageWidth(image, &width) != GdiPlus::Ok || api.GetImageHeight(image, &height) != GdiPlus::Ok ||
+        width == 0 || height == 0) {
+        // A picture without pixels would divide by zero when fitted.
+        api.DisposeImage(image);
+        return false;
+    }
+    m_pImage = image;
+    m_width = width;
+    m_height = height;
+    return true;
+}
+
+void CGdiPlusImage::Reset()
+{
+    if (m_pImage != nullptr)
+        CGdiPlusApi::Get().DisposeImage(m_pImage);
+    m_pImage = nullptr;
+    m_width = 0;
+    m_height = 0;
+}
+
+}  // namespace SkinUI

@@ -1,0 +1,110 @@
+#pragma once
+// The GDI+ flat API, loaded at run time from the system directory: the DLL imports nothing of
+// GDI+ statically and never loads it by a bare name.
+#include <windows.h>
+
+namespace SkinUI {
+
+namespace GdiPlus {
+
+// GDI+ status; 0 is Ok.
+typedef int Status;
+const Status Ok = 0;
+// Opaque GDI+ objects.
+struct GpImage;
+struct GpGraphics;
+struct GpImageAttributes;
+// Start-up parameters, as GdiplusStartup reads them.
+struct StartupInput {
+    UINT32 version = 1;
+    void* debugEventCallback = nullptr;
+    BOOL suppressBackgroundThread = FALSE;
+    BOOL suppressExternalCodecs = FALSE;
+};
+// Enumerations used by the functions below.
+const int InterpolationModeHighQualityBicubic = 7;
+const int PixelOffsetModeHighQuality = 2;
+const int WrapModeTileFlipXY = 3;
+const int UnitPixel = 2;
+
+}  // namespace GdiPlus
+
+class CGdiPlusApi {
+public:
+    // The process's one instance; the first call loads gdiplus.dll from the system directory.
+    static const CGdiPlusApi& Get();
+    // Whether the library and every function below were found.
+    bool IsAvailable() const { return m_bAvailable; }
+    // Any other flat function of the loaded library, or null.
+    FARPROC GetProc(const char* name) const;
+
+    GdiPlus::Status(WINAPI* Startup)(ULONG_PTR* token, const GdiPlus::StartupInput* input, void* output) = nullptr;
+    void(WINAPI* Shutdown)(ULONG_PTR token) = nullptr;
+    GdiPlus::Status(WINAPI* CreateBitmapFromFile)(const WCHAR* path, GdiPlus::GpImage** image) = nullptr;
+    GdiPlus::Status(WINAPI* GetImageWidth)(GdiPlus::GpImage* image, UINT* width) = nullptr;
+    GdiPlus::Status(WINAPI* GetImageHeight)(GdiPlus::GpImage* image, UINT* height) = nullptr;
+    GdiPlus::Status(WINAPI* DisposeImage)(GdiPlus::GpImage* image) = nullptr;
+    GdiPlus::Status(WINAPI* CreateFromHDC)(HDC dc, GdiPlus::GpGraphics** graphics) = nullptr;
+    GdiPlus::Status(WINAPI* DeleteGraphics)(GdiPlus::GpGraphics* graphics) = nullptr;
+    GdiPlus::Status(WINAPI* SetInterpolationMode)(GdiPlus::GpGraphics* graphics, int mode) = nullptr;
+    GdiPlus::Status(WINAPI* SetPixelOffsetMode)(GdiPlus::GpGraphics* graphics, int mode) = nullptr;
+    GdiPlus::Status(WINAPI* CreateImageAttributes)(GdiPlus::GpImageAttributes** attributes) = nullptr;
+    GdiPlus::Status(WINAPI* SetImageAttributesWrapMode)(GdiPlus::GpImageAttributes* attributes, int wrap,
+                                                        DWORD argb, BOOL clamp) = nullptr;
+    GdiPlus::Status(WINAPI* DisposeImageAttributes)(GdiPlus::GpImageAttributes* attributes) = nullptr;
+    GdiPlus::Status(WINAPI* DrawImageRectRect)(GdiPlus::GpGraphics* graphics, GdiPlus::GpImage* image, float dstX,
+                                               float dstY, float dstWidth, float dstHeight, float srcX, float srcY,
+                                               float srcWidth, float srcHeight, int srcUnit,
+                                               const GdiPlus::GpImageAttributes* attributes, void* abortCallback,
+                                               void* callbackData) = nullptr;
+
+private:
+    CGdiPlusApi();
+    CGdiPlusApi(const CGdiPlusApi&) = delete;
+    CGdiPlusApi& operator=(const CGdiPlusApi&) = delete;
+
+    HMODULE m_hModule = nullptr;
+    bool m_bAvailable = false;
+};
+
+// GDI+ started for the life of the object (version 1, no debug callback, default threads and codecs).
+class CGdiPlusSession {
+public:
+    CGdiPlusSession();
+    ~CGdiPlusSession();
+    CGdiPlusSession(const CGdiPlusSession&) = delete;
+    CGdiPlusSession& operator=(const CGdiPlusSession&) = delete;
+    // Whether the start-up succeeded.
+    bool IsStarted() const { return m_token != 0; }
+    // The start-up token, 0 when not started.
+    ULONG_PTR GetToken() const { return m_token; }
+
+private:
+    ULONG_PTR m_token = 0;
+};
+
+// A GDI+ image owned for the life of the object.
+class CGdiPlusImage {
+public:
+    CGdiPlusImage() = default;
+    ~CGdiPlusImage() { Reset(); }
+    CGdiPlusImage(const CGdiPlusImage&) = delete;
+    CGdiPlusImage& operator=(const CGdiPlusImage&) = delete;
+    // Loads a bitmap from a file (no embedded colour management); a picture that fails to load or
+    // has no pixels is dropped, and the answer is false.
+    bool LoadFromFile(LPCWSTR path);
+    // Frees the image.
+    void Reset();
+    // The image, or null.
+    GdiPlus::GpImage* Get() const { return m_pImage; }
+    // Size in pixels, 0 without an image.
+    UINT GetWidth() const { return m_width; }
+    UINT GetHeight() const { return m_height; }
+
+private:
+    GdiPlus::GpImage* m_pImage = nullptr;
+    UINT m_width = 0;
+    UINT m_height = 0;
+};
+
+}  // namespace SkinUI
