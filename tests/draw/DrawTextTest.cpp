@@ -1,0 +1,462 @@
+// Plain and marked-up text on DIB sections: alignment, ellipsis, word break, tags, links, tokens.
+#include "ui/core/WindowManager.h"
+#include "ui/draw/DrawEngine.h"
+
+#include "tests/draw/DrawTestUtil.h"
+
+#include <gtest/gtest.h>
+
+using namespace SkinUI;
+using drawtest::Surface;
+
+namespace {
+
+const UINT kSingle = DT_SINGLELINE;
+
+class TextTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_savedPath = CWindowManagerUI::GetResourcePath();
+        CWindowManagerUI::SetResourcePath(drawtest::FixtureDir().c_str());
+        FontData* font = m_manager.GetDefaultFontInfo();
+        ASSERT_NE(font, nullptr);
+        m_face = font->faceName;
+        m_size = font->size;
+        HGDIOBJ old = SelectObject(m_probe.dc, font->hFont);
+        TEXTMETRICW tm = {};
+        GetTextMetricsW(m_probe.dc, &tm);
+        SelectObject(m_probe.dc, old);
+        m_lineHeight = tm.tmHeight + tm.tmExternalLeading;
+        ASSERT_GT(m_lineHeight, 0);
+    }
+    void TearDown() override { CWindowManagerUI::SetResourcePath(m_savedPath); }
+
+    // Width of a text in a font (the default font when null).
+    int Extent(LPCWSTR text, HFONT font = nullptr)
+    {
+        HGDIOBJ old = SelectObject(m_probe.dc, font != nullptr ? font : m_manager.GetFont(-1));
+        SIZE size = {0, 0};
+        GetTextExtentPoint32W(m_probe.dc, text, static_cast<int>(wcslen(text)), &size);
+        SelectObject(m_probe.dc, old);
+        return size.cx;
+    }
+
+    // DT_CALCRECT of marked-up text in a box.
+    RECT Measure(LPCWSTR text, UINT style = kSingle, RECT box = RECT{0, 0, 9999, 100})
+    {
+        int none = 0;
+        CDrawEngine::DrawMarkupText(m_probe.dc, &m_manager, box, text, 0xFF000000, nullptr, nullptr, none, -1,
+                                    style | DT_CALCRECT);
+        return box;
+    }
+    int MeasureWidth(LPCWSTR text, UINT style = kSingle) { return Measure(text, style).right; }
+
+    // Draws marked-up text, collecting up to `capacity` links.
+    int DrawLinks(Surface& s, LPCWSTR text, RECT rc, UINT style, RECT* links, CUIString* texts, int capacity)
+    {
+        int count = capacity;
+        CDrawEngine::DrawMarkupText(s.dc, &m_manager, rc, text, 0xFF000000, links, texts, count, -1, style);
+        return count;
+    }
+
+    // Bounding box of the pixels that differ from the background.
+    static RECT Ink(const Surface& s, std::uint32_t background = 0xFFFFFF)
+    {
+        RECT box = {s.width, s.height, -1, -1};
+        for (int y = 0; y < s.height; ++y)
+            for (int x = 0; x < s.width; ++x)
+                if (s.Rgb(x, y) != background) {
+                    if (x < box.left) box.left = x;
+                    if (y < box.top) box.top = y;
+                    if (x > box.right) box.right = x;
+                    if (y > box.bottom) box.bottom = y;
+                }
+        return box;
+    }
+    static int CountMatching(const Surface& s, bool (*pred)(std::uint32_t))
+    {
+        int n = 0;
+        for (int y = 0; y < s.height; ++y)
+            for (int x = 0; x < s.width; ++x)
+                if (pred(s.Rgb(x, y)))
+                    ++n;
+        return n;
+    }
+
+    CWindowManagerUI m_manager;
+    Surface m_probe{4, 4};
+    CUIString m_face;
+    int m_size = 0;
+    int m_lineHeight = 0;
+    CUIString m_savedPath;
+};
+
+} // namespace
+
+TEST_F(TextTest, PlainTextNeverTakesPrefixesAndExpandsTokens)
+{
+    auto calc = [&](LPCWSTR text) {
+        RECT rc = {0, 0, 500, 100};
+        CDrawEngine::DrawText(m_probe.dc, &m_manager, rc, text, 0xFF000000, -1, kSingle | DT_CALCRECT);
+        return rc.right - rc.left;
+    };
+    EXPECT_EQ(calc(L"&x"), Extent(L"&x"));
+    EXPECT_GT(calc(L"&x"), calc(L"x"));
+    CWindowManagerUI::AddMultiLanguageString(5, L"Next");
+    EXPECT_EQ(calc(L"%{5} >"), Extent(L"Next >"));
+    EXPECT_EQ(calc(L"%{77}"), Extent(L"%{77}"));
+
+    Surface s(100, 30);
+    RECT rc = {10, 5, 90, 25};
+    CDrawEngine::DrawText(s.dc, &m_manager, rc, L"Hello", 0xFFFF0000, -1, kSingle);
+    const RECT ink = Ink(s);
+    EXPECT_GE(ink.left, 10);
+    EXPECT_GE(ink.top, 5);
+    EXPECT_LT(ink.right, 10 + Extent(L"Hello") + 1);
+    // Missing text or manager: nothing.
+    CDrawEngine::DrawText(s.dc, nullptr, rc, L"x", 0, -1, 0);
+    CDrawEngine::DrawText(s.dc, &m_manager, rc, nullptr, 0, -1, 0);
+}
+
+TEST_F(TextTest, MarkupMeasuresLikeThePlainText)
+{
+    struct Case {
+        const wchar_t* markup;
+        const wchar_t* plain;
+    } cases[] = {
+        {L"hello world", L"hello world"},
+        {L"<r><b></r>", L"<b>"},
+        {L"{r}<i>x{/r}", L"<i>x"},
+        {L"a <{> b", L"a { b"},
+        {L"{<}x{>}<}>", L"<x>}"},
+        {L"1 < 2", L"1 < 2"},
+        {L"a<b", L"a<b"},
+        {L"<q>x</q>y", L"xy"},
+        // Closing tags with nothing open do nothing.
+        {L"</b>x</c></a></p></s></v></i></f></u>y", L"xy"},
+        {L"%{5}!", L"Next!"},
+    };
+    CWindowManagerUI::AddMultiLanguageString(5, L"Next");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "case " << (&c - cases));
+        const RECT rc = Measure(c.markup);
+        EXPECT_EQ(rc.right, Extent(c.plain));
+        EXPECT_EQ(rc.bottom, m_lineHeight);
+    }
+}
+
+TEST_F(TextTest, FontTagsPushAndPop)
+{
+    // Bold: the manager gets the bold variant once; nested bold keeps the text after it bold.
+    const int plain = MeasureWidth(L"xx<b>bold</b>");
+    HFONT bold = m_manager.GetFont(m_face, m_size, true, false, false);
+    ASSERT_NE(bold, nullptr);
+    EXPECT_EQ(plain, Extent(L"xx") + Extent(L"bold", bold));
+    EXPECT_EQ(MeasureWidth(L"<b><b>WWW</b>MMM</b>"), Extent(L"WWW", bold) + Extent(L"MMM", bold));
+    EXPECT_EQ(MeasureWidth(L"<b>WWW</b>MMM"), Extent(L"WWW", bold) + Extent(L"MMM"));
+    EXPECT_EQ(m_manager.GetFont(m_face, m_size, true, false, false), bold);
+
+    MeasureWidth(L"<i>it</i><u>un</u><b><i>both</i></b>");
+    EXPECT_NE(m_manager.GetFont(m_face, m_size, false, false, true), nullptr);
+    EXPECT_NE(m_manager.GetFont(m_face, m_size, false, true, false), nullptr);
+    EXPECT_NE(m_manager.GetFont(m_face, m_size, true, false, true), nullptr);
+
+    // A face, size and style words; made once, then found again.
+    MeasureWidth(L"<f Arial 14 bold italic>x</f>");
+    HFONT arial = m_manager.GetFont(L"Arial", 14, true, false, true);
+    ASSERT_NE(arial, nullptr);
+    FontData* info = m_manager.GetFontInfo(arial);
+    EXPECT_TRUE(info->faceName == L"Arial");
+    EXPECT_EQ(info->size, 14);
+    MeasureWidth(L"<f Arial 14 bold italic>y</f>");
+    EXPECT_EQ(m_manager.GetFont(L"Arial", 14, true, false, true), arial);
+    MeasureWidth(L"<f Arial>z</f>");
+    EXPECT_NE(m_manager.GetFont(L"Arial", 10, false, false, false), nullptr);
+
+    // A font index of the window.
+    HFONT big = m_manager.AddFont(7, m_face, 30, false, false, false);
+    ASSERT_NE(big, nullptr);
+    const RECT rc = Measure(L"a<f 7>b</f>c");
+    EXPECT_EQ(rc.right, Extent(L"a") + Extent(L"b", big) + Extent(L"c"));
+    EXPECT_GT(rc.bottom, m_lineHeight);
+}
+
+TEST_F(TextTest, LineTagsBreaksParagraphsAndHeights)
+{
+    EXPECT_EQ(Measure(L"a<n>b", 0, RECT{0, 0, 500, 500}).bottom, 2 * m_lineHeight);
+    EXPECT_EQ(Measure(L"a<n>b").bottom, m_lineHeight); // ignored on a single line
+    EXPECT_EQ(Measure(L"a\nb", 0, RECT{0, 0, 500, 500}).bottom, 2 * m_lineHeight);
+    EXPECT_EQ(Measure(L"<p 10>x</p>y", 0, RECT{0, 0, 500, 500}).bottom, 2 * m_lineHeight + 10);
+    // A paragraph that does not start a line breaks it first.
+    EXPECT_EQ(Measure(L"a<p>b</p>", 0, RECT{0, 0, 500, 500}).bottom, 2 * m_lineHeight);
+    EXPECT_EQ(Measure(L"<y 40>x").bottom, 40);
+    EXPECT_EQ(MeasureWidth(L"a<x 20>b"), Extent(L"a") + 20 + Extent(L"b"));
+
+    // With DT_CALCRECT the right shrinks to the widest line and the bottom grows to the last line.
+    const RECT rc = Measure(L"a\nabcdef\nab", 0, RECT{5, 5, 500, 6});
+    EXPECT_EQ(rc.right, 5 + Extent(L"abcdef"));
+    EXPECT_EQ(rc.bottom, 5 + 3 * m_lineHeight);
+}
+
+TEST_F(TextTest, ColourSelectionAndVerticalAlignment)
+{
+    Surface s(120, 30);
+    RECT rc = {0, 0, 120, 30};
+    int none = 0;
+    CDrawEngine::DrawMarkupText(s.dc, &m_manager, rc, L"<c #FF0000>WWW</c>", 0xFF000000, nullptr, nullptr, none,
+                                -1, kSingle);
+    EXPECT_GT(CountMatching(s, [](std::uint32_t c) { return c == 0xFF0000; }), 0);
+    EXPECT_EQ(CountMatching(s, [](std::uint32_t c) { return c == 0x000000; }), 0);
+
+    // Above 0x7FFFFFFF the colour saturates to 0x7FFFFFFF, which draws white.
+    Surface w(120, 30, 0xFF000000);
+    rc = RECT{0, 0, 120, 30};
+    CDrawEngine::DrawMarkupText(w.dc, &m_manager, rc, L"<c #FFFF0000>WWW</c>", 0xFF000000, nullptr, nullptr, none,
+                                -1, kSingle);
+    EXPECT_GT(CountMatching(w, [](std::uint32_t c) { return c == 0xFFFFFF; }), 0);
+    EXPECT_EQ(CountMatching(w, [](std::uint32_t c) { return c == 0xFF0000; }), 0);
+
+    // Selection paints the window's selected background behind the text.
+    Surface sel(120, 30);
+    rc = RECT{0, 0, 120, 30};
+    CDrawEngine::DrawMarkupText(sel.dc, &m_manager, rc, L"ab<s>cd</s>ef", 0xFF000000, nullptr, nullptr, none, -1,
+                                kSingle);
+    const std::uint32_t selected = m_manager.GetDefaultSelectedBkColor() & 0xFFFFFF;
+    int first = -1;
+    for (int x = 0; x < 120 && first < 0; ++x)
+        if (sel.Rgb(x, 1) == selected)
+            first = x;
+    EXPECT_EQ(first, Extent(L"ab"));
+
+    // A 40-pixel line: text at the bottom by default, at the top or centred on request.
+    int tops[3];
+    const wchar_t* texts[3] = {L"<y 40>WWW", L"<y 40><v top>WWW</v>", L"<y 40><v CENTER>WWW</v>"};
+    for (int i = 0; i < 3; ++i) {
+        Surface v(120, 40);
+        rc = RECT{0, 0, 120, 40};
+        CDrawEngine::DrawMarkupText(v.dc, &m_manager, rc, texts[i], 0xFF000000, nullptr, nullptr, none, -1, 0);
+        tops[i] = Ink(v).top;
+    }
+    EXPECT_LT(tops[1], tops[2]);
+    EXPECT_LT(tops[2], tops[0]);
+    EXPECT_GE(tops[0], 40 - m_lineHeight);
+}
+
+TEST_F(TextTest, InlineImagesPickTheirFrame)
+{
+    struct Case {
+        const wchar_t* text;
+        std::uint32_t colour;
+        int width;
+        std::uint32_t last; // colour of the rightmost column
+    } cases[] = {
+        {L"<i icons.png 4 2>", 0x0000FF, 2, 0x0000FF},
+        {L"<i icons.png 4 9>", 0xFF0000, 2, 0xFF0000},
+        {L"<i icons.png 4>", 0xFF0000, 2, 0xFF0000},
+        {L"<i file='icons.png' 4 1>", 0x00FF00, 2, 0x00FF00},
+        {L"<i icons.png>", 0xFF0000, 8, 0xFFFFFF},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "case " << (&c - cases));
+        Surface s(40, 40);
+        RECT rc = {0, 0, 40, 40};
+        int none = 0;
+        CDrawEngine::DrawMarkupText(s.dc, &m_manager, rc, c.text, 0xFF000000, nullptr, nullptr, none, -1, 0);
+        // Bottom-aligned in a line of the font's height.
+        EXPECT_EQ(s.Rgb(0, m_lineHeight - 1), c.colour);
+        EXPECT_EQ(s.Rgb(c.width - 1, m_lineHeight - 2), c.last);
+        EXPECT_EQ(s.Rgb(c.width - 3, m_lineHeight - 2), c.width > 2 ? 0x0000FFu : 0xFFFFFFu);
+        EXPECT_EQ(s.Rgb(c.width, m_lineHeight - 1), 0xFFFFFFu);
+        EXPECT_EQ(s.Rgb(0, m_lineHeight - 3), 0xFFFFFFu);
+    }
+    EXPECT_EQ(MeasureWidth(L"<i icons.png 4 2>a"), 2 + Extent(L"a"));
+    EXPECT_EQ(MeasureWidth(L"<i missing.png>a"), Extent(L"a"));
+}
+
+TEST_F(TextTest, SingleLineAlignmentMovesTheRectangle)
+{
+    const int w = Extent(L"abc");
+    struct Case {
+        UINT style;
+        RECT expected;
+    } cases[] = {
+        {DT_CENTER, {100 - w / 2, 0, 100 - w / 2 + w, 40}},
+        {DT_RIGHT, {200 - w, 0, 200, 40}},
+        {DT_VCENTER, {0, 20 - m_lineHeight / 2, 200, 20 - m_lineHeight / 2 + m_lineHeight}},
+        {DT_BOTTOM, {0, 40 - m_lineHeight, 200, 40}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "style " << c.style);
+        Surface s(200, 40);
+        RECT rc = {0, 0, 200, 40};
+        int none = 0;
+        CDrawEngine::DrawMarkupText(s.dc, &m_manager, rc, L"abc", 0xFF000000, nullptr, nullptr, none, -1,
+                                    kSingle | c.style);
+        EXPECT_EQ(rc.left, c.expected.left);
+        EXPECT_EQ(rc.top, c.expected.top);
+        EXPECT_EQ(rc.right, c.expected.right);
+        EXPECT_EQ(rc.bottom, c.expected.bottom);
+        const RECT ink = Ink(s);
+        EXPECT_GE(ink.left, rc.left);
+        EXPECT_LE(ink.right, rc.left + w);
+        EXPECT_GE(ink.top, rc.top);
+        EXPECT_LE(ink.bottom, rc.top + m_lineHeight);
+    }
+}
+
+TEST_F(TextTest, MultiLineLinesAreCentredEachOnItsOwn)
+{
+    Surface s(200, 100);
+    RECT rc = {0, 0, 200, 100};
+    int none = 0;
+    CDrawEngine::DrawMarkupText(s.dc, &m_manager, rc, L"WW\nWWWWWW", 0xFF000000, nullptr, nullptr, none, -1,
+                                DT_CENTER);
+    for (int line = 0; line < 2; ++line) {
+        int left = 200, right = -1;
+        for (int y = line * m_lineHeight; y < (line + 1) * m_lineHeight; ++y)
+            for (int x = 0; x < 200; ++x)
+                if (s.Rgb(x, y) != 0xFFFFFF) {
+                    left = x < left ? x : left;
+                    right = x > right ? x : right;
+                }
+        ASSERT_LE(left, right) << line;
+        EXPECT_NEAR((left + right) / 2.0, 100.0, 3.0) << line;
+    }
+}
+
+TEST_F(TextTest, EllipsisKeepsWhatFitsLessTwo)
+{
+    const wchar_t* text = L"abcdefghijklmnopqrstuvwxyz";
+    const int width = Extent(L"abcdefghij") + 1;
+    Surface s(200, 30), expected(200, 30);
+    RECT rc = {0, 0, width, 30};
+    int none = 0;
+    CDrawEngine::DrawMarkupText(s.dc, &m_manager, rc, text, 0xFF000000, nullptr, nullptr, none, -1,
+                                kSingle | DT_END_ELLIPSIS);
+
+    HGDIOBJ old = SelectObject(expected.dc, m_manager.GetFont(-1));
+    SetBkMode(expected.dc, TRANSPARENT);
+    IntersectClipRect(expected.dc, 0, 0, width, 30);
+    TextOutW(expected.dc, 0, 0, L"abcdefgh", 8);
+    TextOutW(expected.dc, Extent(L"abcdefgh"), 0, L"...", 3);
+    SelectObject(expected.dc, old);
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 200; ++x)
+            ASSERT_EQ(s.Rgb(x, y), expected.Rgb(x, y)) << x << "," << y;
+}
+
+TEST_F(TextTest, EllipsisInNarrowMultiLineBoxesEnds)
+{
+    // At most two characters fit: every line must still take a character, measuring or drawing.
+    for (UINT extra : {0u, static_cast<UINT>(DT_WORDBREAK)}) {
+        const int width = Extent(L"ab") + 1;
+        const RECT rc = Measure(L"abcdefgh ijkl", DT_END_ELLIPSIS | extra, RECT{0, 0, width, 10});
+        EXPECT_GT(rc.bottom, m_lineHeight);
+        Surface s(50, 300);
+        RECT draw = {0, 0, width, 300};
+        int none = 0;
+        CDrawEngine::DrawMarkupText(s.dc, &m_manager, draw, L"abcdefgh ijkl", 0xFF000000, nullptr, nullptr, none,
+                                    -1, DT_END_ELLIPSIS | extra);
+        // A box narrower than one character as well.
+        Measure(L"abc", DT_END_ELLIPSIS | extra, RECT{0, 0, 1, 10});
+    }
+}
+
+TEST_F(TextTest, WordBreakCutsAfterTheLastBlank)
+{
+    const int width = Extent(L"aaa bbb") + 1;
+    RECT links[2] = {};
+    CUIString texts[2];
+    Surface s(200, 100);
+    // Word break: "aaa " then the whole word on the next line; the link has a part on each.
+    EXPECT_EQ(DrawLinks(s, L"{a w}aaa bbbbbb{/a}", RECT{0, 0, width, 100}, DT_WORDBREAK, links, texts, 2), 2);
+    EXPECT_EQ(links[0].left, 0);
+    EXPECT_EQ(links[0].top, 0);
+    EXPECT_EQ(links[0].right, Extent(L"aaa "));
+    EXPECT_EQ(links[0].bottom, m_lineHeight);
+    EXPECT_EQ(links[1].left, 0);
+    EXPECT_EQ(links[1].top, m_lineHeight);
+    EXPECT_EQ(links[1].right, Extent(L"bbbbbb"));
+    EXPECT_EQ(links[1].bottom, 2 * m_lineHeight);
+    EXPECT_TRUE(texts[0] == L"w");
+    EXPECT_TRUE(texts[1] == L"w");
+    EXPECT_EQ(Measure(L"aaa bbbbbb", DT_WORDBREAK, RECT{0, 0, width, 100}).right, Extent(L"bbbbbb"));
+
+    // Without it the word is cut where it stops fitting.
+    Surface t(200, 100);
+    EXPECT_EQ(DrawLinks(t, L"{a w}aaa bbbbbb{/a}", RECT{0, 0, width, 100}, 0, links, texts, 2), 2);
+    EXPECT_EQ(links[0].right, Extent(L"aaa bbb"));
+    EXPECT_EQ(links[1].right, Extent(L"bbb"));
+
+    // The break point belongs to the run being cut: a tag starts a new run without one.
+    EXPECT_EQ(Measure(L"aaa <b></b>bbbbbb", DT_WORDBREAK, RECT{0, 0, width, 100}).right, Extent(L"aaa bbb"));
+}
+
+TEST_F(TextTest, LinksAreFoundByPosition)
+{
+    RECT links[4] = {};
+    CUIString texts[4];
+    Surface s(300, 60);
+    const int count = DrawLinks(s, L"go {a page2}more{/a} or {a page3}less{/a}", RECT{0, 0, 300, 60}, 0, links,
+                                texts, 4);
+    // Laid out twice for drawing, yet each link counts once.
+    ASSERT_EQ(count, 2);
+    EXPECT_TRUE(texts[0] == L"page2");
+    EXPECT_TRUE(texts[1] == L"page3");
+    const RECT more = {Extent(L"go "), 0, Extent(L"go more"), m_lineHeight};
+    EXPECT_EQ(links[0].left, more.left);
+    EXPECT_EQ(links[0].right, more.right);
+    EXPECT_EQ(links[0].top, 0);
+    EXPECT_EQ(links[0].bottom, m_lineHeight);
+    const POINT onLess = {Extent(L"go more or ") + 2, m_lineHeight / 2};
+    EXPECT_FALSE(PtInRect(&links[0], onLess));
+    EXPECT_TRUE(PtInRect(&links[1], onLess));
+    // Links draw in the window's link colour.
+    const std::uint32_t link = m_manager.GetDefaultLinkFontColor() & 0xFFFFFF;
+    bool found = false;
+    for (int y = 0; y < m_lineHeight && !found; ++y)
+        for (int x = more.left; x < more.right && !found; ++x)
+            found = s.Rgb(x, y) == link;
+    EXPECT_TRUE(found);
+}
+
+TEST_F(TextTest, LinkWritesStayWithinTheCapacity)
+{
+    RECT links[3];
+    CUIString texts[3];
+    const RECT sentinel = {-7, -7, -7, -7};
+    auto reset = [&]() {
+        for (int i = 0; i < 3; ++i) {
+            links[i] = sentinel;
+            texts[i] = L"untouched";
+        }
+    };
+    Surface s(300, 100);
+    reset();
+    EXPECT_EQ(DrawLinks(s, L"{a 1}a{/a} {a 2}b{/a} {a 3}c{/a}", RECT{0, 0, 300, 100}, 0, links, texts, 2), 2);
+    EXPECT_EQ(links[2].left, -7);
+    EXPECT_TRUE(texts[2] == L"untouched");
+
+    // A link that wraps needs a second slot, which a capacity of one does not have.
+    reset();
+    const int width = Extent(L"aaaa ") + 1;
+    EXPECT_EQ(DrawLinks(s, L"{a p}aaaa bbbb cccc{/a}", RECT{0, 0, width, 100}, DT_WORDBREAK, links, texts, 1), 1);
+    EXPECT_TRUE(texts[0] == L"p");
+    EXPECT_EQ(links[1].left, -7);
+    EXPECT_TRUE(texts[1] == L"untouched");
+
+    // With room, the wrapped link fills one slot per line.
+    reset();
+    EXPECT_EQ(DrawLinks(s, L"{a p}aaaa bbbb cccc{/a}", RECT{0, 0, width, 100}, DT_WORDBREAK, links, texts, 3), 3);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_TRUE(texts[i] == L"p");
+        EXPECT_EQ(links[i].top, i * m_lineHeight);
+    }
+
+    // A capacity of zero records nothing.
+    reset();
+    EXPECT_EQ(DrawLinks(s, L"{a x}y{/a}", RECT{0, 0, 300, 100}, 0, links, texts, 0), 0);
+    EXPECT_EQ(links[0].left, -7);
+}

@@ -1,0 +1,1006 @@
+// Plain text through DrawTextW and text with inline markup laid out line by line.
+#include "ui/core/WindowManager.h"
+#include "ui/draw/DrawClip.h"
+#include "ui/draw/DrawEngine.h"
+#include "ui/draw/ImageAttr.h"
+#include "ui/draw/ImageData.h"
+
+#include <cwchar>
+#include <new>
+#include <vector>
+
+namespace SkinUI {
+
+namespace {
+
+COLORREF ToColorRef(DWORD argb)
+{
+    return RGB((argb >> 16) & 0xFF, (argb >> 8) & 0xFF, argb & 0xFF);
+}
+
+bool IsBlank(wchar_t ch)
+{
+    return ch >= 1 && ch <= 32;
+}
+
+bool IsAsciiLetter(wchar_t ch)
+{
+    return (ch >= L'A' && ch <= L'Z') || (ch >= L'a' && ch <= L'z');
+}
+
+// The text with multi-language tokens expanded; copies only when a token may be present.
+class ExpandedText
+{
+public:
+    explicit ExpandedText(LPCWSTR text) : m_text(text)
+    {
+        if (wcsstr(text, L"%{") != nullptr) {
+            m_copy = text;
+            CWindowManagerUI::ProcessMultiLanguageTokens(m_copy);
+            m_text = m_copy.GetData();
+        }
+    }
+    LPCWSTR Get() const { return m_text; }
+
+private:
+    LPCWSTR m_text;
+    CUIString m_copy;
+};
+
+// A stack that lives inline up to N entries and grows on the heap beyond.
+template <typename T, int N>
+class SmallStack
+{
+public:
+    SmallStack() = default;
+    SmallStack(const SmallStack& other) { *this = other; }
+    ~SmallStack()
+    {
+        if (m_data != m_inline)
+            delete[] m_data;
+    }
+    SmallStack& operator=(const SmallStack& other)
+    {
+        if (this == &other)
+            return *this;
+        m_size = 0;
+        if (other.m_size > m_capacity && !Grow(other.m_size))
+            return *this;
+        for (int i = 0; i < other.m_size; ++i)
+            m_data[i] = other.m_data[i];
+        m_size = other.m_size;
+        return *this;
+    }
+    // Pushes; a push that cannot grow the storage is dropped.
+    void Push(const T& value)
+    {
+        if (m_size == m_capacity && !Grow(m_capacity * 2))
+            return;
+        m_data[m_size++] = value;
+    }
+    // Pops; nothing when empty.
+    bool Pop()
+    {
+        if (m_size == 0)
+            return false;
+        --m_size;
+        return true;
+    }
+    bool Empty() const { return m_size == 0; }
+    const T& Top() const { return m_data[m_size - 1]; }
+
+private:
+    bool Grow(int capacity)
+    {
+        T* data = new (std::nothrow) T[capacity];
+        if (data == nullptr)
+            return false;
+        for (int i = 0; i < m_size; ++i)
+            data[i] = m_data[i];
+        if (m_data != m_inline)
+            delete[] m_data;
+        m_data = data;
+        m_capacity = capacity;
+        return true;
+    }
+
+    T m_inline[N];
+    T* m_data = m_inline;
+    int m_size = 0;
+    int m_capacity = N;
+};
+
+enum VAlign { AlignBottom, AlignCenter, AlignTop };
+
+// Everything restored when a line is laid out a second time for drawing.
+struct LineState
+{
+    int pos = 0;
+    SmallStack<FontData*, 8> fonts;
+    SmallStack<DWORD, 8> colors;
+    SmallStack<int, 4> spacing;
+    SmallStack<int, 4> valign;
+    bool inRaw = false;
+    bool inSelected = false;
+    bool inLink = false;
+    int linkIndex = 0;
+    POINT linkStart = {0, 0};
+    int linkTextPos = 0; // the open link's text, as a span of the laid-out text
+    int linkTextLen = 0;
+};
+
+// One measured piece of a line, kept from the measuring pass for the drawing pass.
+struct Measure
+{
+    int cut;       // units taken
+    int width;     // pixels
+    bool ellipsis; // "..." follows
+    bool lineEnd;  // the line ends after it
+};
+
+// Fonts made by markup tags get ids from here, one counter for the process.
+int g_nextMarkupFont = 30000;
+
+class MarkupRenderer
+{
+public:
+    MarkupRenderer(HDC dc, CWindowManagerUI* manager, RECT& rc, LPCWSTR text, DWORD color, RECT* links,
+                   CUIString* linkTexts, int& linkCount, int font, UINT style)
+        : m_dc(dc), m_manager(manager), m_rc(rc), m_text(text), m_len(static_cast<int>(wcslen(text))),
+          m_color(color), m_links(links), m_linkTexts(linkTexts), m_linkCount(linkCount), m_style(style)
+    {
+        m_capacity = (links != nullptr && linkTexts != nullptr && linkCount > 0) ? linkCount : 0;
+        m_drawing = (style & DT_CALCRECT) == 0;
+        m_singleLine = (style & DT_SINGLELINE) != 0;
+        m_baseFont = manager->GetFontInfo(font);
+    }
+
+    void Run();
+
+private:
+    // ---- state helpers
+    FontData* CurrentFont() const { return m_cur.fonts.Empty() ? m_baseFont : m_cur.fonts.Top(); }
+    DWORD CurrentColor() const { return m_cur.colors.Empty() ? m_color : m_cur.colors.Top(); }
+    int CurrentSpacing() const { return m_cur.spacing.Empty() ? 0 : m_cur.spacing.Top(); }
+    VAlign CurrentAlign() const { return m_cur.valign.Empty() ? AlignBottom : static_cast<VAlign>(m_cur.valign.Top()); }
+    bool FinalPass() const { return !m_drawing || !m_measuring; }
+    bool Painting() const { return m_drawing && !m_measuring; }
+    const TEXTMETRICW& Metrics() const { return m_tm; }
+    int FontLineHeight() const { return m_tm.tmHeight + m_tm.tmExternalLeading; }
+
+    void SelectCurrentFont();
+    void ApplyDeviceState();
+    void RaiseLineHeight();
+    void PushFontWith(bool bold, bool underline, bool italic);
+    void PushFont(FontData* font);
+    void PopFont();
+    FontData* FindOrMakeFont(LPCWSTR face, int size, bool bold, bool underline, bool italic);
+    void ToggleSelection(bool on);
+
+    // ---- layout steps
+    bool ParseTag(int pos, int& end, wchar_t& letter, bool& closing, int& argStart, int& argEnd) const;
+    bool ParseEscape(int pos, wchar_t& ch) const;
+    bool IsRawEnd(int pos) const;
+    bool StartsUnit(int pos) const;
+    void ApplyOpening(wchar_t letter, int argStart, int argEnd, int end);
+    void ApplyClosing(wchar_t letter, int end);
+    void InlineImage(int argStart, int argEnd, int end);
+    void DrawSingle(wchar_t ch, int advance);
+    void TextRun();
+    Measure MeasureRun(int start, int n);
+    int Extent(const wchar_t* s, int n);
+    int TextTop() const;
+    void BeginLine();
+    void EndLine(bool atEnd);
+    void CloseLink(int right);
+
+    HDC m_dc;
+    CWindowManagerUI* m_manager;
+    RECT& m_rc;
+    LPCWSTR m_text;
+    int m_len;
+    DWORD m_color;
+    RECT* m_links;
+    CUIString* m_linkTexts;
+    int& m_linkCount;
+    int m_capacity = 0;
+    UINT m_style;
+    bool m_drawing = true;
+    bool m_singleLine = false;
+    FontData* m_baseFont = nullptr;
+
+    LineState m_cur;
+    LineState m_lineStart;
+    TEXTMETRICW m_tm = {};
+    int m_x = 0;
+    int m_y = 0;
+    int m_lineHeight = 0;
+    int m_lineStartHeight = 0;
+    int m_measuredHeight = 0;
+    int m_measuredWidth = 0;
+    int m_lineOffset = 0;
+    bool m_lineEnd = false;
+    bool m_measuring = false;
+    bool m_unitStart = true;
+    bool m_stop = false;
+    int m_maxX = 0;
+    int m_imageBottom = 0;
+    bool m_hovered = false;
+    CUIString m_hoverText; // a copy: the link slots are rewritten while laying out
+
+    std::vector<Measure>* m_measures = nullptr;
+    size_t m_measureIndex = 0;
+};
+
+// Widths measured in a line's first pass, replayed in its drawing pass (GUI thread only).
+std::vector<Measure>& MeasureScratch()
+{
+    static std::vector<Measure> scratch;
+    return scratch;
+}
+
+std::vector<int>& ExtentScratch()
+{
+    static std::vector<int> scratch;
+    return scratch;
+}
+
+void MarkupRenderer::SelectCurrentFont()
+{
+    FontData* font = CurrentFont();
+    if (font == nullptr || font->hFont == nullptr)
+        return;
+    SelectObject(m_dc, font->hFont);
+    // Metrics are read once per font; without a paint DC the manager leaves them to us.
+    if (font->tm.tmHeight == 0)
+        GetTextMetricsW(m_dc, &font->tm);
+    m_tm = font->tm;
+}
+
+void MarkupRenderer::ApplyDeviceState()
+{
+    SelectCurrentFont();
+    SetTextColor(m_dc, ToColorRef(CurrentColor()));
+    SetBkMode(m_dc, m_cur.inSelected ? OPAQUE : TRANSPARENT);
+}
+
+void MarkupRenderer::RaiseLineHeight()
+{
+    const int h = FontLineHeight() + CurrentSpacing();
+    if (h > m_lineHeight)
+        m_lineHeight = h;
+}
+
+FontData* MarkupRenderer::FindOrMakeFont(LPCWSTR face, int size, bool bold, bool underline, bool italic)
+{
+    HFONT handle = m_manager->GetFont(face, size, bold, underline, italic);
+    if (handle == nullptr)
+        handle = m_manager->AddFont(g_nextMarkupFont++, face, size, bold, underline, italic, false);
+    if (handle == nullptr)
+        return nullptr;
+    FontData* font = m_manager->GetFontInfo(handle);
+    return (font != nullptr && font->hFont == handle) ? font : nullptr;
+}
+
+void MarkupRenderer::PushFont(FontData* font)
+{
+    // A font that cannot be had keeps the current one, still paired with its closing tag.
+    if (font == nullptr)
+        font = CurrentFont();
+    if (font == nullptr)
+        return;
+    m_cur.fonts.Push(font);
+    SelectCurrentFont();
+    RaiseLineHeight();
+}
+
+void MarkupRenderer::PushFontWith(bool bold, bool underline, bool italic)
+{
+    FontData* cur = CurrentFont();
+    if (cur == nullptr)
+        return;
+    PushFont(FindOrMakeFont(cur->faceName, cur->size, cur->bold || bold, cur->underline || underline,
+                            cur->italic || italic));
+}
+
+void MarkupRenderer::PopFont()
+{
+    FontData* before = CurrentFont();
+    if (!m_cur.fonts.Pop())
+        return;
+    FontData* after = CurrentFont();
+    if (before != nullptr && after != nullptr && before->italic && !after->italic) {
+        // Leaving italic: make room for the slanted glyphs' overhang.
+        ABC abc = {};
+        if (GetCharABCWidthsW(m_dc, L' ', L' ', &abc)) {
+            const int c = abc.abcC < 0 ? -abc.abcC : abc.abcC;
+            m_x += c / 2;
+        }
+    }
+    SelectCurrentFont();
+    RaiseLineHeight();
+}
+
+void MarkupRenderer::ToggleSelection(bool on)
+{
+    m_cur.inSelected = on;
+    SetBkMode(m_dc, on ? OPAQUE : TRANSPARENT);
+}
+
+bool MarkupRenderer::ParseTag(int pos, int& end, wchar_t& letter, bool& closing, int& argStart, int& argEnd) const
+{
+    const wchar_t ch = m_text[pos];
+    if (ch != L'<' && ch != L'{')
+        return false;
+    int p = pos + 1;
+    closing = m_text[p] == L'/';
+    if (closing)
+        ++p;
+    letter = m_text[p];
+    if (letter < L'a' || letter > L'z')
+        return false;
+    ++p;
+    if (!closing && m_text[p] != L' ' && m_text[p] != L'>' && m_text[p] != L'}')
+        return false;
+    int e = p;
+    while (e < m_len && m_text[e] != L'>' && m_text[e] != L'}')
+        ++e;
+    if (e >= m_len)
+        return false;
+    while (p < e && IsBlank(m_text[p]))
+        ++p;
+    argStart = p;
+    argEnd = e;
+    end = e + 1;
+    return true;
+}
+
+bool MarkupRenderer::ParseEscape(int pos, wchar_t& ch) const
+{
+    if (pos + 2 >= m_len)
+        return false;
+    const wchar_t a = m_text[pos], b = m_text[pos + 1], c = m_text[pos + 2];
+    if (a == L'<' && c == L'>' && (b == L'{' || b == L'}')) {
+        ch = b;
+        return true;
+    }
+    if (a == L'{' && c == L'}' && (b == L'<' || b == L'>')) {
+        ch = b;
+        return true;
+    }
+    return false;
+}
+
+bool MarkupRenderer::IsRawEnd(int pos) const
+{
+    if (pos + 3 >= m_len)
+        return false;
+    return (m_text[pos] == L'<' || m_text[pos] == L'{') && m_text[pos + 1] == L'/' && m_text[pos + 2] == L'r' &&
+           (m_text[pos + 3] == L'>' || m_text[pos + 3] == L'}');
+}
+
+// A tag or escape begins here (outside raw text), which ends a text run.
+bool MarkupRenderer::StartsUnit(int pos) const
+{
+    int end, argStart, argEnd;
+    wchar_t letter, ch;
+    bool closing;
+    return ParseTag(pos, end, letter, closing, argStart, argEnd) || ParseEscape(pos, ch);
+}
+
+int MarkupRenderer::Extent(const wchar_t* s, int n)
+{
+    SIZE size = {0, 0};
+    if (n > 0)
+        GetTextExtentPoint32W(m_dc, s, n, &size);
+    return size.cx;
+}
+
+int MarkupRenderer::TextTop() const
+{
+    const int room = m_measuredHeight - FontLineHeight();
+    switch (CurrentAlign()) {
+    case AlignTop:
+        return m_y;
+    case AlignCenter:
+        return m_y + room / 2;
+    default:
+        return m_y + room;
+    }
+}
+
+void MarkupRenderer::DrawSingle(wchar_t ch, int advance)
+{
+    int width;
+    if (Painting() && m_measureIndex < m_measures->size()) {
+        width = (*m_measures)[m_measureIndex++].width;
+    } else {
+        width = Extent(&ch, 1);
+        if (m_drawing && m_measuring)
+            m_measures->push_back(Measure{1, width, false, false});
+    }
+    if (Painting())
+        TextOutW(m_dc, m_x + m_lineOffset, TextTop(), &ch, 1);
+    m_x += width;
+    if (m_x > m_maxX)
+        m_maxX = m_x;
+    m_cur.pos += advance;
+}
+
+Measure MarkupRenderer::MeasureRun(int start, int n)
+{
+    const wchar_t* s = m_text + start;
+    Measure m = {n, 0, false, false};
+    const int room = m_rc.right - m_x;
+
+    // The estimate from the widest character decides whether an exact fit is needed at all.
+    int clusters = 0;
+    for (const wchar_t* p = s; p < s + n; p = CharNextW(p))
+        ++clusters;
+    if (static_cast<long long>(clusters) * m_tm.tmMaxCharWidth < room) {
+        m.width = Extent(s, n);
+        if (m.width <= room)
+            return m;
+    }
+
+    std::vector<int>& dx = ExtentScratch();
+    if (static_cast<int>(dx.size()) < n)
+        dx.resize(static_cast<size_t>(n));
+    int fit = 0;
+    SIZE size = {0, 0};
+    GetTextExtentExPointW(m_dc, s, n, room > 0 ? room : 0, &fit, dx.data(), &size);
+    if (fit >= n) {
+        m.width = size.cx;
+        return m;
+    }
+
+    // Overflow: keep whole characters (with their marks) that fit, and the last break point.
+    int keep = 0;
+    int lastBreak = 0;
+    int firstEnd = 0;
+    for (const wchar_t* p = s; p < s + n;) {
+        const wchar_t* next = CharNextW(p);
+        if (next == p)
+            next = p + 1;
+        const int ce = static_cast<int>(next - s);
+        if (firstEnd == 0)
+            firstEnd = ce;
+        if (ce > fit)
+            break;
+        keep = ce;
+        if (!IsAsciiLetter(*p))
+            lastBreak = ce;
+        p = next;
+    }
+    if (keep == 0)
+        keep = firstEnd; // a lone character is drawn even though it does not fit
+    if ((m_style & DT_WORDBREAK) != 0 && lastBreak > 0)
+        keep = lastBreak;
+    if ((m_style & DT_END_ELLIPSIS) != 0) {
+        // Drop the last two characters for the "...".
+        int count = 0;
+        int bounds[3] = {0, 0, 0};
+        for (const wchar_t* p = s; p < s + keep;) {
+            const wchar_t* next = CharNextW(p);
+            if (next == p)
+                next = p + 1;
+            bounds[0] = bounds[1];
+            bounds[1] = bounds[2];
+            bounds[2] = static_cast<int>(next - s);
+            ++count;
+            p = next;
+        }
+        int cut = count >= 2 ? (count == 2 ? 0 : bounds[0]) : 0;
+        // At a line's start the line must still take a character, or the next one starts here again.
+        if (cut == 0 && m_x == m_rc.left)
+            cut = firstEnd;
+        keep = cut;
+        m.ellipsis = true;
+    }
+    m.cut = keep;
+    m.lineEnd = true;
+    if (keep > 0 && keep <= fit)
+        m.width = dx[static_cast<size_t>(keep - 1)];
+    else
+        m.width = Extent(s, keep);
+    return m;
+}
+
+void MarkupRenderer::TextRun()
+{
+    const int start = m_cur.pos;
+    int end = start;
+    while (end < m_len && m_text[end] != L'\n') {
+        if (m_cur.inRaw ? IsRawEnd(end) : (end > start && StartsUnit(end)))
+            break;
+        ++end;
+    }
+    if (end == start)
+        end = start + 1;
+
+    Measure m;
+    if (Painting() && m_measureIndex < m_measures->size()) {
+        m = (*m_measures)[m_measureIndex++];
+    } else {
+        m = MeasureRun(start, end - start);
+        if (m_drawing && m_measuring)
+            m_measures->push_back(m);
+    }
+    if (Painting()) {
+        const int top = TextTop();
+        if (m.cut > 0)
+            TextOutW(m_dc, m_x + m_lineOffset, top, m_text + start, m.cut);
+        if (m.ellipsis)
+            TextOutW(m_dc, m_x + m_lineOffset + m.width, top, L"...", 3);
+    }
+    m_x += m.width;
+    if (m.ellipsis)
+        m_x = m_rc.right;
+    if (m_x > m_maxX)
+        m_maxX = m_x;
+    m_cur.pos = start + m.cut;
+    if (m.lineEnd)
+        m_lineEnd = true;
+    m_unitStart = false;
+}
+
+void MarkupRenderer::InlineImage(int argStart, int argEnd, int end)
+{
+    CUIString content(m_text + argStart, argEnd - argStart);
+    CUIString name;
+    CUIString resType;
+    bool typeApplies = false;
+    const wchar_t* numbers = nullptr;
+    if (content.Find(L"file='") >= 0 || content.Find(L"res='") >= 0) {
+        ImageAttr pairs;
+        DWORD mask = 0;
+        bool hsl = false;
+        typeApplies = CDrawEngine::ParseDrawString(content, pairs, resType, mask, hsl);
+        name = pairs.imageName;
+        const int lastQuote = content.ReverseFind(L'\'');
+        numbers = content.GetData() + (lastQuote >= 0 ? lastQuote + 1 : content.GetLength());
+    } else {
+        int n = 0;
+        while (n < content.GetLength() && !IsBlank(content[n]))
+            ++n;
+        name = content.Left(n);
+        numbers = content.GetData() + n;
+    }
+    ImageData* image = m_manager->GetImageEx(name, typeApplies && !resType.IsEmpty() ? resType.GetData() : nullptr);
+    if (image == nullptr || image->width <= 0) {
+        m_cur.pos = end;
+        return;
+    }
+    wchar_t* after = nullptr;
+    long frames = wcstol(numbers, &after, 10);
+    if (frames < 1)
+        frames = 1;
+    long index = wcstol(after, nullptr, 10);
+    if (index < 0 || index >= frames)
+        index = 0;
+    const int frameWidth = frames > 1 ? image->width / static_cast<int>(frames) : image->width;
+    const int height = image->height;
+
+    if (m_x + frameWidth > m_rc.right && m_x > m_rc.left && !m_singleLine) {
+        m_lineEnd = true; // again on the next line
+        return;
+    }
+    if (Painting()) {
+        int top = m_y + m_measuredHeight - height;
+        if (height < m_measuredHeight) {
+            if (CurrentAlign() == AlignCenter)
+                top = m_y + (m_measuredHeight - height) / 2;
+            else if (CurrentAlign() == AlignTop)
+                top = m_y;
+        }
+        const RECT dest = {m_x + m_lineOffset, top, m_x + m_lineOffset + frameWidth, top + height};
+        const RECT source = {index * frameWidth, 0, (index + 1) * frameWidth, height};
+        const RECT none = {0, 0, 0, 0};
+        CDrawEngine::DrawImage(m_dc, image->hBitmap, dest, dest, source, none, image->alphaChannel, 255);
+    }
+    if (height > m_lineHeight)
+        m_lineHeight = height;
+    m_x += frameWidth;
+    if (m_x > m_maxX)
+        m_maxX = m_x;
+    if (m_y + height > m_imageBottom)
+        m_imageBottom = m_y + height;
+    m_cur.pos = end;
+}
+
+void MarkupRenderer::ApplyOpening(wchar_t letter, int argStart, int argEnd, int end)
+{
+    const wchar_t* arg = m_text + argStart;
+    const bool hasArg = argEnd > argStart;
+    switch (letter) {
+    case L'a': {
+        if (m_cur.inLink)
+            break;
+        const int len = argEnd - argStart;
+        const bool hovered = m_hovered && m_hoverText.GetLength() == len && wcsncmp(m_hoverText, arg, len) == 0;
+        m_cur.colors.Push(hovered ? m_manager->GetDefaultLinkHoverFontColor() : m_manager->GetDefaultLinkFontColor());
+        SetTextColor(m_dc, ToColorRef(CurrentColor()));
+        PushFontWith(false, true, false);
+        m_cur.inLink = true;
+        m_cur.linkStart.x = m_x;
+        m_cur.linkStart.y = m_y;
+        m_cur.linkTextPos = argStart;
+        m_cur.linkTextLen = len;
+        if (FinalPass() && m_cur.linkIndex < m_capacity)
+            m_linkTexts[m_cur.linkIndex].Assign(arg, len);
+        break;
+    }
+    case L'b':
+        PushFontWith(true, false, false);
+        break;
+    case L'c': {
+        const wchar_t* p = arg;
+        if (*p == L'#')
+            ++p;
+        m_cur.colors.Push(static_cast<DWORD>(wcstol(p, nullptr, 16)));
+        SetTextColor(m_dc, ToColorRef(CurrentColor()));
+        break;
+    }
+    case L'f': {
+        if (*arg >= L'0' && *arg <= L'9') {
+            PushFont(m_manager->GetFontInfo(static_cast<int>(wcstol(arg, nullptr, 10))));
+            break;
+        }
+        int faceEnd = argStart;
+        while (faceEnd < argEnd && !IsBlank(m_text[faceEnd]))
+            ++faceEnd;
+        CUIString face(arg, faceEnd - argStart);
+        CUIString rest(m_text + faceEnd, argEnd - faceEnd);
+        wchar_t* after = nullptr;
+        long size = wcstol(rest, &after, 10);
+        if (after == rest.GetData())
+            size = 10;
+        if (!face.IsEmpty())
+            PushFont(FindOrMakeFont(face, static_cast<int>(size), rest.Find(L"bold") >= 0,
+                                    rest.Find(L"underline") >= 0, rest.Find(L"italic") >= 0));
+        break;
+    }
+    case L'i':
+        if (hasArg) {
+            InlineImage(argStart, argEnd, end);
+            return; // it decides whether the tag is consumed
+        }
+        PushFontWith(false, false, true);
+        break;
+    case L'n':
+        if (!m_singleLine)
+            m_lineEnd = true;
+        break;
+    case L'p':
+        if (m_x != m_rc.left) {
+            m_lineEnd = true; // the paragraph starts on the next line
+            return;
+        }
+        m_cur.spacing.Push(static_cast<int>(wcstol(arg, nullptr, 10)));
+        RaiseLineHeight();
+        break;
+    case L'r':
+        m_cur.inRaw = true;
+        break;
+    case L's':
+        ToggleSelection(!m_cur.inSelected);
+        break;
+    case L'u':
+        PushFontWith(false, true, false);
+        break;
+    case L'v': {
+        CUIString value(arg, argEnd - argStart);
+        m_cur.valign.Push(value.CompareNoCase(L"center") == 0 ? AlignCenter
+                          : value.CompareNoCase(L"top") == 0  ? AlignTop
+                                                              : AlignBottom);
+        break;
+    }
+    case L'x':
+        m_x += static_cast<int>(wcstol(arg, nullptr, 10));
+        if (m_x > m_maxX)
+            m_maxX = m_x;
+        break;
+    case L'y':
+        m_lineHeight = static_cast<int>(wcstol(arg, nullptr, 10));
+        break;
+    default:
+        break;
+    }
+    m_cur.pos = end;
+}
+
+void MarkupRenderer::CloseLink(int bottom)
+{
+    if (FinalPass() && m_cur.linkIndex < m_capacity) {
+        RECT& rc = m_links[m_cur.linkIndex];
+        rc.left = m_cur.linkStart.x;
+        rc.top = m_cur.linkStart.y;
+        rc.right = m_x < m_rc.right ? m_x : m_rc.right;
+        rc.bottom = bottom;
+    }
+    ++m_cur.linkIndex;
+}
+
+void MarkupRenderer::ApplyClosing(wchar_t letter, int end)
+{
+    m_cur.pos = end;
+    // A closing tag with nothing open does nothing.
+    switch (letter) {
+    case L'a':
+        if (!m_cur.inLink)
+            break;
+        CloseLink(m_y + FontLineHeight());
+        m_cur.inLink = false;
+        if (m_cur.colors.Pop())
+            SetTextColor(m_dc, ToColorRef(CurrentColor()));
+        PopFont();
+        break;
+    case L'b':
+    case L'f':
+    case L'i':
+    case L'u':
+        PopFont();
+        break;
+    case L'c':
+        if (m_cur.colors.Pop())
+            SetTextColor(m_dc, ToColorRef(CurrentColor()));
+        break;
+    case L'p':
+        if (!m_cur.spacing.Pop())
+            break;
+        if (m_x != m_rc.left)
+            m_lineEnd = true;
+        break;
+    case L's':
+        if (m_cur.inSelected)
+            ToggleSelection(false);
+        break;
+    case L'v':
+        m_cur.valign.Pop();
+        break;
+    default:
+        break;
+    }
+}
+
+void MarkupRenderer::BeginLine()
+{
+    m_x = m_rc.left;
+    m_lineHeight = FontLineHeight() + CurrentSpacing();
+    m_lineStartHeight = m_lineHeight;
+    m_lineStart = m_cur;
+    m_measuring = m_drawing;
+    m_measures->clear();
+    m_measureIndex = 0;
+    m_lineOffset = 0;
+    m_unitStart = true;
+    if (!m_drawing)
+        m_measuredHeight = 0;
+}
+
+void MarkupRenderer::EndLine(bool atEnd)
+{
+    m_lineEnd = false;
+    if (m_drawing && m_measuring) {
+        // Lay the same line out again, now drawing, from its start.
+        m_measuredHeight = m_lineHeight;
+        m_measuredWidth = m_x - m_rc.left;
+        m_cur = m_lineStart;
+        ApplyDeviceState();
+        m_x = m_rc.left;
+        m_lineHeight = m_lineStartHeight;
+        m_measuring = false;
+        m_measureIndex = 0;
+        m_unitStart = true;
+        if (!m_singleLine) {
+            const int width = m_rc.right - m_rc.left;
+            if ((m_style & DT_CENTER) != 0)
+                m_lineOffset = (width - m_measuredWidth) / 2;
+            else if ((m_style & DT_RIGHT) != 0)
+                m_lineOffset = width - m_measuredWidth;
+        }
+        return;
+    }
+
+    const int lineBottom = m_y + m_lineHeight;
+    const int firstLink = m_lineStart.linkIndex;
+    if (m_cur.inLink)
+        CloseLink(lineBottom); // the part of the link on this line
+    const int lastLink = m_cur.linkIndex < m_capacity ? m_cur.linkIndex : m_capacity;
+    for (int i = firstLink; i < lastLink; ++i)
+        m_links[i].bottom = lineBottom;
+
+    if (atEnd || m_singleLine) {
+        m_stop = true;
+        return;
+    }
+    const int startPos = m_lineStart.pos;
+    m_y = lineBottom;
+    if (m_drawing && m_y >= m_rc.bottom) {
+        m_stop = true;
+        return;
+    }
+    // A line that took nothing would be laid out again forever.
+    if (m_cur.pos == startPos) {
+        m_stop = true;
+        return;
+    }
+    if (m_cur.inLink) {
+        // The rest of the link continues in a slot of its own on the next line.
+        m_cur.linkStart.x = m_rc.left;
+        m_cur.linkStart.y = m_y;
+        if (m_cur.linkIndex < m_capacity)
+            m_linkTexts[m_cur.linkIndex].Assign(m_text + m_cur.linkTextPos, m_cur.linkTextLen);
+    }
+    BeginLine();
+}
+
+void MarkupRenderer::Run()
+{
+    const int savedBkMode = GetBkMode(m_dc);
+    const COLORREF savedText = GetTextColor(m_dc);
+    const COLORREF savedBk = GetBkColor(m_dc);
+    HGDIOBJ savedFont = GetCurrentObject(m_dc, OBJ_FONT);
+
+    // The link under the mouse, from the rectangles of the previous paint.
+    const POINT mouse = m_manager->GetMousePos();
+    for (int i = 0; i < m_capacity; ++i) {
+        if (PtInRect(&m_links[i], mouse)) {
+            m_hoverText = m_linkTexts[i];
+            m_hovered = true;
+            break;
+        }
+    }
+
+    m_measures = &MeasureScratch();
+    SetBkColor(m_dc, ToColorRef(m_manager->GetDefaultSelectedBkColor()));
+    ApplyDeviceState();
+    m_y = m_rc.top;
+    m_maxX = m_rc.left;
+    m_imageBottom = 0;
+    BeginLine();
+
+    while (!m_stop) {
+        const int pos = m_cur.pos;
+        if (pos >= m_len) {
+            EndLine(true);
+            continue;
+        }
+        if (m_x >= m_rc.right) {
+            EndLine(false);
+            continue;
+        }
+        if (m_text[pos] == L'\n') {
+            m_cur.pos = pos + 1;
+            EndLine(false);
+            continue;
+        }
+        if (m_lineEnd) {
+            EndLine(false);
+            continue;
+        }
+        if (m_cur.inRaw) {
+            if (IsRawEnd(pos)) {
+                m_cur.inRaw = false;
+                m_cur.pos = pos + 4;
+                m_unitStart = true;
+            } else {
+                TextRun();
+            }
+            continue;
+        }
+        int end, argStart, argEnd;
+        wchar_t letter;
+        bool closing;
+        if (ParseTag(pos, end, letter, closing, argStart, argEnd)) {
+            if (closing)
+                ApplyClosing(letter, end);
+            else
+                ApplyOpening(letter, argStart, argEnd, end);
+            m_unitStart = true;
+            continue;
+        }
+        wchar_t escaped;
+        if (ParseEscape(pos, escaped)) {
+            DrawSingle(escaped, 3);
+            m_unitStart = true;
+            continue;
+        }
+        if (m_text[pos] == L' ' && m_unitStart) {
+            DrawSingle(L' ', 1);
+            m_unitStart = false;
+            continue;
+        }
+        TextRun();
+    }
+
+    const int found = m_cur.linkIndex < m_capacity ? m_cur.linkIndex : m_capacity;
+    m_linkCount = found;
+    if (!m_drawing) {
+        const int bottom = m_y + m_lineHeight;
+        m_rc.bottom = bottom > m_imageBottom ? bottom : m_imageBottom;
+        if (m_maxX < m_rc.right)
+            m_rc.right = m_maxX;
+    }
+    m_measures->clear();
+
+    SelectObject(m_dc, savedFont);
+    SetBkMode(m_dc, savedBkMode);
+    SetTextColor(m_dc, savedText);
+    SetBkColor(m_dc, savedBk);
+}
+
+void DrawMarkupExpanded(HDC hDC, CWindowManagerUI* manager, RECT& rc, LPCWSTR text, DWORD color, RECT* links,
+                        CUIString* linkTexts, int& linkCount, int font, UINT style)
+{
+    const bool drawing = (style & DT_CALCRECT) == 0;
+    CDrawClip clip;
+    if (drawing)
+        CDrawClip::ClipToRect(hDC, rc, clip);
+
+    if (drawing && (style & (DT_CENTER | DT_RIGHT | DT_VCENTER | DT_BOTTOM)) != 0) {
+        const int width = rc.right - rc.left;
+        const int height = rc.bottom - rc.top;
+        RECT box = {0, 0, 9999, 100};
+        if ((style & DT_SINGLELINE) == 0) {
+            box.right = width;
+            box.bottom = height;
+        }
+        int none = 0;
+        DrawMarkupExpanded(hDC, manager, box, text, color, nullptr, nullptr, none, font, style | DT_CALCRECT);
+        const int textWidth = box.right - box.left;
+        const int textHeight = box.bottom - box.top;
+        if ((style & DT_SINGLELINE) != 0) {
+            if ((style & DT_CENTER) != 0) {
+                rc.left = rc.left + width / 2 - textWidth / 2;
+                rc.right = rc.left + textWidth;
+            }
+            if ((style & DT_RIGHT) != 0)
+                rc.left = rc.right - textWidth;
+        }
+        if ((style & DT_VCENTER) != 0) {
+            rc.top = rc.top + height / 2 - textHeight / 2;
+            rc.bottom = rc.top + textHeight;
+        }
+        if ((style & DT_BOTTOM) != 0)
+            rc.top = rc.bottom - textHeight;
+    }
+
+    MarkupRenderer renderer(hDC, manager, rc, text, color, links, linkTexts, linkCount, font, style);
+    renderer.Run();
+}
+
+} // namespace
+
+void CDrawEngine::DrawText(HDC hDC, CWindowManagerUI* manager, RECT& rc, LPCWSTR text, DWORD color, int font,
+                           UINT style)
+{
+    if (hDC == nullptr || manager == nullptr || text == nullptr)
+        return;
+    try {
+        ExpandedText expanded(text);
+        SetBkMode(hDC, TRANSPARENT);
+        SetTextColor(hDC, ToColorRef(color));
+        HGDIOBJ old = SelectObject(hDC, manager->GetFont(font));
+        ::DrawTextW(hDC, expanded.Get(), -1, &rc, style | DT_NOPREFIX);
+        SelectObject(hDC, old);
+    } catch (...) {
+    }
+}
+
+void CDrawEngine::DrawMarkupText(HDC hDC, CWindowManagerUI* manager, RECT& rc, LPCWSTR text, DWORD color,
+                                 RECT* links, CUIString* linkTexts, int& linkCount, int font, UINT style)
+{
+    if (hDC == nullptr || manager == nullptr || text == nullptr || IsRectEmpty(&rc)) {
+        linkCount = 0;
+        return;
+    }
+    try {
+        ExpandedText expanded(text);
+        DrawMarkupExpanded(hDC, manager, rc, expanded.Get(), color, links, linkTexts, linkCount, font, style);
+    } catch (...) {
+        linkCount = 0;
+    }
+}
+
+} // namespace SkinUI
