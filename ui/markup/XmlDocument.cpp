@@ -141,15 +141,16 @@ inline wchar_t* Step(wchar_t* p)
     return CharNextW(p);
 }
 
-// Skips units of an ASCII class (whitespace or name characters) with the steps CharNextW would
-// take. Plain ASCII units advance one at a time: the unit after an ASCII character is only kept
-// with it when it is a combining mark, which is not ASCII. At the first non-ASCII unit the step
-// from the unit before is redone by the platform when that unit could be a combining mark.
 template <unsigned char Class>
-inline wchar_t* SkipClass(wchar_t* p)
+inline bool InAsciiClass(wchar_t c)
 {
-    // Names and blanks come in short runs: a block scan costs more than it saves here.
-    wchar_t* const start = p;
+    return c < 128 && (g_ascii.cls[c] & Class) != 0;
+}
+
+// Continues SkipClass at its first non-ASCII unit, kept out of line so the ASCII loop stays tight.
+template <unsigned char Class>
+wchar_t* SkipClassSlow(wchar_t* p, const wchar_t* start)
+{
     for (;;) {
         const wchar_t c = *p;
         if (c < 128) {
@@ -170,6 +171,22 @@ inline wchar_t* SkipClass(wchar_t* p)
             return p;
         p = Step(p);
     }
+}
+
+// Skips units of an ASCII class (whitespace or name characters) with the steps CharNextW would
+// take. Plain ASCII units advance one at a time: the unit after an ASCII character is only kept
+// with it when it is a combining mark, which is not ASCII. At the first non-ASCII unit the step
+// from the unit before is redone by the platform when that unit could be a combining mark.
+// Names and blanks come in short runs: a block scan costs more than it saves here.
+template <unsigned char Class>
+inline wchar_t* SkipClass(wchar_t* p)
+{
+    wchar_t* const start = p;
+    while (InAsciiClass<Class>(*p))
+        ++p;
+    if (*p < 128)
+        return p;
+    return SkipClassSlow<Class>(p, start);
 }
 
 inline wchar_t* SkipWhitespace(wchar_t* p) { return SkipClass<ClassSpace>(p); }
