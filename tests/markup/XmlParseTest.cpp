@@ -296,3 +296,59 @@ TEST(XmlParse, ReloadingReplacesTheDocument)
 }
 
 } // namespace
+
+namespace {
+
+// Walks every element and attribute; answers the number of elements.
+int WalkAll(CXmlNode node, int depth)
+{
+    int count = 0;
+    for (; node.IsValid(); node = node.GetSibling()) {
+        ++count;
+        EXPECT_NE(nullptr, node.GetName());
+        for (int i = 0; i < node.GetAttributeCount(); ++i) {
+            EXPECT_NE(nullptr, node.GetAttributeName(i));
+            EXPECT_NE(nullptr, node.GetAttributeValue(i));
+        }
+        if (depth < CXmlDocument::MaxDepth)
+            count += WalkAll(node.GetChild(), depth + 1);
+    }
+    return count;
+}
+
+} // namespace
+
+// Every prefix and many single-unit mutations of a layout either load into a walkable tree or
+// fail with a message; none may crash, hang or read past the text.
+TEST(XmlParse, TruncatedAndMutatedLayoutsLoadOrFailCleanly)
+{
+    const std::wstring layout =
+        L"<?xml version=\"1.0\"?><!-- skin -->\r\n<Window size=\"720,480\" caption=\"&lt;x&gt;\">\r\n"
+        L"  <Font id=\"0\" name=\"Tahoma\"/>\r\n  <VerticalLayout bkimage=\"file='a.png' corner='4,4,4,4'\">\r\n"
+        L"    <Button name=\"next\" text=\"Next &amp; go\" />\r\n    <Label text=\"\u00e9\u0301\">t&quot;</Label>\r\n"
+        L"  </VerticalLayout>\r\n</Window>\r\n";
+    const wchar_t replacements[] = { L'<', L'>', L'/', L'"', L'=', L'&', L' ', L'!', L'?', L'-', L'x', L'\u0301' };
+    unsigned state = 99;
+    for (size_t cut = 0; cut <= layout.size(); ++cut) {
+        CXmlDocument doc;
+        const std::wstring prefix = layout.substr(0, cut);
+        if (doc.LoadFromString(prefix.c_str()))
+            WalkAll(doc.GetRoot(), 1);
+        else
+            EXPECT_STRNE(L"", doc.GetLastErrorMessage()) << cut;
+        for (int m = 0; m < 4; ++m) {
+            state = state * 1103515245u + 12345u;
+            std::wstring mutated = layout;
+            mutated[(state >> 8) % mutated.size()] = replacements[(state >> 20) % 12];
+            if (doc.LoadFromString(mutated.c_str())) {
+                WalkAll(doc.GetRoot(), 1); // a mutation may also hide everything in a comment
+            } else {
+                EXPECT_STRNE(L"", doc.GetLastErrorMessage());
+                EXPECT_EQ(std::wstring::npos, std::wstring(doc.GetLastErrorLocation()).find(L'\xFFFF')); // nothing read past the end
+            }
+        }
+        if (HasFailure())
+            break;
+    }
+    EXPECT_EQ(5, WalkAll(CXmlDocument(layout.c_str()).GetRoot(), 1));
+}
