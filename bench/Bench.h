@@ -21,12 +21,27 @@
 
 namespace Bench {
 
-// Keeps a value alive so the optimiser cannot drop the work that produced it.
+// Sinks the optimiser must assume are read elsewhere.
+inline const void* volatile g_objectSink = nullptr;
+inline volatile unsigned g_valueSink = 0;
+
+// Lets an object escape so the optimiser cannot drop the work done on it.
 template <typename T>
-inline void KeepAlive(const T& value)
+inline void KeepAlive(const T& object)
 {
-    static volatile const void* sink;
-    sink = &value;
+    g_objectSink = &object;
+}
+
+// Stores a result so the optimiser cannot drop the work that computed it.
+inline void KeepAlive(int value)
+{
+    g_valueSink = static_cast<unsigned>(value);
+}
+
+// Stores a result so the optimiser cannot drop the work that computed it.
+inline void KeepAlive(unsigned value)
+{
+    g_valueSink = value;
 }
 
 // Handed to a benchmark body; measures operations and prints their figures.
