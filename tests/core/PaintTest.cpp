@@ -437,7 +437,8 @@ TEST(PaintLayered, LayeredOpacityScalesTheWholeWindow)
     };
     const Case cases[] = {{L"255", 0xF0, 0xFF}, {L"128", 0x70, 0x90}};
     for (const Case& c : cases) {
-        ManagerHost host(100, 60, WS_POPUP | WS_VISIBLE, 0, nullptr, 400, 400);
+        // A corner of the screen that no other test uses: the pixel is read from the screen.
+        ManagerHost host(100, 60, WS_POPUP | WS_VISIBLE, WS_EX_TOPMOST, nullptr, 1150, 940);
         host.pm.SetLayered(true);
         host.pm.AttachDialog(new Probe(nullptr, "root", 0xFFFFFFFF, Fill::Premultiplied));
         host.SendPaint();
@@ -445,7 +446,7 @@ TEST(PaintLayered, LayeredOpacityScalesTheWholeWindow)
         host.SendPaint();
         ::Sleep(50);
         HDC screen = ::GetDC(nullptr);
-        DWORD px = ReadPixel(screen, 450, 430);
+        DWORD px = ReadPixel(screen, 1200, 970);
         ::ReleaseDC(nullptr, screen);
         DWORD green = (px >> 8) & 0xFF;
         EXPECT_GE(green, c.lo) << std::hex << px;

@@ -117,8 +117,10 @@ TEST(ResourceFonts, OwnSetIsSearchedBeforeTheSharedSet)
     EXPECT_EQ(pm.GetFont(L"Tahoma", 11, false, false, false), shared);
     EXPECT_EQ(pm.GetFont(L"tahoma", 13, false, false, false), nullptr) << "face names compare case-sensitively";
     EXPECT_EQ(pm.GetFont(L"Tahoma", 13, true, false, false), nullptr);
+    FontData* record = static_cast<FontData*>(pm.GetSharedResources().fonts.Find(L"4301"));
     pm.GetSharedResources().fonts.Remove(L"4301");
     ::DeleteObject(shared);
+    delete record;
 }
 
 TEST(ResourceFonts, ForcedSharingSendsFontsToTheSharedSet)
