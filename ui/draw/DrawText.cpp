@@ -189,6 +189,7 @@ private:
     void TextRun();
     Measure MeasureRun(int start, int n);
     int Extent(const wchar_t* s, int n);
+    int BlankWidth();
     int TextTop() const;
     void BeginLine();
     void EndLine(bool atEnd);
@@ -230,6 +231,13 @@ private:
 
     std::vector<Measure>* m_measures = nullptr;
     size_t m_measureIndex = 0;
+
+    enum { kBlankCache = 8 };
+    struct BlankEntry {
+        HFONT font;
+        int width;
+    } m_blanks[kBlankCache] = {};
+    int m_blankCount = 0;
 };
 
 // Widths measured in a line's first pass, replayed in its drawing pass (GUI thread only).
@@ -409,17 +417,35 @@ int MarkupRenderer::TextTop() const
     }
 }
 
+int MarkupRenderer::BlankWidth()
+{
+    // Blanks between tags are frequent; their width is kept per font for the call.
+    FontData* font = CurrentFont();
+    const HFONT handle = font != nullptr ? font->hFont : nullptr;
+    for (int i = 0; i < m_blankCount; ++i)
+        if (m_blanks[i].font == handle)
+            return m_blanks[i].width;
+    const int width = Extent(L" ", 1);
+    if (m_blankCount < kBlankCache) {
+        m_blanks[m_blankCount].font = handle;
+        m_blanks[m_blankCount].width = width;
+        ++m_blankCount;
+    }
+    return width;
+}
+
 void MarkupRenderer::DrawSingle(wchar_t ch, int advance)
 {
     int width;
     if (Painting() && m_measureIndex < m_measures->size()) {
         width = (*m_measures)[m_measureIndex++].width;
     } else {
-        width = Extent(&ch, 1);
+        width = ch == L' ' ? BlankWidth() : Extent(&ch, 1);
         if (m_drawing && m_measuring)
             m_measures->push_back(Measure{1, width, false, false});
     }
-    if (Painting())
+    // A blank shows only on the selection background.
+    if (Painting() && (ch != L' ' || m_cur.inSelected))
         TextOutW(m_dc, m_x + m_lineOffset, TextTop(), &ch, 1);
     m_x += width;
     if (m_x > m_maxX)
