@@ -133,7 +133,8 @@ TEST(NotifyDelegate, DelegateMayDestroyTheSourceWhileItFires)
     d.holder->source += MakeDelegate(&after, &Listener::OnFire);
     Arg arg;
     CEventSource& source = d.holder->source;
-    EXPECT_TRUE(source.Fire(&arg));
+    // False: whoever fired it must not go on with the owner that is gone.
+    EXPECT_FALSE(source.Fire(&arg));
     EXPECT_EQ(arg.log, "k");  // the later delegate belonged to the freed source
     EXPECT_EQ(d.holder, nullptr);
 }
@@ -147,7 +148,7 @@ TEST(NotifyDelegate, DestructionInsideANestedFireStopsEveryLevel)
     d.holder->source += MakeDelegate(&after, &Listener::OnFire);
     Arg arg;
     CEventSource& source = d.holder->source;
-    source.Fire(&arg);
+    EXPECT_FALSE(source.Fire(&arg));
     // Outer call: r, nested call: r, then the inner level destroys the source; nothing else runs.
     EXPECT_EQ(arg.log, "rr");
 }

@@ -115,6 +115,15 @@ def check_file(folder, lang, errors):
     for image in sorted(used):
         if not os.path.isfile(os.path.join(folder, image)):
             errors.append("%s: image %s not in the skin folder" % (where, image))
+    # Attribute lists are read pair by pair, one blank between pairs, values in double quotes.
+    for el in skin.window:
+        if el.tag == "Default" and not re.fullmatch(r'\w+="[^"]*"( \w+="[^"]*")*', el.get("value", "")):
+            errors.append("%s: the Default list for %s is not name=\"value\" pairs split by one blank"
+                          % (where, el.get("name")))
+    fonts = {el.get("id") for el in skin.window if el.tag == "Font"}
+    for n in skin.root.walk():
+        if "font" in n.attrs and n.attrs["font"] not in fonts:
+            errors.append("%s: %s uses font %s, which no Font element defines" % (where, n.name or n.tag, n.attrs["font"]))
     # Multi-line texts measure themselves unless they have both sizes, which would move
     # everything below them: keep them fixed.
     for n in skin.root.walk():

@@ -79,6 +79,12 @@ bool CEventSource::HasDelegates() const
     return false;
 }
 
+// The scope links a stack flag into the source while it fires and unlinks it when done; GCC 12
+// reports that link as a dangling pointer.
+#if defined(__GNUC__) && !defined(__clang__) && __GNUC__ >= 12
+#pragma GCC diagnostic ignored "-Wdangling-pointer"
+#endif
+
 // Restores the firing state when a Fire ends, also by an exception, unless the source died meanwhile.
 struct CEventSource::FiringScope
 {
@@ -111,8 +117,12 @@ bool CEventSource::Fire(void* param)
         if (delegate == nullptr)
             continue;
         const bool answer = delegate->Invoke(param);
-        if (!scope.alive || !answer)
-            return answer;
+        // A source destroyed by its delegate answers false, so that a caller which goes on only on
+        // true (an event consulted before its default handling) does not touch its dead owner.
+        if (!scope.alive)
+            return false;
+        if (!answer)
+            return false;
     }
     return true;
 }

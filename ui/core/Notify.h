@@ -150,7 +150,8 @@ public:
     }
     // True when at least one delegate is stored.
     bool HasDelegates() const;
-    // Invokes the delegates in order; false at the first that answers false (the rest are skipped), else true.
+    // Invokes the delegates in order; false at the first that answers false (the rest are skipped), else
+    // true. False as well when a delegate destroyed this source (nothing of it is touched afterwards).
     bool Fire(void* param);
     // Same as Fire.
     bool operator()(void* param) { return Fire(param); }

@@ -211,18 +211,11 @@ bool CWindowManagerUI::InitControls(CControlUI* pControl, CControlUI* pParent)
 void CWindowManagerUI::ReapObjects(CControlUI* pControl)
 {
     if (pControl == nullptr) return;
-    if (pControl == m_pEventKey) m_pEventKey = nullptr;
-    if (pControl == m_pEventHover) m_pEventHover = nullptr;
-    if (pControl == m_pEventClick) m_pEventClick = nullptr;
-    if (pControl == m_pFocus) m_pFocus = nullptr;
-    KillTimer(pControl);
+    // Focus, hover, pressed and key controls, timers, tooltip, queued senders, deliveries in progress.
+    ForgetControlReferences(pControl);
     CUIString name = pControl->GetName();
     if (!name.IsEmpty() && m_mNameHash.Find(name.GetData()) == pControl) {
         m_mNameHash.Remove(name.GetData());
-    }
-    for (int i = 0; i < m_aAsyncNotify.GetSize(); ++i) {
-        UINotify* pMsg = static_cast<UINotify*>(m_aAsyncNotify.GetAt(i));
-        if (pMsg->sender == pControl) pMsg->sender = nullptr;
     }
 }
 

@@ -278,7 +278,7 @@ bool CWindowManagerUI::RouteMessage(UINT uMsg, WPARAM wParam, LPARAM lParam, LRE
         return guard.alive ? false : true;
 
     case WM_CLOSE: {
-        UIEvent event = MakeEvent(EventMouseLeave, m_pEventHover, m_ptLastMousePos, MapKeyState(), wParam, lParam);
+        UIEvent event = MakeEvent(EventMouseLeave, m_pEventHover, m_ptLastMousePos, MapKeyState(), 0, 0);
         guard.watched[WatchOther] = m_pEventClick;
         if (m_pEventHover != nullptr) {
             m_pEventHover->Event(event);

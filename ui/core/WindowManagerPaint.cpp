@@ -179,7 +179,9 @@ void CWindowManagerUI::OnPaint()
 
     if (laidOut && m_bFirstLayout) {
         m_bFirstLayout = false;
+        DeliveryGuard guard(this);
         SendNotify(m_pRoot, L"windowinit", 0, 0, false);
+        if (!guard.alive) return; // a receiver destroyed the window and this manager with it
         if (m_bLayered && m_bLayeredChanged) {
             Invalidate();
             m_bIsPainting = false;
