@@ -1,4 +1,5 @@
 // Plain and marked-up text on DIB sections: alignment, ellipsis, word break, tags, links, tokens.
+#include "ui/controls/Control.h"
 #include "ui/core/WindowManager.h"
 #include "ui/draw/DrawEngine.h"
 
@@ -459,4 +460,51 @@ TEST_F(TextTest, LinkWritesStayWithinTheCapacity)
     reset();
     EXPECT_EQ(DrawLinks(s, L"{a x}y{/a}", RECT{0, 0, 300, 100}, 0, links, texts, 0), 0);
     EXPECT_EQ(links[0].left, -7);
+}
+
+TEST(TextHover, TheLinkUnderTheMouseTakesTheHoverColour)
+{
+    HWND hwnd = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 300, 40, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(hwnd, nullptr);
+    {
+        CWindowManagerUI manager;
+        manager.Init(hwnd);
+        CControlUI* root = new CControlUI();
+        ASSERT_TRUE(manager.AttachDialog(root));
+        root->SetPos(RECT{0, 0, 300, 40}, false);
+
+        const wchar_t* text = L"{a one}WWWW{/a} {a two}WWWW{/a}";
+        RECT links[2] = {};
+        CUIString texts[2];
+        Surface first(300, 40);
+        RECT rc = {0, 0, 300, 40};
+        int count = 2;
+        CDrawEngine::DrawMarkupText(first.dc, &manager, rc, text, 0xFF000000, links, texts, count, -1, kSingle);
+        ASSERT_EQ(count, 2);
+
+        // Move the mouse onto the second link; the next paint shows it hovered, the first not.
+        LRESULT result = 0;
+        const POINT over = {(links[1].left + links[1].right) / 2, (links[1].top + links[1].bottom) / 2};
+        manager.MessageHandler(WM_MOUSEMOVE, 0, MAKELPARAM(over.x, over.y), result);
+        ASSERT_EQ(manager.GetMousePos().x, over.x);
+
+        Surface second(300, 40);
+        rc = RECT{0, 0, 300, 40};
+        count = 2;
+        CDrawEngine::DrawMarkupText(second.dc, &manager, rc, text, 0xFF000000, links, texts, count, -1, kSingle);
+        const std::uint32_t hover = manager.GetDefaultLinkHoverFontColor() & 0xFFFFFF;
+        const std::uint32_t normal = manager.GetDefaultLinkFontColor() & 0xFFFFFF;
+        auto has = [&](const RECT& area, std::uint32_t colour) {
+            for (int y = area.top; y < area.bottom; ++y)
+                for (int x = area.left; x < area.right; ++x)
+                    if (second.Rgb(x, y) == colour)
+                        return true;
+            return false;
+        };
+        EXPECT_TRUE(has(links[1], hover));
+        EXPECT_FALSE(has(links[1], normal));
+        EXPECT_TRUE(has(links[0], normal));
+        EXPECT_FALSE(has(links[0], hover));
+    }
+    DestroyWindow(hwnd);
 }
