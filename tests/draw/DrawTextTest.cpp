@@ -1,10 +1,13 @@
 // Plain and marked-up text on DIB sections: alignment, ellipsis, word break, tags, links, tokens.
+#include "ui/controls/Control.h"
 #include "ui/core/WindowManager.h"
 #include "ui/draw/DrawEngine.h"
 
 #include "tests/draw/DrawTestUtil.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
 
 using namespace SkinUI;
 using drawtest::Surface;
@@ -394,6 +397,23 @@ TEST_F(TextTest, WordBreakCutsAfterTheLastBlank)
     EXPECT_EQ(Measure(L"aaa <b></b>bbbbbb", DT_WORDBREAK, RECT{0, 0, width, 100}).right, Extent(L"aaa bbb"));
 }
 
+TEST_F(TextTest, LongUnbrokenTextsWrapEveryLine)
+{
+    // Runs far longer than a line are measured in pieces; the wrapping must not change.
+    const std::wstring text(3000, L'W');
+    const int width = Extent(L"WWWWWWWWWW") + 1;
+    for (UINT style : {0u, static_cast<UINT>(DT_WORDBREAK)}) {
+        const RECT rc = Measure(text.c_str(), style, RECT{0, 0, width, 10});
+        EXPECT_EQ(rc.bottom, 300 * m_lineHeight);
+        EXPECT_EQ(rc.right, Extent(L"WWWWWWWWWW"));
+    }
+    // Many tag starts without a tag end are plain characters.
+    std::wstring starts;
+    for (int i = 0; i < 300; ++i)
+        starts += L"<a ";
+    EXPECT_EQ(MeasureWidth(starts.c_str()), Extent(starts.c_str()));
+}
+
 TEST_F(TextTest, LinksAreFoundByPosition)
 {
     RECT links[4] = {};
@@ -459,4 +479,51 @@ TEST_F(TextTest, LinkWritesStayWithinTheCapacity)
     reset();
     EXPECT_EQ(DrawLinks(s, L"{a x}y{/a}", RECT{0, 0, 300, 100}, 0, links, texts, 0), 0);
     EXPECT_EQ(links[0].left, -7);
+}
+
+TEST(TextHover, TheLinkUnderTheMouseTakesTheHoverColour)
+{
+    HWND hwnd = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 300, 40, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(hwnd, nullptr);
+    {
+        CWindowManagerUI manager;
+        manager.Init(hwnd);
+        CControlUI* root = new CControlUI();
+        ASSERT_TRUE(manager.AttachDialog(root));
+        root->SetPos(RECT{0, 0, 300, 40}, false);
+
+        const wchar_t* text = L"{a one}WWWW{/a} {a two}WWWW{/a}";
+        RECT links[2] = {};
+        CUIString texts[2];
+        Surface first(300, 40);
+        RECT rc = {0, 0, 300, 40};
+        int count = 2;
+        CDrawEngine::DrawMarkupText(first.dc, &manager, rc, text, 0xFF000000, links, texts, count, -1, kSingle);
+        ASSERT_EQ(count, 2);
+
+        // Move the mouse onto the second link; the next paint shows it hovered, the first not.
+        LRESULT result = 0;
+        const POINT over = {(links[1].left + links[1].right) / 2, (links[1].top + links[1].bottom) / 2};
+        manager.MessageHandler(WM_MOUSEMOVE, 0, MAKELPARAM(over.x, over.y), result);
+        ASSERT_EQ(manager.GetMousePos().x, over.x);
+
+        Surface second(300, 40);
+        rc = RECT{0, 0, 300, 40};
+        count = 2;
+        CDrawEngine::DrawMarkupText(second.dc, &manager, rc, text, 0xFF000000, links, texts, count, -1, kSingle);
+        const std::uint32_t hover = manager.GetDefaultLinkHoverFontColor() & 0xFFFFFF;
+        const std::uint32_t normal = manager.GetDefaultLinkFontColor() & 0xFFFFFF;
+        auto has = [&](const RECT& area, std::uint32_t colour) {
+            for (int y = area.top; y < area.bottom; ++y)
+                for (int x = area.left; x < area.right; ++x)
+                    if (second.Rgb(x, y) == colour)
+                        return true;
+            return false;
+        };
+        EXPECT_TRUE(has(links[1], hover));
+        EXPECT_FALSE(has(links[1], normal));
+        EXPECT_TRUE(has(links[0], normal));
+        EXPECT_FALSE(has(links[0], hover));
+    }
+    DestroyWindow(hwnd);
 }

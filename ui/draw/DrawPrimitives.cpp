@@ -98,13 +98,26 @@ struct MemoryDC
     MemoryDC& operator=(const MemoryDC&) = delete;
 };
 
-// The 1 x 1 source of translucent fills, made once and rewritten per fill.
+// The 1 x 1 source of translucent fills, made once and rewritten per fill; freed with the module.
+struct PixelSource
+{
+    DWORD* bits = nullptr;
+    HBITMAP bitmap = CDrawEngine::CreateArgbBitmap(nullptr, 1, 1, &bits);
+    PixelSource() = default;
+    PixelSource(const PixelSource&) = delete;
+    PixelSource& operator=(const PixelSource&) = delete;
+    ~PixelSource()
+    {
+        if (bitmap != nullptr)
+            DeleteObject(bitmap);
+    }
+};
+
 HBITMAP PixelBitmap(DWORD** bits)
 {
-    static DWORD* s_bits = nullptr;
-    static HBITMAP s_bitmap = CDrawEngine::CreateArgbBitmap(nullptr, 1, 1, &s_bits);
-    *bits = s_bits;
-    return s_bitmap;
+    static PixelSource source;
+    *bits = source.bits;
+    return source.bitmap;
 }
 
 // Opaque gradient bands written straight into 32-bit pixels (rows bottom-up), alpha 255,

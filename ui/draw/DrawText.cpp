@@ -180,6 +180,7 @@ private:
     // ---- layout steps
     bool ParseTag(int pos, int& end, wchar_t& letter, bool& closing, int& argStart, int& argEnd) const;
     bool ParseEscape(int pos, wchar_t& ch) const;
+    int NextTagEnd(int from) const;
     bool IsRawEnd(int pos) const;
     bool StartsUnit(int pos) const;
     void ApplyOpening(wchar_t letter, int argStart, int argEnd, int end);
@@ -189,6 +190,7 @@ private:
     void TextRun();
     Measure MeasureRun(int start, int n);
     int Extent(const wchar_t* s, int n);
+    int BlankWidth();
     int TextTop() const;
     void BeginLine();
     void EndLine(bool atEnd);
@@ -230,6 +232,16 @@ private:
 
     std::vector<Measure>* m_measures = nullptr;
     size_t m_measureIndex = 0;
+
+    mutable int m_scanFrom = -1; // [from, end]: no tag end before end
+    mutable int m_scanEnd = -1;
+
+    enum { kBlankCache = 8 };
+    struct BlankEntry {
+        HFONT font;
+        int width;
+    } m_blanks[kBlankCache] = {};
+    int m_blankCount = 0;
 };
 
 // Widths measured in a line's first pass, replayed in its drawing pass (GUI thread only).
@@ -342,9 +354,7 @@ bool MarkupRenderer::ParseTag(int pos, int& end, wchar_t& letter, bool& closing,
     ++p;
     if (!closing && m_text[p] != L' ' && m_text[p] != L'>' && m_text[p] != L'}')
         return false;
-    int e = p;
-    while (e < m_len && m_text[e] != L'>' && m_text[e] != L'}')
-        ++e;
+    const int e = NextTagEnd(p);
     if (e >= m_len)
         return false;
     while (p < e && IsBlank(m_text[p]))
@@ -353,6 +363,19 @@ bool MarkupRenderer::ParseTag(int pos, int& end, wchar_t& letter, bool& closing,
     argEnd = e;
     end = e + 1;
     return true;
+}
+
+int MarkupRenderer::NextTagEnd(int from) const
+{
+    // Many tag starts before one end would rescan the same span: the last scan is remembered.
+    if (from >= m_scanFrom && from <= m_scanEnd)
+        return m_scanEnd;
+    int e = from;
+    while (e < m_len && m_text[e] != L'>' && m_text[e] != L'}')
+        ++e;
+    m_scanFrom = from;
+    m_scanEnd = e;
+    return e;
 }
 
 bool MarkupRenderer::ParseEscape(int pos, wchar_t& ch) const
@@ -409,17 +432,35 @@ int MarkupRenderer::TextTop() const
     }
 }
 
+int MarkupRenderer::BlankWidth()
+{
+    // Blanks between tags are frequent; their width is kept per font for the call.
+    FontData* font = CurrentFont();
+    const HFONT handle = font != nullptr ? font->hFont : nullptr;
+    for (int i = 0; i < m_blankCount; ++i)
+        if (m_blanks[i].font == handle)
+            return m_blanks[i].width;
+    const int width = Extent(L" ", 1);
+    if (m_blankCount < kBlankCache) {
+        m_blanks[m_blankCount].font = handle;
+        m_blanks[m_blankCount].width = width;
+        ++m_blankCount;
+    }
+    return width;
+}
+
 void MarkupRenderer::DrawSingle(wchar_t ch, int advance)
 {
     int width;
     if (Painting() && m_measureIndex < m_measures->size()) {
         width = (*m_measures)[m_measureIndex++].width;
     } else {
-        width = Extent(&ch, 1);
+        width = ch == L' ' ? BlankWidth() : Extent(&ch, 1);
         if (m_drawing && m_measuring)
             m_measures->push_back(Measure{1, width, false, false});
     }
-    if (Painting())
+    // A blank shows only on the selection background.
+    if (Painting() && (ch != L' ' || m_cur.inSelected))
         TextOutW(m_dc, m_x + m_lineOffset, TextTop(), &ch, 1);
     m_x += width;
     if (m_x > m_maxX)
@@ -517,6 +558,15 @@ void MarkupRenderer::TextRun()
     }
     if (end == start)
         end = start + 1;
+    // Far more characters than pixels left cannot fit: measuring them all on every line
+    // would make long unbroken texts quadratic. The rest starts a run of its own.
+    const int room = m_rc.right - m_x;
+    const int limit = start + 2 * (room > 0 ? room : 0) + 16;
+    if (end > limit) {
+        end = limit;
+        if (IS_HIGH_SURROGATE(m_text[end - 1]))
+            ++end;
+    }
 
     Measure m;
     if (Painting() && m_measureIndex < m_measures->size()) {
