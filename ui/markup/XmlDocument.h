@@ -1,0 +1,126 @@
+#pragma once
+
+#include <windows.h>
+
+namespace SkinUI {
+
+class CXmlDocument;
+
+// How LoadFromMemory turns bytes into wide text.
+enum XmlEncoding
+{
+    EncodingUtf8 = 0,    // UTF-8, with or without the EF BB BF mark
+    EncodingUnicode = 1, // UTF-16 with a byte-order mark (FF FE or FE FF)
+    EncodingAnsi = 2,    // the system's ANSI code page
+};
+
+// Handle of one element of a parsed document; a small value type, copied freely.
+// Valid while its document is neither released nor loaded again.
+class CXmlNode
+{
+public:
+    // Attributes visible through one handle.
+    enum { MaxAttributes = 64 };
+
+    // Invalid handle.
+    CXmlNode();
+
+    // True when the handle designates an element.
+    bool IsValid() const { return m_pOwner != nullptr; }
+    // Handle of the next sibling, or an invalid handle.
+    CXmlNode GetSibling() const;
+    // Handle of the first child, or an invalid handle.
+    CXmlNode GetChild() const;
+    // The element's name (null for an invalid handle).
+    LPCWSTR GetName() const;
+    // The element's decoded text content (null for an invalid handle).
+    LPCWSTR GetValue() const;
+    // True when the element has a child element.
+    bool HasChildren() const;
+    // True when the element has at least one attribute.
+    bool HasAttributes() const;
+    // Number of visible attributes (0 to 64).
+    int GetAttributeCount() const;
+    // Name of the i-th attribute; the empty string when i is out of range (null for an invalid handle).
+    LPCWSTR GetAttributeName(int index) const;
+    // Value of the i-th attribute; the empty string when i is out of range (null for an invalid handle).
+    LPCWSTR GetAttributeValue(int index) const;
+    // Value of the first attribute named exactly `name`, or null when there is none.
+    LPCWSTR GetAttributeValue(LPCWSTR name) const;
+    // Copies at most `size` units of the named attribute's value, NUL-filling the rest; true when found.
+    // No terminator is written when the value has `size` units or more: pass one less than the buffer.
+    bool CopyAttributeValue(LPCWSTR name, LPWSTR buffer, SIZE_T size) const;
+
+private:
+    friend class CXmlDocument;
+    CXmlNode(const CXmlDocument* owner, ULONG index);
+    // Scans the attributes once, on first access.
+    void MapAttributes() const;
+
+    ULONG m_iPos;
+    mutable int m_nAttributes;
+    mutable bool m_bMapped;
+    mutable ULONG m_aAttributes[MaxAttributes * 2]; // name position, value position
+    const CXmlDocument* m_pOwner;
+};
+
+// Read-only, non-validating XML document parsed in place into a flat table of element records.
+class CXmlDocument
+{
+public:
+    enum
+    {
+        MaxFileSize = 4194304, // largest accepted file, in bytes
+        MaxDepth = 256,        // deepest element nesting accepted; deeper documents fail to parse
+    };
+
+    // Empty document; with text, LoadFromString.
+    explicit CXmlDocument(LPCWSTR text = nullptr);
+    // Releases the document.
+    ~CXmlDocument();
+    CXmlDocument(const CXmlDocument&) = delete;
+    CXmlDocument& operator=(const CXmlDocument&) = delete;
+
+    // Replaces the document by a parse of a copy of `text`; false (document released) on failure.
+    bool LoadFromString(LPCWSTR text);
+    // Replaces the document by the file resource path + `fileName` (at most 4,194,304 bytes).
+    bool LoadFromFile(LPCWSTR fileName, XmlEncoding encoding = EncodingUtf8);
+    // Replaces the document by a parse of `size` bytes in `encoding`; false (document released) on failure.
+    bool LoadFromMemory(const BYTE* data, DWORD size, XmlEncoding encoding = EncodingUtf8);
+    // Frees the text and the element table.
+    void Release();
+    // True when an element table exists.
+    bool IsLoaded() const { return m_pElements != nullptr; }
+    // Handle of the first element, or an invalid handle when there is none.
+    CXmlNode GetRoot() const;
+
+    // Message of the last failure (empty when none).
+    LPCWSTR GetLastErrorMessage() const { return m_szErrorMsg; }
+    // Up to 49 characters of the text where the last failure happened (often empty).
+    LPCWSTR GetLastErrorLocation() const { return m_szErrorXml; }
+
+private:
+    friend class CXmlNode;
+
+    struct XmlElement
+    {
+        ULONG iStart;  // name position
+        ULONG iChild;  // first child, 0 = none
+        ULONG iNext;   // next sibling, 0 = none
+        ULONG iParent; // parent, 0 = top level
+        ULONG iData;   // text content position
+    };
+
+    bool Parse();
+    ULONG ReserveElement();
+    bool Failed(LPCWSTR message, LPCWSTR location);
+
+    LPWSTR m_pstrXml;
+    XmlElement* m_pElements;
+    ULONG m_nElements;
+    ULONG m_nReservedElements;
+    WCHAR m_szErrorMsg[100];
+    WCHAR m_szErrorXml[50];
+};
+
+} // namespace SkinUI
