@@ -1,10 +1,80 @@
 #pragma once
-// The skin window over the installer's wizard.
+// The skin window over the installer's wizard: a child of the host window running the layout's
+// control tree through its own window manager.
+#include <string>
+#include <windows.h>
+#include "plugin/SkinConfig.h"
 #include "plugin/SkinView.h"
 
 namespace Vantrel {
 
-// A new toolkit skin (not yet created); null when the build carries no toolkit skin.
+// A new toolkit skin (not yet created); null when the build carries none.
 ISkinView* CreateToolkitSkin();
 
 }  // namespace Vantrel
+
+#if VANTREL_TOOLKIT_SKIN
+#include "ui/core/Notify.h"
+#include "ui/core/WindowManager.h"
+#include "ui/core/WindowWnd.h"
+#include "ui/markup/DialogBuilder.h"
+
+namespace Vantrel {
+
+class Skin : public SkinUI::CWindowWnd,
+             public SkinUI::INotifyUI,
+             public SkinUI::IDialogBuilderCallback,
+             public ISkinView {
+public:
+    Skin() = default;
+    // Destroys the window manager (and the tree it owns), then the window part.
+    ~Skin() override = default;
+
+    // ---- ISkinView
+    bool CreateView(HWND parent) override;
+    HWND GetHwnd() const override { return GetHWND(); }
+    bool IsReady() const override { return ready_; }
+    SIZE GetInitSize() const override { return manager_.GetInitSize(); }
+    void ShowView(bool show) override { Show(show, false); }
+    void SetControlText(const wchar_t* name, const std::wstring& text) override;
+    void ApplyPageControls() override;
+    void SyncControls() override;
+    void FocusNext() override;
+    void MoveTabFocus(bool forward) override { manager_.SetNextTabControl(forward); }
+    bool ActivateFocusedButton() override;
+    bool PreTranslate(MSG* message) override { return SkinUI::CWindowManagerUI::TranslateMessage(message); }
+
+    // ---- CWindowWnd
+    // "VantrelProInstallerUI".
+    LPCWSTR GetWindowClassName() const override;
+    // Null: a class of its own.
+    LPCWSTR GetSuperClassName() const override { return nullptr; }
+    // No class style bits.
+    UINT GetClassStyle() const override { return 0; }
+    // Creation, the drag band, Escape; everything else through the window manager.
+    LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+    // Nothing: DestroySkin deletes the object, never its window.
+    void OnFinalMessage(HWND) override {}
+
+    // ---- INotifyUI: turns the controls' notifications into actions on the host.
+    void Notify(SkinUI::UINotify& msg) override;
+    // ---- IDialogBuilderCallback: "BrandImage" elements.
+    SkinUI::CControlUI* CreateControl(LPCWSTR pstrClass) override;
+
+    // The window manager running the tree.
+    SkinUI::CWindowManagerUI& manager() { return manager_; }
+    // Whether SyncControls is writing into the controls.
+    bool syncing() const { return syncing_; }
+
+private:
+    LRESULT OnCreate();
+    LRESULT HandleSkinMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    SkinUI::CControlUI* Find(const wchar_t* name) { return manager_.FindControlByName(name); }
+
+    SkinUI::CWindowManagerUI manager_;
+    bool ready_ = false;
+    bool syncing_ = false;
+};
+
+}  // namespace Vantrel
+#endif  // VANTREL_TOOLKIT_SKIN

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 using namespace SkinUI;
 using drawtest::Surface;
 
@@ -393,6 +395,23 @@ TEST_F(TextTest, WordBreakCutsAfterTheLastBlank)
 
     // The break point belongs to the run being cut: a tag starts a new run without one.
     EXPECT_EQ(Measure(L"aaa <b></b>bbbbbb", DT_WORDBREAK, RECT{0, 0, width, 100}).right, Extent(L"aaa bbb"));
+}
+
+TEST_F(TextTest, LongUnbrokenTextsWrapEveryLine)
+{
+    // Runs far longer than a line are measured in pieces; the wrapping must not change.
+    const std::wstring text(3000, L'W');
+    const int width = Extent(L"WWWWWWWWWW") + 1;
+    for (UINT style : {0u, static_cast<UINT>(DT_WORDBREAK)}) {
+        const RECT rc = Measure(text.c_str(), style, RECT{0, 0, width, 10});
+        EXPECT_EQ(rc.bottom, 300 * m_lineHeight);
+        EXPECT_EQ(rc.right, Extent(L"WWWWWWWWWW"));
+    }
+    // Many tag starts without a tag end are plain characters.
+    std::wstring starts;
+    for (int i = 0; i < 300; ++i)
+        starts += L"<a ";
+    EXPECT_EQ(MeasureWidth(starts.c_str()), Extent(starts.c_str()));
 }
 
 TEST_F(TextTest, LinksAreFoundByPosition)

@@ -1,4 +1,4 @@
-// The plug-in's toolkit-independent code, compiled into the test program so its internal
+// The plug-in's code, compiled into the test program so its internal
 // functions (not exported by the DLL) can be called directly.
 #include "plugin/HostStack.cpp"
 #include "plugin/HostTakeover.cpp"
@@ -6,3 +6,6 @@
 #include "plugin/PluginCore.cpp"
 #include "plugin/PageMirror.cpp"
 #include "plugin/BrandPicture.cpp"
+#include "plugin/BrandImage.cpp"
+#include "plugin/Skin.cpp"
+#include "plugin/Pages.cpp"

@@ -67,6 +67,8 @@ protected:
         ReapRetiredSkins();
         PluginState& s = State();
         s = PluginState();
+        // The fake skin and the toolkit skin register the same class name in this program.
+        UnregisterClassW(kSkinWindowClass, GetModuleHandleW(nullptr));
         s.moduleHandle = GetModuleHandleW(nullptr);
         s.skinFactory = FakeSkin::Make;
         // DWM answers S_OK for everything under Wine; tests choose its answer.

@@ -27,12 +27,16 @@ bool CDrawEngine::DrawImageAttr(HDC hDC, CWindowManagerUI* manager, const RECT& 
         attr.attempted = true;
         if (attr.drawString.IsEmpty())
             return false;
-        CUIString resType;
-        DWORD mask = 0;
-        bool hsl = false;
-        const bool typeApplies = ParseDrawString(attr.drawString, attr, resType, mask, hsl);
-        ImageData* image =
-            manager->GetImageEx(attr.imageName, typeApplies ? resType.GetData() : nullptr, mask, hsl);
+        ImageData* image = nullptr;
+        try {
+            CUIString resType;
+            DWORD mask = 0;
+            bool hsl = false;
+            const bool typeApplies = ParseDrawString(attr.drawString, attr, resType, mask, hsl);
+            image = manager->GetImageEx(attr.imageName, typeApplies ? resType.GetData() : nullptr, mask, hsl);
+        } catch (...) {
+            return false; // paints run inside window procedures: nothing may escape
+        }
         if (image == nullptr)
             return false;
         attr.image = image;

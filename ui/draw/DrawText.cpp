@@ -180,6 +180,7 @@ private:
     // ---- layout steps
     bool ParseTag(int pos, int& end, wchar_t& letter, bool& closing, int& argStart, int& argEnd) const;
     bool ParseEscape(int pos, wchar_t& ch) const;
+    int NextTagEnd(int from) const;
     bool IsRawEnd(int pos) const;
     bool StartsUnit(int pos) const;
     void ApplyOpening(wchar_t letter, int argStart, int argEnd, int end);
@@ -231,6 +232,9 @@ private:
 
     std::vector<Measure>* m_measures = nullptr;
     size_t m_measureIndex = 0;
+
+    mutable int m_scanFrom = -1; // [from, end]: no tag end before end
+    mutable int m_scanEnd = -1;
 
     enum { kBlankCache = 8 };
     struct BlankEntry {
@@ -350,9 +354,7 @@ bool MarkupRenderer::ParseTag(int pos, int& end, wchar_t& letter, bool& closing,
     ++p;
     if (!closing && m_text[p] != L' ' && m_text[p] != L'>' && m_text[p] != L'}')
         return false;
-    int e = p;
-    while (e < m_len && m_text[e] != L'>' && m_text[e] != L'}')
-        ++e;
+    const int e = NextTagEnd(p);
     if (e >= m_len)
         return false;
     while (p < e && IsBlank(m_text[p]))
@@ -361,6 +363,19 @@ bool MarkupRenderer::ParseTag(int pos, int& end, wchar_t& letter, bool& closing,
     argEnd = e;
     end = e + 1;
     return true;
+}
+
+int MarkupRenderer::NextTagEnd(int from) const
+{
+    // Many tag starts before one end would rescan the same span: the last scan is remembered.
+    if (from >= m_scanFrom && from <= m_scanEnd)
+        return m_scanEnd;
+    int e = from;
+    while (e < m_len && m_text[e] != L'>' && m_text[e] != L'}')
+        ++e;
+    m_scanFrom = from;
+    m_scanEnd = e;
+    return e;
 }
 
 bool MarkupRenderer::ParseEscape(int pos, wchar_t& ch) const
@@ -543,6 +558,15 @@ void MarkupRenderer::TextRun()
     }
     if (end == start)
         end = start + 1;
+    // Far more characters than pixels left cannot fit: measuring them all on every line
+    // would make long unbroken texts quadratic. The rest starts a run of its own.
+    const int room = m_rc.right - m_x;
+    const int limit = start + 2 * (room > 0 ? room : 0) + 16;
+    if (end > limit) {
+        end = limit;
+        if (IS_HIGH_SURROGATE(m_text[end - 1]))
+            ++end;
+    }
 
     Measure m;
     if (Painting() && m_measureIndex < m_measures->size()) {

@@ -1,0 +1,22 @@
+#include "plugin/BrandImage.h"
+
+#include "plugin/PluginState.h"
+
+namespace Vantrel {
+
+void BrandImage::SetAttribute(LPCWSTR pstrName, LPCWSTR pstrValue)
+{
+    if (pstrName != nullptr && lstrcmpW(pstrName, L"source") == 0) {
+        picture_.Load(State().skinFolder + L"\\" + (pstrValue != nullptr ? pstrValue : L""));
+        Invalidate();
+        return;
+    }
+    CControlUI::SetAttribute(pstrName, pstrValue);
+}
+
+void BrandImage::PaintBkImage(HDC hDC)
+{
+    picture_.Paint(hDC, m_rcItem);
+}
+
+}  // namespace Vantrel

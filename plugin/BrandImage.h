@@ -1,0 +1,25 @@
+#pragma once
+// The layout element "BrandImage": a picture from the skin folder fitted into the control.
+#include "plugin/BrandPicture.h"
+#include "ui/controls/Control.h"
+
+namespace Vantrel {
+
+class BrandImage : public SkinUI::CControlUI {
+public:
+    // Starts GDI+ for this control.
+    BrandImage() = default;
+    // Frees the picture, then stops GDI+.
+    ~BrandImage() override = default;
+    // "source" loads a picture from the skin folder; everything else is the base's.
+    void SetAttribute(LPCWSTR pstrName, LPCWSTR pstrValue) override;
+    // Draws the picture in place of the background image.
+    void PaintBkImage(HDC hDC) override;
+    // The picture (for inspection).
+    const BrandPicture& picture() const { return picture_; }
+
+private:
+    BrandPicture picture_;
+};
+
+}  // namespace Vantrel

@@ -1,0 +1,124 @@
+// The skin's side of the page model: adapting the controls to the page and mirroring the host.
+#include "plugin/Skin.h"
+
+#if VANTREL_TOOLKIT_SKIN
+#include "plugin/PageMirror.h"
+#include "plugin/LayoutSelect.h"
+#include "plugin/PluginCore.h"
+#include "plugin/PluginState.h"
+#include "ui/controls/Control.h"
+#include "ui/controls/Option.h"
+#include "ui/controls/Progress.h"
+
+namespace Vantrel {
+
+namespace {
+
+// Holds the syncing flag for the length of a mirroring pass.
+class SyncingScope {
+public:
+    explicit SyncingScope(bool& flag) : flag_(flag) { flag_ = true; }
+    ~SyncingScope() { flag_ = false; }
+    SyncingScope(const SyncingScope&) = delete;
+    SyncingScope& operator=(const SyncingScope&) = delete;
+
+private:
+    bool& flag_;
+};
+
+void SetVisible(SkinUI::CControlUI* control, bool visible)
+{
+    if (control != nullptr)
+        control->SetVisible(visible);
+}
+
+void SetText(SkinUI::CControlUI* control, const std::wstring& text)
+{
+    if (control != nullptr)
+        control->SetText(text.c_str());
+}
+
+}  // namespace
+
+void Skin::ApplyPageControls()
+{
+    const PluginState& s = State();
+    SetText(Find(L"title"), s.pageTitle);
+    SetText(Find(L"description"), s.pageDescription);
+    SetText(Find(L"version"), s.versionText);
+    const bool welcome = s.pageName == kPageWelcome;
+    SetVisible(Find(L"brandSidebar"), true);
+    SetVisible(Find(L"welcomeIntro"), welcome);
+    SetVisible(Find(L"description"), !welcome);
+    const int dpi = GetWindowDpi(s.hostWindow);
+    if (SkinUI::CControlUI* title = Find(L"title"))
+        title->SetFixedHeight(TitleHeight(welcome, dpi));
+    if (SkinUI::CControlUI* content = Find(L"contentArea"))
+        content->SetAttribute(L"inset", ContentInset(dpi).c_str());
+    if (SkinUI::CControlUI* topSpace = Find(L"contentTopSpace"))
+        topSpace->SetFixedHeight(ContentTopSpace(welcome, dpi));
+    manager_.NeedUpdate();
+    for (const wchar_t* page : kPagesWithControls)
+        SetVisible(Find((std::wstring(page) + L"Controls").c_str()), s.pageName == page);
+    SetVisible(Find(L"detailsToggle"), s.pageName == kPageProgress);
+    SetVisible(Find(L"details"), false);
+    for (const wchar_t* option : kOptionNames)
+        SetVisible(Find(option), OptionVisible(option));
+}
+
+void Skin::SyncControls()
+{
+    PluginState& s = State();
+    SyncingScope scope(syncing_);
+    struct HostButton {
+        const wchar_t* name;
+        int id;
+    } const buttons[] = {{L"next", 1}, {L"back", 3}, {L"close", 2}};
+    for (const HostButton& button : buttons) {
+        HWND host = GetDlgItem(s.hostWindow, button.id);
+        SkinUI::CControlUI* control = Find(button.name);
+        if (control == nullptr)
+            continue;
+        const bool enabled = IsWindowEnabled(host) != FALSE;
+        control->SetEnabled(enabled);
+        if (button.id == 3)
+            control->SetVisible(enabled);
+        if (button.id != 2)
+            control->SetText(StripMnemonic(ReadWindowText(host)).c_str());
+    }
+    for (auto& entry : s.bindings) {
+        SkinUI::CControlUI* control = Find(entry.first.c_str());
+        HWND host = entry.second.hostWindow;
+        if (control == nullptr || !IsWindow(host))
+            continue;
+        control->SetEnabled(IsWindowEnabled(host) != FALSE);
+        if (entry.first == L"path") {
+            std::wstring text = ReadWindowText(host);
+            if (text != entry.second.lastText) {
+                control->SetText(text.c_str());
+                entry.second.lastText = text;
+            }
+        } else if (entry.first == L"space") {
+            control->SetText(StripMnemonic(ReadWindowText(host)).c_str());
+        } else if (SkinUI::COptionUI* option = static_cast<SkinUI::COptionUI*>(control->GetInterface(L"Option"))) {
+            option->SetText(StripMnemonic(ReadWindowText(host)).c_str());
+            option->Selected(IsHostChecked(host), false);
+        }
+    }
+    if (s.pageName == kPageProgress && IsWindow(s.pageDialog)) {
+        const ProgressReading reading = ReadHostProgress(GetDlgItem(s.pageDialog, 1004));
+        if (SkinUI::CControlUI* control = Find(L"progress")) {
+            if (SkinUI::CProgressUI* progress = static_cast<SkinUI::CProgressUI*>(control->GetInterface(L"Progress"))) {
+                progress->SetMinValue(reading.low);
+                progress->SetMaxValue(reading.high);
+                progress->SetValue(reading.position);
+            }
+        }
+        SetText(Find(L"status"), ReadWindowText(GetDlgItem(s.pageDialog, 1006)));
+        SetText(Find(L"details"), ReadDetailTail(GetDlgItem(s.pageDialog, 1016)));
+    }
+}
+
+}  // namespace Vantrel
+
+#endif  // VANTREL_TOOLKIT_SKIN
