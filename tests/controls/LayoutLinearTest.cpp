@@ -40,7 +40,7 @@ public:
     }
 };
 
-struct ChildSpec
+struct ChildSetup
 {
     int fixed = 0;     // fixed size along the axis
     int cross = 0;     // fixed size across the axis
@@ -57,12 +57,12 @@ struct Case
     RECT inset;
     int childPadding;
     UINT align;         // child align (vertical layout) or child vertical align (horizontal)
-    std::vector<ChildSpec> children;
+    std::vector<ChildSetup> children;
     std::vector<RECT> expected;
     SIZE required;      // reported to UpdateScrollBars
 };
 
-void ApplyVertical(Probe* p, const ChildSpec& s)
+void ApplyVertical(Probe* p, const ChildSetup& s)
 {
     if (s.fixed) p->SetFixedHeight(s.fixed);
     if (s.cross) p->SetFixedWidth(s.cross);
@@ -72,7 +72,7 @@ void ApplyVertical(Probe* p, const ChildSpec& s)
     p->SetPadding(s.padding);
 }
 
-void ApplyHorizontal(Probe* p, const ChildSpec& s)
+void ApplyHorizontal(Probe* p, const ChildSetup& s)
 {
     if (s.fixed) p->SetFixedWidth(s.fixed);
     if (s.cross) p->SetFixedHeight(s.cross);
@@ -83,7 +83,7 @@ void ApplyHorizontal(Probe* p, const ChildSpec& s)
 }
 
 template <class Layout>
-void RunCase(const Case& c, void (*apply)(Probe*, const ChildSpec&))
+void RunCase(const Case& c, void (*apply)(Probe*, const ChildSetup&))
 {
     SCOPED_TRACE(c.name);
     Reporting<Layout> layout;
@@ -92,7 +92,7 @@ void RunCase(const Case& c, void (*apply)(Probe*, const ChildSpec&))
     if (std::is_same<Layout, CVerticalLayoutUI>::value) layout.SetChildAlign(c.align);
     else layout.SetChildVAlign(c.align);
     std::vector<Probe*> probes;
-    for (const ChildSpec& s : c.children) {
+    for (const ChildSetup& s : c.children) {
         Probe* p = new Probe();
         apply(p, s);
         layout.Add(p);
@@ -112,24 +112,24 @@ void RunCase(const Case& c, void (*apply)(Probe*, const ChildSpec&))
     EXPECT_EQ(c.required.cy, layout.required.cy);
 }
 
-ChildSpec Fixed(int axis) { ChildSpec s; s.fixed = axis; return s; }
-ChildSpec Stretch() { return ChildSpec(); }
-ChildSpec Padded(RECT p, int cross = 0) { ChildSpec s; s.padding = p; s.cross = cross; return s; }
+ChildSetup Fixed(int axis) { ChildSetup s; s.fixed = axis; return s; }
+ChildSetup Stretch() { return ChildSetup(); }
+ChildSetup Padded(RECT p, int cross = 0) { ChildSetup s; s.padding = p; s.cross = cross; return s; }
 
 } // namespace
 
 TEST(LayoutVertical, TableOfChildSizesPaddingsAndAlignment)
 {
-    ChildSpec minStretch;
+    ChildSetup minStretch;
     minStretch.minAxis = 80;
-    ChildSpec maxStretch;
+    ChildSetup maxStretch;
     maxStretch.maxAxis = 30;
-    ChildSpec estimated;
+    ChildSetup estimated;
     estimated.estimate = 40;
-    ChildSpec clampedFixed;
+    ChildSetup clampedFixed;
     clampedFixed.fixed = 10;
     clampedFixed.minAxis = 25;
-    ChildSpec right = Padded(RECT{0, 0, 7, 0}, 50);
+    ChildSetup right = Padded(RECT{0, 0, 7, 0}, 50);
     right.fixed = 20;
 
     const std::vector<Case> cases = {
@@ -179,16 +179,16 @@ TEST(LayoutVertical, TableOfChildSizesPaddingsAndAlignment)
 
 TEST(LayoutHorizontal, TableOfChildSizesPaddingsAndAlignment)
 {
-    ChildSpec minStretch;
+    ChildSetup minStretch;
     minStretch.minAxis = 80;
-    ChildSpec maxStretch;
+    ChildSetup maxStretch;
     maxStretch.maxAxis = 30;
-    ChildSpec estimatedFixed;
+    ChildSetup estimatedFixed;
     estimatedFixed.fixed = 10;
     estimatedFixed.estimate = 40;
-    ChildSpec vcenter = Padded(RECT{0, 0, 0, 0}, 20);
+    ChildSetup vcenter = Padded(RECT{0, 0, 0, 0}, 20);
     vcenter.fixed = 30;
-    ChildSpec bottom = Padded(RECT{0, 0, 0, 6}, 20);
+    ChildSetup bottom = Padded(RECT{0, 0, 0, 6}, 20);
     bottom.fixed = 30;
 
     const std::vector<Case> cases = {

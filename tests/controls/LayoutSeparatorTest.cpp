@@ -88,7 +88,7 @@ TEST(LayoutSeparator, DelayedModeTracksABandAndAppliesOnRelease)
     EXPECT_EQ(107, t.below->GetPos().top);
 }
 
-TEST(LayoutSeparator, FromTheSpecExampleOneStep)
+TEST(LayoutSeparator, OneStepMoveAppliesTheWholeDistance)
 {
     VerticalPane t(false);
     Window& w = *t.win;
@@ -161,6 +161,28 @@ TEST(LayoutSeparator, LostReleaseDoesNotListThePaneTwice)
     w.Paint();
     EXPECT_EQ(1, t.pane->postPaints);
     w.Up(50, 98);
+    t.pane->postPaints = 0;
+    w.Paint();
+    EXPECT_EQ(0, t.pane->postPaints);
+}
+
+TEST(LayoutSeparator, SecondPressWithoutAReleaseDoesNotListThePaneTwice)
+{
+    // A press whose release never reached the layout (it went to another control or window):
+    // the next press must not add a second entry, which would outlive the release.
+    VerticalPane t(false);
+    Window& w = *t.win;
+    UIEvent down;
+    down.type = EventButtonDown;
+    down.sender = t.pane;
+    down.mousePos = POINT{50, 98};
+    t.pane->Event(down);
+    t.pane->Event(down);
+    w.Paint();
+    EXPECT_EQ(1, t.pane->postPaints);
+    UIEvent up = down;
+    up.type = EventButtonUp;
+    t.pane->Event(up);
     t.pane->postPaints = 0;
     w.Paint();
     EXPECT_EQ(0, t.pane->postPaints);

@@ -175,7 +175,11 @@ void CWindowManagerUI::OnPaint()
 
     // After the layout: a move requested while a layout was pending would otherwise be deferred
     // again and its invalidation swallowed by this paint.
-    if (m_bFocusNeeded) SetNextTabControl(true);
+    if (m_bFocusNeeded) {
+        DeliveryGuard guard(this);
+        SetNextTabControl(true);
+        if (!guard.alive) return; // a "setfocus" receiver destroyed the window and this manager
+    }
 
     if (laidOut && m_bFirstLayout) {
         m_bFirstLayout = false;
