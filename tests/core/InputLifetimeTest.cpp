@@ -5,6 +5,8 @@
 
 #include <commctrl.h>
 
+#include "ui/controls/Button.h"
+
 using namespace inputtest;
 
 namespace {
@@ -275,6 +277,9 @@ TEST_F(InputCapture, LosingTheCaptureCountsAsTheRelease)
     ::SetCapture(other);  // another window (a modal loop, a drag helper) takes the capture
     EXPECT_EQ(log.Trace(), "A.up");
     EXPECT_FALSE(pm().IsCaptured());
+    ASSERT_EQ(log.events.size(), 1u);
+    EXPECT_EQ(log.events[0].pt.x, -1);  // released nowhere: the press is cancelled
+    EXPECT_EQ(log.events[0].pt.y, -1);
 
     // Hover works again and a late button-up reaches nobody.
     ::ReleaseCapture();
@@ -325,4 +330,27 @@ TEST_F(InputLifetime, EventDelegateThatDeletesItsOwnControl)
     window->Mouse(WM_LBUTTONUP, 20, 20);
     EXPECT_FALSE(pm().IsCaptured());
     EXPECT_EQ(pm().GetFocus(), nullptr);
+}
+
+TEST_F(InputCapture, ButtonHeldWhenTheCaptureIsLostDoesNotClick)
+{
+    TestReceiver receiver;
+    pm().AddNotifier(&receiver);
+    CButtonUI* button = new CButtonUI;
+    root->Add(button);
+    button->SetPos(Rc(10, 60, 90, 90), false);
+    HWND other = ::CreateWindowExW(0, L"STATIC", L"other", WS_POPUP, 0, 0, 50, 50, nullptr, nullptr, nullptr,
+                                   nullptr);
+
+    window->Mouse(WM_LBUTTONDOWN, 20, 70, MK_LBUTTON);
+    ::SetCapture(other);
+    ::ReleaseCapture();
+    window->Mouse(WM_LBUTTONUP, 20, 70);
+    EXPECT_EQ(receiver.Types(), L"setfocus");
+
+    // An ordinary press and release still clicks.
+    window->Mouse(WM_LBUTTONDOWN, 20, 70, MK_LBUTTON);
+    window->Mouse(WM_LBUTTONUP, 20, 70);
+    EXPECT_EQ(receiver.Types(), L"setfocus click");
+    ::DestroyWindow(other);
 }

@@ -641,3 +641,26 @@ TEST_F(InputMouse, TooltipTextExpandsLanguageTokens)
     EXPECT_STREQ(text, L"Choose a folder");
     CWindowManagerUI::RemoveAllMultiLanguageString();
 }
+
+TEST_F(InputKeys, RichEditThatTakesTabKeepsIt)
+{
+    struct Case
+    {
+        const wchar_t* cls;
+        bool wantTab;
+        bool moves;
+    };
+    const Case cases[] = {
+        { L"TestRichEdit", true, false },  // takes Tab itself
+        { L"TestRichEdit", false, true },  // a rich edit that does not
+        { L"TestBox", true, true },        // only rich edits may keep it
+    };
+    for (const Case& c : cases) {
+        a->m_class = c.cls;
+        a->m_wantTab = c.wantTab;
+        pm().SetFocus(a, false);
+        SetShift(false);
+        EXPECT_EQ(Translate(hwnd, WM_KEYDOWN, VK_TAB), c.moves);
+        EXPECT_EQ(pm().GetFocus(), c.moves ? static_cast<CControlUI*>(b) : a);
+    }
+}

@@ -131,6 +131,12 @@ public:
     static void operator delete(void* p, std::size_t size) { GuardedMemory::Free(p, size); }
 
     LPCWSTR GetClass() const override { return m_class.c_str(); }
+    LPVOID GetInterface(LPCWSTR name) override
+    {
+        if (m_wantTab && std::wstring(name) == L"WantTab")
+            return this;
+        return CControlUI::GetInterface(name);
+    }
     UINT GetControlFlags() const override { return m_flags; }
     bool Activate() override
     {
@@ -156,6 +162,7 @@ public:
     EventLog* m_log;
     UINT m_flags;
     std::wstring m_class = L"TestBox";
+    bool m_wantTab = false;
     std::function<void(UIEvent&)> onEvent;
 };
 

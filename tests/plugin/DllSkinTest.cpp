@@ -57,6 +57,13 @@ protected:
         RECT r = wizard_->rect();
         return {r.right - r.left, r.bottom - r.top};
     }
+    static int Dpi()
+    {
+        HDC screen = GetDC(nullptr);
+        int dpi = GetDeviceCaps(screen, LOGPIXELSX);
+        ReleaseDC(nullptr, screen);
+        return dpi;
+    }
     HWND SkinWindow() { return FindWindowExW(wizard_->host(), nullptr, L"VantrelProInstallerUI", nullptr); }
     void ExpectRestored()
     {
@@ -77,14 +84,16 @@ protected:
 
 TEST_F(Plugin, AttachAnswersOkWithTheLayoutOfTheLanguage)
 {
+    // The layout's size is authored at 96 DPI and scaled for the window's DPI.
     struct Case {
         const wchar_t* language;
         LONG cx, cy;
     } cases[] = {{L"1033", 640, 400}, {L"2052", 600, 380}, {L"1031", 640, 400}, {L"", 640, 400}};
+    const int dpi = Dpi();
     for (const Case& c : cases) {
         ASSERT_EQ(Attach(c.language), L"ok");
-        EXPECT_EQ(HostSize().cx, c.cx);
-        EXPECT_EQ(HostSize().cy, c.cy);
+        EXPECT_EQ(HostSize().cx, MulDiv(c.cx, dpi, 96)) << dpi;
+        EXPECT_EQ(HostSize().cy, MulDiv(c.cy, dpi, 96)) << dpi;
         EXPECT_NE(SkinWindow(), nullptr);
         EXPECT_FALSE(wizard_->visible(IdNext));
         EXPECT_EQ(wizard_->text(IdHeaderTitle), L"");
@@ -113,7 +122,7 @@ TEST_F(Plugin, SecondAttachSuspendShowPageAndDetach)
     EXPECT_TRUE(wizard_->visible(IdPage));
     Call(L"ShowPage", {L"finish", H(wizard_->page()), L"Done", L""});
     EXPECT_TRUE(IsWindowVisible(SkinWindow()));
-    EXPECT_EQ(HostSize().cx, 640);
+    EXPECT_EQ(HostSize().cx, MulDiv(640, Dpi(), 96));
     Pump(250);
     EXPECT_FALSE(wizard_->visible(IdNext));
     Call(L"Detach", {});

@@ -150,9 +150,10 @@ TEST_F(SkinWindow, BuildsTheLayoutOverTheHost)
     wchar_t className[64] = {};
     GetClassNameW(TheSkin()->GetHwnd(), className, 64);
     EXPECT_STREQ(className, L"VantrelProInstallerUI");
-    EXPECT_EQ(WindowSize(wizard_->host()).cx, 640);
-    EXPECT_EQ(WindowSize(wizard_->host()).cy, 400);
-    EXPECT_EQ(WindowSize(TheSkin()->GetHwnd()).cx, 640);
+    const int dpi = GetWindowDpi(wizard_->host());
+    EXPECT_EQ(WindowSize(wizard_->host()).cx, MulDiv(640, dpi, 96));
+    EXPECT_EQ(WindowSize(wizard_->host()).cy, MulDiv(400, dpi, 96));
+    EXPECT_EQ(WindowSize(TheSkin()->GetHwnd()).cx, MulDiv(640, dpi, 96));
     EXPECT_EQ(Text(Find(L"version")), L"v1.2");
 }
 
@@ -444,7 +445,7 @@ TEST_F(SkinWindow, DpiChangeRebuildsFromTheLayout)
     EXPECT_FALSE(IsWindow(before));
     EXPECT_EQ(Text(Find(L"title")), L"Choose");
     EXPECT_TRUE(Find(L"directoryControls")->IsVisible());
-    EXPECT_EQ(WindowSize(wizard_->host()).cx, 640);
+    EXPECT_EQ(WindowSize(wizard_->host()).cx, MulDiv(640, GetWindowDpi(wizard_->host()), 96));
 }
 
 #endif  // VANTREL_TOOLKIT_SKIN

@@ -699,15 +699,17 @@ bool CWindowManagerUI::OnMouseHover(WPARAM wParam, LPARAM lParam, DeliveryGuard&
 void CWindowManagerUI::OnCaptureLost(DeliveryGuard& guard)
 {
     // Another window (or a modal loop) took the capture while a button was held: nothing will send
-    // the button-up here any more, so the pressed control gets it now.
+    // the button-up here any more, so the pressed control gets it now. The release happens nowhere
+    // (point -1, -1), so the press is cancelled, as native controls do, rather than completed: a
+    // button under the pointer must not click because a dialog popped up.
     m_bMouseCapture = false;
     CControlUI* pressed = m_pEventClick;
     m_pEventClick = nullptr;
     if (pressed == nullptr)
         return;
     guard.watched[WatchExtra] = pressed;
-    UIEvent event = MakeEvent(EventButtonUp, pressed, m_ptLastMousePos, MapKeyState(), 0, 0);
-    event.lParam = LParamFromPoint(m_ptLastMousePos);
+    const POINT nowhere = { -1, -1 };
+    UIEvent event = MakeEvent(EventButtonUp, pressed, nowhere, MapKeyState(), 0, -1);
     pressed->Event(event);
 }
 

@@ -7,6 +7,7 @@
 
 #include "ui/core/ParseUtil.h"
 #include "ui/draw/DrawEngine.h"
+#include "ui/core/ResourcePath.h"
 #include "ui/draw/ImageData.h"
 
 namespace SkinUI {
@@ -14,12 +15,6 @@ namespace SkinUI {
 namespace {
 
 HINSTANCE g_hInstance = nullptr;
-
-CUIString& ResourcePathStore()
-{
-    static CUIString s_path;
-    return s_path;
-}
 
 // Upper bound on token replacements in one expansion: far above any real text, and it stops a text
 // whose expansion keeps producing its own token.
@@ -114,18 +109,12 @@ HINSTANCE CWindowManagerUI::GetResourceInstance()
 
 const CUIString& CWindowManagerUI::GetResourcePath()
 {
-    return ResourcePathStore();
+    return GetSharedResourcePath();
 }
 
 void CWindowManagerUI::SetResourcePath(LPCWSTR pStrPath)
 {
-    CUIString& path = ResourcePathStore();
-    path = pStrPath;
-    int len = path.GetLength();
-    if (len > 0) {
-        wchar_t last = path.GetAt(len - 1);
-        if (last != L'\\' && last != L'/') path += L'\\';
-    }
+    SetSharedResourcePath(pStrPath);
 }
 
 bool CWindowManagerUI::GetHSL(short* H, short* S, short* L)

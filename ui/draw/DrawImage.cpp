@@ -89,6 +89,51 @@ void DrawMiddle(const PieceCopier& copier, const RECT& target, const RECT& paint
     }
 }
 
+// The memory DC that holds the source bitmap, made once: creating one per draw costs more
+// than a small nine-part image itself. A nested draw (none is expected) gets a DC of its own.
+class SourceDC
+{
+public:
+    explicit SourceDC(HDC compatible)
+    {
+        static Shared shared;
+        if (shared.dc != nullptr && !shared.busy) {
+            m_dc = shared.dc;
+            m_shared = &shared;
+            shared.busy = true;
+        } else {
+            m_dc = CreateCompatibleDC(compatible);
+        }
+    }
+    ~SourceDC()
+    {
+        if (m_shared != nullptr)
+            m_shared->busy = false;
+        else if (m_dc != nullptr)
+            DeleteDC(m_dc);
+    }
+    SourceDC(const SourceDC&) = delete;
+    SourceDC& operator=(const SourceDC&) = delete;
+    HDC Get() const { return m_dc; }
+
+private:
+    struct Shared
+    {
+        HDC dc = CreateCompatibleDC(nullptr);
+        bool busy = false;
+        Shared() = default;
+        Shared(const Shared&) = delete;
+        Shared& operator=(const Shared&) = delete;
+        ~Shared()
+        {
+            if (dc != nullptr)
+                DeleteDC(dc);
+        }
+    };
+    HDC m_dc = nullptr;
+    Shared* m_shared = nullptr;
+};
+
 } // namespace
 
 void CDrawEngine::DrawImage(HDC hDC, HBITMAP hBitmap, const RECT& dest, const RECT& paint, const RECT& source,
@@ -96,10 +141,13 @@ void CDrawEngine::DrawImage(HDC hDC, HBITMAP hBitmap, const RECT& dest, const RE
 {
     if (hDC == nullptr || hBitmap == nullptr)
         return;
-    HDC memory = CreateCompatibleDC(hDC);
+    SourceDC holder(hDC);
+    HDC memory = holder.Get();
     if (memory == nullptr)
         return;
     HGDIOBJ old = SelectObject(memory, hBitmap);
+    if (old == nullptr)
+        return; // the bitmap is selected into another DC
     SetStretchBltMode(hDC, COLORONCOLOR);
 
     const PieceCopier copier(hDC, memory, alpha || fade < 255, fade);
@@ -148,7 +196,6 @@ void CDrawEngine::DrawImage(HDC hDC, HBITMAP hBitmap, const RECT& dest, const RE
     }
 
     SelectObject(memory, old);
-    DeleteDC(memory);
 }
 
 } // namespace SkinUI

@@ -6,7 +6,7 @@
 #include <cwctype>
 
 #include "ui/core/UIString.h"
-#include "ui/core/WindowManager.h"
+#include "ui/core/ResourcePath.h"
 
 // SSE2 scans for the long plain runs (attribute values, UTF-8 that is ASCII). MSVC compiles the
 // intrinsics for x86 as they are; GCC and Clang get them per function, so the rest of the build
@@ -563,7 +563,7 @@ bool CXmlDocument::LoadFromString(LPCWSTR text)
 bool CXmlDocument::LoadFromFile(LPCWSTR fileName, XmlEncoding encoding)
 {
     Release();
-    CUIString path = CWindowManagerUI::GetResourcePath();
+    CUIString path = GetSharedResourcePath();
     path += fileName;
     FileHandle file(::CreateFileW(path.GetData(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                   FILE_ATTRIBUTE_NORMAL, nullptr));

@@ -1,0 +1,197 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/controls/ControlTestUtil.h"
+#include "ui/controls/ChildLayout.h"
+#include "ui/controls/Container.h"
+#include "ui/core/WindowManager.h"
+#include "ui/markup/DialogBuilder.h"
+
+using namespace SkinUI;
+using ControlTest::Probe;
+
+namespace {
+
+class ProbeFactory : public IDialogBuilderCallback
+{
+public:
+    CControlUI* CreateControl(LPCWSTR pstrClass) override
+    {
+        return wcscmp(pstrClass, L"Probe") == 0 ? new Probe : nullptr;
+    }
+};
+
+// Points the resource path at the fixtures for one test.
+class FixturePath
+{
+public:
+    FixturePath() : m_saved(CWindowManagerUI::GetResourcePath()) { CWindowManagerUI::SetResourcePath(SKINUI_FIXTURES_DIR); }
+    ~FixturePath() { CWindowManagerUI::SetResourcePath(m_saved.GetData()); }
+
+private:
+    CUIString m_saved;
+};
+
+CContainerUI* AsContainer(CControlUI* c)
+{
+    return c != nullptr ? static_cast<CContainerUI*>(c->GetInterface(L"Container")) : nullptr;
+}
+
+std::vector<std::wstring> Names(CContainerUI* c)
+{
+    std::vector<std::wstring> names;
+    for (int i = 0; i < c->GetCount(); ++i) names.push_back(c->GetItemAt(i)->GetName().GetData());
+    return names;
+}
+
+TEST(BuilderInclude, CountInsertsThatManyCopiesIntoTheSameContainer)
+{
+    FixturePath path;
+    ProbeFactory factory;
+    CDialogBuilder builder;
+    CControlUI* root = builder.Create(L"<Window><VerticalLayout name=\"list\">"
+                                      L"<Label name=\"before\"/>"
+                                      L"<Include source=\"builder\\item.xml\" count=\"3\"/>"
+                                      L"<Include source=\"builder\\item.xml\" count=\"0\"/>"
+                                      L"<Include source=\"builder\\item.xml\" count=\"-2\"/>"
+                                      L"<Include count=\"2\"/>"
+                                      L"<Include source=\"builder\\missing.xml\" count=\"2\"/>"
+                                      L"<Include/>"
+                                      L"<Label name=\"after\"/>"
+                                      L"</VerticalLayout></Window>",
+                                      &factory);
+    CContainerUI* list = AsContainer(root);
+    ASSERT_NE(nullptr, list);
+    EXPECT_EQ((std::vector<std::wstring>{L"before", L"row", L"", L"row", L"", L"row", L"", L"after"}), Names(list));
+    EXPECT_TRUE(list->GetItemAt(2)->GetText() == L"copy");
+    EXPECT_STREQ(L"Probe", list->GetItemAt(1)->GetClass()); // the callback reaches included layouts
+    root->Delete();
+}
+
+TEST(BuilderInclude, WithoutAParentIncludedControlsDoNotLeak)
+{
+    FixturePath path;
+    const int before = Probe::Live();
+    ProbeFactory factory;
+    CDialogBuilder builder;
+    CControlUI* root = builder.Create(L"<Window><Include source=\"builder\\item.xml\" count=\"2\"/>"
+                                      L"<Label name=\"first\"/></Window>",
+                                      &factory);
+    ASSERT_NE(nullptr, root);
+    EXPECT_TRUE(root->GetName() == L"first"); // an Include never is the first result
+    EXPECT_EQ(before, Probe::Live());
+    root->Delete();
+}
+
+TEST(BuilderInclude, SelfAndMutualInclusionStopAtTheNestingBound)
+{
+    FixturePath path;
+    const int before = Probe::Live();
+    ProbeFactory factory;
+    struct Case
+    {
+        const wchar_t* file;
+    } cases[] = {{L"builder\\self_include.xml"}, {L"builder\\mutual_a.xml"}};
+    for (const Case& c : cases) {
+        CContainerUI holder;
+        holder.SetDelayedDestroy(false);
+        CDialogBuilder builder;
+        builder.Create(c.file, &factory, nullptr, &holder);
+        // Every nested build added one Probe to the holder until the bound stopped it.
+        EXPECT_EQ(static_cast<int>(CDialogBuilder::MaxBuildNesting), holder.GetCount());
+        EXPECT_EQ(before + holder.GetCount(), Probe::Live());
+    }
+    EXPECT_EQ(before, Probe::Live());
+
+    // The bound is per nesting, not per process: a later build works normally.
+    CContainerUI holder;
+    CDialogBuilder builder;
+    builder.Create(L"builder\\item.xml", &factory, nullptr, &holder);
+    EXPECT_EQ(2, holder.GetCount());
+}
+
+TEST(BuilderInclude, ChildLayoutNamingItselfStopsAtTheNestingBound)
+{
+    FixturePath path;
+    CWindowManagerUI manager;
+    CContainerUI holder;
+    holder.SetManager(&manager, nullptr, false);
+    CChildLayoutUI* child = new CChildLayoutUI;
+    child->SetLayoutFile(L"builder\\child_self.xml");
+    ASSERT_TRUE(holder.Add(child)); // attaching initialises it, which builds its file
+
+    int depth = 0;
+    CControlUI* level = child;
+    while (level != nullptr && wcscmp(level->GetClass(), L"ChildLayout") == 0) {
+        ++depth;
+        level = static_cast<CChildLayoutUI*>(level)->GetItemAt(0);
+    }
+    EXPECT_GT(depth, 1);
+    EXPECT_LE(depth, static_cast<int>(CDialogBuilder::MaxBuildNesting));
+    holder.SetDelayedDestroy(false);
+    holder.RemoveAll();
+}
+
+TEST(BuilderResources, BrokenImagesAreSkippedSilently)
+{
+    FixturePath path;
+    CWindowManagerUI manager;
+    CDialogBuilder builder;
+    CControlUI* root = builder.Create(L"<Window><Image name=\"builder\\broken.png\"/><Image name=\"builder\\green.png\"/>"
+                                      L"<VerticalLayout><Control bkimage=\"builder\\broken.png\"/>"
+                                      L"<Control bkimage=\"file='builder\\missing.png' corner='1,1,1,1'\"/>"
+                                      L"</VerticalLayout></Window>",
+                                      nullptr, &manager, nullptr);
+    CContainerUI* top = AsContainer(root);
+    ASSERT_NE(nullptr, top);
+    EXPECT_EQ(nullptr, manager.GetImage(L"builder\\broken.png"));
+    EXPECT_NE(nullptr, manager.GetImage(L"builder\\green.png"));
+    ASSERT_EQ(2, top->GetCount());
+    EXPECT_STREQ(L"builder\\broken.png", top->GetItemAt(0)->GetBkImage());
+
+    // Attached and painted, the broken pictures draw nothing and stop nothing.
+    manager.InitControls(root);
+    ControlTest::Dib dib(50, 50);
+    top->SetPos(ControlTest::Rc(0, 0, 50, 50));
+    EXPECT_TRUE(top->DoPaint(dib.dc, ControlTest::Rc(0, 0, 50, 50), nullptr));
+    EXPECT_EQ(0u, dib.Rgb(25, 25));
+    root->SetManager(nullptr, nullptr, false);
+    root->Delete();
+}
+
+LRESULT CALLBACK PlainProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    return DefWindowProcW(hwnd, msg, wParam, lParam);
+}
+
+TEST(BuilderResources, RootAttributesGoToTheWindowOnlyForWindowRoots)
+{
+    WNDCLASSW wc = {};
+    wc.lpfnWndProc = PlainProc;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.lpszClassName = L"BuilderRootAttributeHost";
+    RegisterClassW(&wc);
+    HWND hwnd = CreateWindowExW(0, wc.lpszClassName, L"", WS_POPUP, 0, 0, 100, 100, nullptr, nullptr, wc.hInstance,
+                                nullptr);
+    ASSERT_NE(nullptr, hwnd);
+    {
+        CWindowManagerUI manager;
+        manager.Init(hwnd);
+        CDialogBuilder other;
+        CControlUI* ignored = other.Create(L"<Dialog size=\"300,200\"><Label/></Dialog>", nullptr, &manager, nullptr);
+        EXPECT_EQ(0, manager.GetInitSize().cx);
+        ignored->Delete();
+
+        CDialogBuilder builder;
+        CControlUI* root = builder.Create(L"<window size=\"320,240\"><Label/></window>", nullptr, &manager, nullptr);
+        ASSERT_NE(nullptr, root);
+        EXPECT_EQ(320, manager.GetInitSize().cx);
+        EXPECT_EQ(240, manager.GetInitSize().cy);
+        root->Delete();
+    }
+    DestroyWindow(hwnd);
+}
+
+} // namespace

@@ -1,0 +1,42 @@
+#include "ui/controls/ChildLayout.h"
+
+#include <cwchar>
+
+#include "ui/markup/DialogBuilder.h"
+
+namespace SkinUI {
+
+LPCWSTR CChildLayoutUI::GetClass() const { return L"ChildLayout"; }
+
+LPVOID CChildLayoutUI::GetInterface(LPCWSTR pstrName)
+{
+    if (pstrName != nullptr && wcscmp(pstrName, L"ChildLayout") == 0) return static_cast<CChildLayoutUI*>(this);
+    return CControlUI::GetInterface(pstrName);
+}
+
+void CChildLayoutUI::Init()
+{
+    if (m_sLayoutFile.IsEmpty()) return;
+    // The scope spans the build and the Add, whose initialisation builds nested child layouts:
+    // a layout that contains itself stops at the nesting bound instead of exhausting the stack.
+    CDialogBuilder::NestingScope scope;
+    if (!scope.IsAllowed()) return;
+    CDialogBuilder builder;
+    CControlUI* pControl = builder.Create(m_sLayoutFile.GetData(), nullptr, m_pManager, nullptr);
+    if (pControl != nullptr) {
+        if (!Add(pControl)) pControl->Delete();
+    } else {
+        RemoveAll();
+    }
+}
+
+void CChildLayoutUI::SetAttribute(LPCWSTR pstrName, LPCWSTR pstrValue)
+{
+    if (pstrName != nullptr && wcscmp(pstrName, L"xmlfile") == 0) {
+        SetLayoutFile(pstrValue);
+    } else {
+        CContainerUI::SetAttribute(pstrName, pstrValue);
+    }
+}
+
+} // namespace SkinUI

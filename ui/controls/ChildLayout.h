@@ -1,0 +1,29 @@
+#pragma once
+
+#include "ui/controls/Container.h"
+
+namespace SkinUI {
+
+// Container that fills itself with the control tree of another layout file when initialised.
+class CChildLayoutUI : public CContainerUI
+{
+public:
+    // "ChildLayout".
+    LPCWSTR GetClass() const override;
+    // This control for "ChildLayout"; otherwise the plain control answer (no container names).
+    LPVOID GetInterface(LPCWSTR pstrName) override;
+    // Builds the layout file (if any) and adds its control; no DoInit, no OnInit.
+    void Init() override;
+    // "xmlfile": SetLayoutFile; other names go to the container.
+    void SetAttribute(LPCWSTR pstrName, LPCWSTR pstrValue) override;
+
+    // Stores the layout file name; nothing is built until Init.
+    void SetLayoutFile(LPCWSTR pstrFilename) { m_sLayoutFile = pstrFilename; }
+    // The layout file name.
+    const CUIString& GetLayoutFile() const { return m_sLayoutFile; }
+
+private:
+    CUIString m_sLayoutFile;
+};
+
+} // namespace SkinUI

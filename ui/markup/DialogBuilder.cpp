@@ -1,0 +1,317 @@
+#include "ui/markup/DialogBuilder.h"
+
+#include <cstdlib>
+#include <cwchar>
+
+#include "ui/controls/Container.h"
+#include "ui/controls/HorizontalLayout.h"
+#include "ui/controls/TreeView.h"
+#include "ui/core/UIString.h"
+#include "ui/core/WindowManager.h"
+
+namespace SkinUI {
+
+namespace {
+
+// Nesting of builds in progress on the GUI thread (included and child layouts).
+int g_buildNesting = 0;
+
+bool EqualsNoCase(LPCWSTR a, LPCWSTR b)
+{
+    if (a == nullptr || b == nullptr) return false;
+    for (;; ++a, ++b) {
+        wchar_t ca = *a;
+        wchar_t cb = *b;
+        if (ca >= L'A' && ca <= L'Z') ca = static_cast<wchar_t>(ca - L'A' + L'a');
+        if (cb >= L'A' && cb <= L'Z') cb = static_cast<wchar_t>(cb - L'A' + L'a');
+        if (ca != cb) return false;
+        if (ca == L'\0') return true;
+    }
+}
+
+bool IsResourceTag(LPCWSTR name)
+{
+    return EqualsNoCase(name, L"Image") || EqualsNoCase(name, L"Font") || EqualsNoCase(name, L"Default") ||
+           EqualsNoCase(name, L"MultiLanguage");
+}
+
+bool IsTrueNoCase(LPCWSTR value) { return EqualsNoCase(value, L"true"); }
+
+// The value of the first attribute whose name equals `name` exactly, read whole; null when absent.
+LPCWSTR FindAttribute(const CXmlNode& node, LPCWSTR name)
+{
+    const int count = node.GetAttributeCount();
+    for (int i = 0; i < count; ++i) {
+        if (wcscmp(node.GetAttributeName(i), name) == 0) return node.GetAttributeValue(i);
+    }
+    return nullptr;
+}
+
+// A control nothing will own: destroyed while it still knows the manager, so that names it
+// registered while its attributes were applied leave the registry with it.
+void DiscardControl(CControlUI* pControl, CWindowManagerUI* pManager)
+{
+    if (pControl == nullptr) return;
+    if (pManager != nullptr) pControl->SetManager(pManager, nullptr, false);
+    pControl->Delete();
+}
+
+} // namespace
+
+CDialogBuilder::NestingScope::NestingScope() { ++g_buildNesting; }
+
+CDialogBuilder::NestingScope::~NestingScope() { --g_buildNesting; }
+
+bool CDialogBuilder::NestingScope::IsAllowed() const { return g_buildNesting <= MaxBuildNesting; }
+
+CDialogBuilder::CDialogBuilder() : m_pCallback(nullptr) {}
+
+CControlUI* CDialogBuilder::Create(LPCWSTR pstrLayout, IDialogBuilderCallback* pCallback, CWindowManagerUI* pManager,
+                                   CControlUI* pParent)
+{
+    if (pstrLayout == nullptr) return nullptr;
+    // Too deep already: do not even load.
+    if (g_buildNesting >= MaxBuildNesting) return nullptr;
+    const bool loaded = pstrLayout[0] == L'<' ? m_xml.LoadFromString(pstrLayout)
+                                              : m_xml.LoadFromFile(pstrLayout, EncodingUtf8);
+    if (!loaded) return nullptr;
+    return Create(pCallback, pManager, pParent);
+}
+
+CControlUI* CDialogBuilder::Create(IDialogBuilderCallback* pCallback, CWindowManagerUI* pManager, CControlUI* pParent)
+{
+    NestingScope scope;
+    if (!scope.IsAllowed()) return nullptr;
+
+    m_pCallback = pCallback;
+    CXmlNode root = m_xml.GetRoot();
+    if (!root.IsValid()) return nullptr;
+
+    if (pManager != nullptr) {
+        RegisterResources(root, pManager);
+        if (EqualsNoCase(root.GetName(), L"Window") && pManager->GetPaintWindow() != nullptr) {
+            const int count = root.GetAttributeCount();
+            for (int i = 0; i < count; ++i) {
+                pManager->SetWindowAttribute(root.GetAttributeName(i), root.GetAttributeValue(i));
+            }
+        }
+    }
+    return BuildControls(root, pParent, pManager);
+}
+
+void CDialogBuilder::RegisterResources(const CXmlNode& root, CWindowManagerUI* pManager)
+{
+    for (CXmlNode node = root.GetChild(); node.IsValid(); node = node.GetSibling()) {
+        LPCWSTR tag = node.GetName();
+        const int count = node.GetAttributeCount();
+        if (EqualsNoCase(tag, L"Image")) {
+            LPCWSTR name = nullptr;
+            LPCWSTR type = nullptr;
+            DWORD mask = 0;
+            bool shared = false;
+            for (int i = 0; i < count; ++i) {
+                LPCWSTR attr = node.GetAttributeName(i);
+                LPCWSTR value = node.GetAttributeValue(i);
+                if (EqualsNoCase(attr, L"name")) {
+                    name = value;
+                } else if (EqualsNoCase(attr, L"restype")) {
+                    type = value;
+                } else if (EqualsNoCase(attr, L"mask")) {
+                    if (*value == L'#') ++value;
+                    mask = static_cast<DWORD>(wcstoul(value, nullptr, 16));
+                } else if (EqualsNoCase(attr, L"shared")) {
+                    shared = IsTrueNoCase(value);
+                }
+            }
+            if (name != nullptr && *name != L'\0') pManager->AddImage(name, type, mask, false, shared);
+        } else if (EqualsNoCase(tag, L"Font")) {
+            int id = -1;
+            LPCWSTR face = nullptr;
+            int size = 12;
+            bool bold = false;
+            bool underline = false;
+            bool italic = false;
+            bool isDefault = false;
+            bool shared = false;
+            for (int i = 0; i < count; ++i) {
+                LPCWSTR attr = node.GetAttributeName(i);
+                LPCWSTR value = node.GetAttributeValue(i);
+                if (EqualsNoCase(attr, L"id")) {
+                    id = static_cast<int>(wcstol(value, nullptr, 10));
+                } else if (EqualsNoCase(attr, L"name")) {
+                    face = value;
+                } else if (EqualsNoCase(attr, L"size")) {
+                    size = static_cast<int>(wcstol(value, nullptr, 10));
+                } else if (EqualsNoCase(attr, L"bold")) {
+                    bold = IsTrueNoCase(value);
+                } else if (EqualsNoCase(attr, L"underline")) {
+                    underline = IsTrueNoCase(value);
+                } else if (EqualsNoCase(attr, L"italic")) {
+                    italic = IsTrueNoCase(value);
+                } else if (EqualsNoCase(attr, L"default")) {
+                    isDefault = IsTrueNoCase(value);
+                } else if (EqualsNoCase(attr, L"shared")) {
+                    shared = IsTrueNoCase(value);
+                }
+            }
+            if (id >= 0 && face != nullptr && *face != L'\0') {
+                pManager->AddFont(id, face, size, bold, underline, italic, shared);
+                if (isDefault) pManager->SetDefaultFont(face, size, bold, underline, italic, shared);
+            }
+        } else if (EqualsNoCase(tag, L"Default")) {
+            LPCWSTR name = nullptr;
+            LPCWSTR value = L"";
+            bool shared = false;
+            for (int i = 0; i < count; ++i) {
+                LPCWSTR attr = node.GetAttributeName(i);
+                if (EqualsNoCase(attr, L"name")) {
+                    name = node.GetAttributeValue(i);
+                } else if (EqualsNoCase(attr, L"value")) {
+                    value = node.GetAttributeValue(i);
+                } else if (EqualsNoCase(attr, L"shared")) {
+                    shared = IsTrueNoCase(node.GetAttributeValue(i));
+                }
+            }
+            if (name != nullptr && *name != L'\0') pManager->AddDefaultAttributeList(name, value, shared);
+        } else if (EqualsNoCase(tag, L"MultiLanguage")) {
+            int id = -1;
+            LPCWSTR value = nullptr;
+            for (int i = 0; i < count; ++i) {
+                LPCWSTR attr = node.GetAttributeName(i);
+                if (EqualsNoCase(attr, L"id")) {
+                    id = static_cast<int>(wcstol(node.GetAttributeValue(i), nullptr, 10));
+                } else if (EqualsNoCase(attr, L"value")) {
+                    value = node.GetAttributeValue(i);
+                }
+            }
+            if (id >= 0 && value != nullptr && *value != L'\0') CWindowManagerUI::AddMultiLanguageString(id, value);
+        }
+    }
+}
+
+void CDialogBuilder::ApplyElementAttributes(CControlUI* pControl, const CXmlNode& node, CWindowManagerUI* pManager)
+{
+    if (pManager != nullptr) {
+        pControl->SetManager(pManager, nullptr, false);
+        LPCWSTR defaults = pManager->GetDefaultAttributeList(node.GetName());
+        if (defaults != nullptr) pControl->ApplyAttributeList(defaults);
+    }
+    const int count = node.GetAttributeCount();
+    for (int i = 0; i < count; ++i) pControl->SetAttribute(node.GetAttributeName(i), node.GetAttributeValue(i));
+}
+
+CControlUI* CDialogBuilder::BuildControls(const CXmlNode& element, CControlUI* pParent, CWindowManagerUI* pManager)
+{
+    IContainerUI* pContainer = nullptr;
+    bool containerAsked = false;
+    CControlUI* pReturn = nullptr;
+
+    for (CXmlNode node = element.GetChild(); node.IsValid(); node = node.GetSibling()) {
+        LPCWSTR pstrClass = node.GetName();
+        if (IsResourceTag(pstrClass)) continue;
+        if (EqualsNoCase(pstrClass, L"Include")) {
+            BuildInclude(node, pParent, pManager);
+            continue;
+        }
+        if (EqualsNoCase(pstrClass, L"TreeNode")) {
+            if (!BuildTreeNode(node, pParent, pManager)) return nullptr;
+            continue;
+        }
+
+        CControlUI* pControl = CreateControlByTag(pstrClass);
+        if (pControl == nullptr && m_pCallback != nullptr) pControl = m_pCallback->CreateControl(pstrClass);
+        if (pControl == nullptr) continue;
+
+        if (node.HasChildren()) BuildControls(node, pControl, pManager);
+
+        if (pParent != nullptr) {
+            LPCWSTR cover = FindAttribute(node, L"cover");
+            CTreeNodeUI* pParentNode = nullptr;
+            if (cover != nullptr && wcscmp(cover, L"true") == 0) {
+                // A cover it replaces is deleted; let it leave the manager's registry too.
+                CControlUI* pOldCover = pParent->GetCover();
+                if (pOldCover != nullptr && pManager != nullptr) pOldCover->SetManager(pManager, pParent, false);
+                pParent->SetCover(pControl);
+            } else if ((pParentNode = static_cast<CTreeNodeUI*>(pParent->GetInterface(L"TreeNode"))) != nullptr) {
+                if (!pParentNode->GetTreeNodeRow()->Add(pControl)) {
+                    DiscardControl(pControl, pManager);
+                    continue;
+                }
+            } else {
+                if (!containerAsked) {
+                    pContainer = static_cast<IContainerUI*>(pParent->GetInterface(L"IContainer"));
+                    containerAsked = true;
+                }
+                if (pContainer == nullptr) {
+                    // Nothing can hold it: the level ends here and the control must not leak.
+                    DiscardControl(pControl, pManager);
+                    return nullptr;
+                }
+                if (!pContainer->Add(pControl)) {
+                    DiscardControl(pControl, pManager);
+                    continue;
+                }
+            }
+        }
+
+        ApplyElementAttributes(pControl, node, pManager);
+        if (pManager != nullptr) pControl->SetManager(nullptr, nullptr, false);
+
+        if (pReturn == nullptr) {
+            pReturn = pControl;
+        } else if (pParent == nullptr) {
+            // Only the first top-level control reaches the caller; later ones would be lost.
+            DiscardControl(pControl, pManager);
+        }
+    }
+    return pReturn;
+}
+
+bool CDialogBuilder::BuildTreeNode(const CXmlNode& node, CControlUI* pParent, CWindowManagerUI* pManager)
+{
+    // A tree node needs a parent to ask for a node or a view; without one the element is skipped.
+    if (pParent == nullptr) return true;
+
+    CTreeNodeUI* pParentNode = static_cast<CTreeNodeUI*>(pParent->GetInterface(L"TreeNode"));
+    CTreeNodeUI* pNode = new CTreeNodeUI(nullptr);
+    if (pParentNode != nullptr && !pParentNode->Add(pNode)) {
+        pNode->Delete();
+        return true;
+    }
+
+    ApplyElementAttributes(pNode, node, pManager);
+    if (node.HasChildren()) BuildControls(node, pNode, pManager);
+
+    if (pParentNode == nullptr) {
+        CTreeViewUI* pView = static_cast<CTreeViewUI*>(pParent->GetInterface(L"TreeView"));
+        if (pView == nullptr) {
+            DiscardControl(pNode, pManager);
+            return false;
+        }
+        if (!pView->Add(pNode)) DiscardControl(pNode, pManager);
+    }
+    return true;
+}
+
+void CDialogBuilder::BuildInclude(const CXmlNode& node, CControlUI* pParent, CWindowManagerUI* pManager)
+{
+    if (!node.HasAttributes()) return;
+    LPCWSTR countText = FindAttribute(node, L"count");
+    const long count = countText != nullptr ? wcstol(countText, nullptr, 10) : 1;
+    LPCWSTR sourceText = FindAttribute(node, L"source");
+    if (sourceText == nullptr || count <= 0) return;
+    // Past the nesting bound the element is skipped (a layout that includes itself stops here).
+    if (g_buildNesting >= MaxBuildNesting) return;
+
+    // The source text lives in this builder's document; the fresh builder loads its own.
+    const CUIString source(sourceText);
+    CDialogBuilder builder;
+    for (long i = 0; i < count; ++i) {
+        CControlUI* pResult = builder.m_xml.IsLoaded() ? builder.Create(m_pCallback, pManager, pParent)
+                                                       : builder.Create(source.GetData(), m_pCallback, pManager, pParent);
+        // With a parent the copies belong to it; without one nothing else would reach them.
+        if (pParent == nullptr) DiscardControl(pResult, pManager);
+    }
+}
+
+} // namespace SkinUI

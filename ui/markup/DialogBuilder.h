@@ -1,0 +1,79 @@
+#pragma once
+
+#include <windows.h>
+
+#include "ui/markup/XmlDocument.h"
+
+namespace SkinUI {
+
+class CControlUI;
+class CWindowManagerUI;
+
+// Creates the controls for element names the factory does not know.
+class IDialogBuilderCallback
+{
+public:
+    // A new control for the element name (the caller owns it from then on), or null.
+    virtual CControlUI* CreateControl(LPCWSTR pstrClass) = 0;
+
+protected:
+    ~IDialogBuilderCallback() = default;
+};
+
+// Turns a layout document into a tree of controls: registers the layout's resources with a window
+// manager, applies the root's window attributes, creates a control per element and hangs the
+// controls into their containers. It owns none of the controls it creates.
+class CDialogBuilder
+{
+public:
+    // Deepest nesting of builds (included layouts, child layouts) that is still carried out; an
+    // element that would nest deeper is skipped, so a layout including itself stops.
+    enum { MaxBuildNesting = 8 };
+
+    // Holds one level of build nesting for as long as it lives (single GUI thread).
+    class NestingScope
+    {
+    public:
+        // Enters one level.
+        NestingScope();
+        // Leaves it.
+        ~NestingScope();
+        NestingScope(const NestingScope&) = delete;
+        NestingScope& operator=(const NestingScope&) = delete;
+        // False once the nesting is deeper than MaxBuildNesting.
+        bool IsAllowed() const;
+    };
+
+    // Empty document, no callback.
+    CDialogBuilder();
+    CDialogBuilder(const CDialogBuilder&) = delete;
+    CDialogBuilder& operator=(const CDialogBuilder&) = delete;
+
+    // Loads a layout (text starting with "<", else a file name below the resource path) and
+    // builds it; answers the first control created under the root, or null.
+    CControlUI* Create(LPCWSTR pstrLayout, IDialogBuilderCallback* pCallback = nullptr,
+                       CWindowManagerUI* pManager = nullptr, CControlUI* pParent = nullptr);
+    // Builds the document already loaded.
+    CControlUI* Create(IDialogBuilderCallback* pCallback, CWindowManagerUI* pManager = nullptr,
+                       CControlUI* pParent = nullptr);
+    // Builds the children of an element into pParent; answers the first control created, or null.
+    CControlUI* BuildControls(const CXmlNode& element, CControlUI* pParent, CWindowManagerUI* pManager);
+
+    // The document (its error texts tell why a load failed).
+    CXmlDocument* GetMarkup() { return &m_xml; }
+
+    // The factory: a new control for a tag of the control table, or null.
+    static CControlUI* CreateControlByTag(LPCWSTR pstrClass);
+
+private:
+    void RegisterResources(const CXmlNode& root, CWindowManagerUI* pManager);
+    void BuildInclude(const CXmlNode& node, CControlUI* pParent, CWindowManagerUI* pManager);
+    // False when the build of the current level must stop.
+    bool BuildTreeNode(const CXmlNode& node, CControlUI* pParent, CWindowManagerUI* pManager);
+    void ApplyElementAttributes(CControlUI* pControl, const CXmlNode& node, CWindowManagerUI* pManager);
+
+    CXmlDocument m_xml;
+    IDialogBuilderCallback* m_pCallback;
+};
+
+} // namespace SkinUI
