@@ -70,6 +70,23 @@ TEST(BuilderInclude, CountInsertsThatManyCopiesIntoTheSameContainer)
     root->Delete();
 }
 
+TEST(BuilderInclude, LongSourcesAreReadWhole)
+{
+    // An inline layout as the source, far longer than any fixed buffer would hold.
+    const std::wstring text(900, L'x');
+    const std::wstring layout = L"<Window><VerticalLayout><Include count=\"2\" source=\"&lt;Window&gt;&lt;Label "
+                                L"name=&quot;long&quot; text=&quot;" +
+                                text + L"&quot;/&gt;&lt;/Window&gt;\"/></VerticalLayout></Window>";
+    CDialogBuilder builder;
+    CControlUI* root = builder.Create(layout.c_str());
+    CContainerUI* list = AsContainer(root);
+    ASSERT_NE(nullptr, list);
+    ASSERT_EQ(2, list->GetCount());
+    EXPECT_TRUE(list->GetItemAt(1)->GetName() == L"long");
+    EXPECT_EQ(text, std::wstring(list->GetItemAt(1)->GetText().GetData()));
+    root->Delete();
+}
+
 TEST(BuilderInclude, WithoutAParentIncludedControlsDoNotLeak)
 {
     FixturePath path;
