@@ -313,3 +313,43 @@ TEST(EditPaint, PasswordMaskedOnTheWindow)
     EXPECT_GT(darkMasked, 0);
     EXPECT_NE(darkPlain, darkMasked);
 }
+
+TEST(EditSerial, ClickIntoTheOpenEditPlacesTheCaret)
+{
+    OneEdit t;
+    t.edit->SetText(L"abcdefgh");
+    const HWND native = t.Open();
+    ASSERT_NE(nullptr, native);
+    DWORD start = 0, end = 0;
+    ::SendMessageW(native, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    EXPECT_EQ(8u, start);
+    t.win->Click(5, 45); // before the first character, inside the native window
+    EXPECT_TRUE(::IsWindow(native));
+    EXPECT_EQ(native, t.edit->GetNativeWindow());
+    ::SendMessageW(native, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    EXPECT_EQ(0u, start);
+    EXPECT_EQ(0u, end);
+}
+
+TEST(EditSerial, TranslucentNativeBackgroundShowsTheSkinBehind)
+{
+    OneEdit t;
+    t.edit->SetAttribute(L"nativebkcolor", L"#80FFFFFF");
+    const HWND native = t.Open();
+    ASSERT_NE(nullptr, native);
+    HDC dc = ::GetDC(native);
+    const HBRUSH brush = reinterpret_cast<HBRUSH>(
+        ::SendMessageW(t.win->hwnd(), WM_CTLCOLOREDIT, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(native)));
+    ::ReleaseDC(native, dc);
+    ASSERT_NE(nullptr, brush);
+    LOGBRUSH lb = {};
+    ASSERT_EQ(static_cast<int>(sizeof(lb)), ::GetObjectW(brush, sizeof(lb), &lb));
+    EXPECT_EQ(static_cast<UINT>(BS_PATTERN), lb.lbStyle);
+    // System colours when no native colour is set.
+    t.edit->SetNativeEditBkColor(0xFFFFFFFF);
+    dc = ::GetDC(native);
+    const LRESULT none =
+        ::SendMessageW(t.win->hwnd(), WM_CTLCOLOREDIT, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(native));
+    ::ReleaseDC(native, dc);
+    EXPECT_EQ(0, none);
+}
