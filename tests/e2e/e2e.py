@@ -175,6 +175,7 @@ class Session:
         self.display = ":" + number.decode().strip()
         subprocess.run(["bash", self.prefix_script, self.prefix, str(self.dpi)], check=True,
                        env=self.env(), stdout=subprocess.DEVNULL)
+        self.link_cjk_fonts()
         log("display %s, prefix %s" % (self.display, self.prefix))
         return self
 
@@ -191,6 +192,26 @@ class Session:
                 self.xvfb.wait(5)
             except subprocess.TimeoutExpired:
                 self.xvfb.kill()
+
+    def link_cjk_fonts(self):
+        """The prefix maps the Chinese and Japanese faces to Droid Sans Fallback, which has no
+        Latin letters or digits; Wine's font linking lends it Liberation Sans for those, as
+        the real faces have them on Windows. Done once per prefix."""
+        stamp = os.path.join(self.prefix, ".vantrel-e2e-fontlink")
+        if os.path.exists(stamp):
+            return
+        entry = "LiberationSans-Regular.ttf,Liberation Sans".encode() + b"\0\0"
+        reg = os.path.join(self.prefix, "vantrel-e2e-fontlink.reg")
+        with open(reg, "w") as f:
+            f.write("REGEDIT4\n\n[HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows NT\\CurrentVersion"
+                    "\\FontLink\\SystemLink]\n\"Droid Sans Fallback\"=hex(7):%s\n"
+                    % ",".join("%02x" % b for b in entry))
+        env = self.env()
+        env.pop("DISPLAY", None)
+        subprocess.run(["wine", "regedit", "/S", "Z:" + reg.replace("/", "\\")], env=env,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        subprocess.run(["wineserver", "-w"], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        open(stamp, "w").close()
 
     def env(self):
         e = dict(os.environ)
@@ -699,7 +720,8 @@ def scenario_languages(session, args, checks, out):
         win = session.main_window(size=skin.size)
         time.sleep(SETTLE)
         session.park_mouse()
-        shot = session.shot(out, "welcome-%s" % lang)
+        time.sleep(0.5)
+        shot = session.shot(out, "welcome-%s" % lang, win)
         check_skin_look(checks, shot, win, skin, "welcome", "language %s" % lang)
         tag = skin.rect("tagline")
         taglines[lang] = shot.region((win[1] + tag[0], win[2] + tag[1], win[1] + tag[2], win[2] + tag[3]))
