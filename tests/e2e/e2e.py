@@ -507,19 +507,21 @@ def journey(session, args, checks, out, keyboard=False):
     time.sleep(SETTLE)
 
     skin.apply_page("welcome", back_enabled=False)
-    if keyboard:
-        # Without a window manager nothing activates the window: one click on the
-        # sidebar's plain surface (below the drag band) gives it the keyboard.
-        session.click(*to_screen(win, (skin.s(110), skin.s(300))))
+    # A keyboard user presses Enter at once: the new window has the keyboard and the
+    # skin's "next" the focus, so Enter goes on (it must not press another button).
     session.park_mouse()
     time.sleep(0.3)
     shot = session.shot(out, "01-welcome", win)
     check_skin_look(checks, shot, win, skin, "welcome", "welcome")
     if keyboard:
+        checks.expect(next_focused(shot, win, skin), "welcome: 'next' has the keyboard focus")
         session.key("Return")
     else:
         click_control(session, win, skin, "next")
     time.sleep(SETTLE)
+    if not checks.expect(proc.poll() is None and session.main_window()[3:] == tuple(skin.size),
+                         "welcome: the installer went on in its window"):
+        raise Failure("the installer left the welcome page in another state (see 01-welcome.png)")
 
     skin.apply_page("directory")
     session.park_mouse()
@@ -661,7 +663,6 @@ def journey(session, args, checks, out, keyboard=False):
     shot = session.shot(out, "09-uninstall", uwin)
     check_skin_look(checks, shot, uwin, skin, "uninstall", "uninstall")
     if keyboard:
-        session.click(*to_screen(uwin, (skin.s(110), skin.s(300))))
         session.park_mouse()
         time.sleep(0.3)
         reached = tab_until(session, out, "10-uninstall", lambda sh: option_focused(sh, uwin, skin, "deleteData"))
