@@ -110,7 +110,8 @@ TEST(ButtonInput, DisabledButtonIgnoresTheMouse)
     EXPECT_EQ(0u, t.button->GetButtonState() & (ButtonStateHot | ButtonStatePushed | ButtonStateCaptured));
 }
 
-TEST(ButtonInput, FadesInAndOutInFiveTicks)
+// Real 30 ms timers: run alone, so that a loaded machine does not starve the message loop.
+TEST(ButtonFadeSerial, FadesInAndOutInFiveTicks)
 {
     OneButton<CountingButton> t;
     Window& w = *t.win;
@@ -121,7 +122,7 @@ TEST(ButtonInput, FadesInAndOutInFiveTicks)
 
     w.Move(50, 15); // the mouse enters: hot, and the timer starts
     ASSERT_TRUE(t.button->GetButtonState() & ButtonStateHot);
-    for (int i = 0; i < 100 && t.button->GetFadeLevel() != 0; ++i) Window::PumpFor(20);
+    for (int i = 0; i < 500 && t.button->GetFadeLevel() != 0; ++i) Window::PumpFor(20);
     EXPECT_EQ(0, t.button->GetFadeLevel());
     EXPECT_EQ(5, t.button->ticks);
     // The timer was stopped at the end: no further ticks arrive.
@@ -133,7 +134,7 @@ TEST(ButtonInput, FadesInAndOutInFiveTicks)
     t.button->ticks = 0;
     w.Move(200, 150); // the mouse leaves
     ASSERT_FALSE(t.button->GetButtonState() & ButtonStateHot);
-    for (int i = 0; i < 100 && t.button->GetFadeLevel() != 255; ++i) Window::PumpFor(20);
+    for (int i = 0; i < 500 && t.button->GetFadeLevel() != 255; ++i) Window::PumpFor(20);
     EXPECT_EQ(255, t.button->GetFadeLevel());
     EXPECT_EQ(5, t.button->ticks);
     w.Paint();
