@@ -30,7 +30,8 @@ SKIN_DIR = os.path.join(REPO, "examples", "skin")
 BROKEN_SKIN_DIR = os.path.join(HERE, "fixtures", "broken-skin")
 ATTACH_FAILED = "Unable to load installer layout.xml"
 ACCENT = (0x3A, 0x63, 0xD8)
-WINDOW_TITLE = "Vantrel Demo"
+ACCENT_MUTED = (0xB9, 0xC6, 0xEE)
+WINDOW_TITLE = "Vantrel "  # "Vantrel Demo Setup", "Vantrel Plain Setup", their uninstallers
 LANGUAGES = ("1033", "2052", "1041", "1028", "1031")
 # The skin keeps the wizard's top-left corner; at 144 DPI a 1080 x 720 skin grown from the
 # centred wizard must still fit on the screen.
@@ -353,8 +354,9 @@ def check_skin_look(checks, shot, win, skin, page, label):
     probe = (wx + (side[0] + side[2]) // 2, wy + side[1] + (side[3] - side[1]) * 2 // 3)
     checks.expect(is_sidebar_blue(shot.pixel(*probe)), "%s: the skin's sidebar is on screen %s" % (label, shot.pixel(*probe)))
     nxt = skin.rect("next")
+    # Enabled it is the accent colour, disabled (while installing) the muted accent.
     accent = shot.count((wx + nxt[0] + 6, wy + nxt[1] + 6, wx + nxt[0] + 14, wy + nxt[3] - 6),
-                        lambda c: near(c, ACCENT, 50))
+                        lambda c: near(c, ACCENT, 50) or near(c, ACCENT_MUTED, 20))
     checks.expect(accent > 0, "%s: the accent 'next' button is drawn" % label)
     # Between the footer's buttons the skin shows its white surface, where the wizard
     # would show its own grey dialog face and buttons.
@@ -429,6 +431,20 @@ def option_checked(shot, win, skin, name):
     l, t, r, b = check_box_rect(skin, name)
     inner = (win[1] + l + 4, win[2] + t + 4, win[1] + r - 4, win[2] + b - 4)
     return shot.count(inner, is_accent) >= (inner[2] - inner[0]) * (inner[3] - inner[1]) // 3
+
+
+def type_path(session, win, skin, target):
+    """Clicks into the skin's path field, selects what it holds and types target."""
+    click_control(session, win, skin, "path")
+    time.sleep(0.4)
+    select_all_and_type(session, target)
+
+
+def select_all_and_type(session, text):
+    # Ctrl+A, then End and Shift+Home as well: the field holds one line either way.
+    session.key("ctrl+a", "End", "shift+Home")
+    session.type(text)
+    time.sleep(0.3)
 
 
 def option_focused(shot, win, skin, name):
@@ -515,10 +531,8 @@ def journey(session, args, checks, out, keyboard=False):
         checks.expect(len(session.windows("")) == before and proc.poll() is None,
                       "directory: the folder dialog closes and the installer goes on")
         click_control(session, win, skin, "path")
-    time.sleep(0.3)
-    session.key("ctrl+a")
-    session.type(target)
     time.sleep(0.4)
+    select_all_and_type(session, target)
     session.shot(out, "03-directory-typed", win)
     if keyboard:
         session.key("Return")
@@ -716,8 +730,7 @@ def native_journey(session, exe, target, out, checks):
     check_own_look(checks, shot, win, "welcome")
     session.key("Return")
     time.sleep(SETTLE)
-    session.key("ctrl+a")
-    session.type(target)
+    select_all_and_type(session, target)
     win = session.main_window()
     shot = session.shot(out, "02-directory", win)
     check_own_look(checks, shot, win, "directory")
@@ -793,9 +806,7 @@ def scenario_suspend(session, args, checks, out):
     click_control(session, win, skin, "next")
     time.sleep(SETTLE)
     skin.apply_page("directory")
-    click_control(session, win, skin, "path")
-    session.key("ctrl+a")
-    session.type(target)
+    type_path(session, win, skin, target)
     click_control(session, win, skin, "next")
     time.sleep(SETTLE + 0.5)
     own = session.main_window()
@@ -833,9 +844,7 @@ def scenario_plain(session, args, checks, out):
     skin.apply_page("directory", back_enabled=False)
     shot = session.shot(out, "01-directory", win)
     check_skin_look(checks, shot, win, skin, "directory", "directory")
-    click_control(session, win, skin, "path")
-    session.key("ctrl+a")
-    session.type(target)
+    type_path(session, win, skin, target)
     click_control(session, win, skin, "next")
     time.sleep(SETTLE + 0.5)
     own = session.main_window()

@@ -157,7 +157,8 @@ TEST(BuilderResources, BrokenImagesAreSkippedSilently)
     CWindowManagerUI manager;
     CDialogBuilder builder;
     CControlUI* root = builder.Create(L"<Window><Image name=\"builder\\broken.png\"/><Image name=\"builder\\green.png\"/>"
-                                      L"<VerticalLayout><Control bkimage=\"builder\\broken.png\"/>"
+                                      L"<VerticalLayout><Image name=\"builder\\nested.png\"/>"
+                                      L"<Control bkimage=\"builder\\broken.png\"/>"
                                       L"<Control bkimage=\"file='builder\\missing.png' corner='1,1,1,1'\"/>"
                                       L"</VerticalLayout></Window>",
                                       nullptr, &manager, nullptr);
@@ -165,6 +166,7 @@ TEST(BuilderResources, BrokenImagesAreSkippedSilently)
     ASSERT_NE(nullptr, top);
     EXPECT_EQ(nullptr, manager.GetImage(L"builder\\broken.png"));
     EXPECT_NE(nullptr, manager.GetImage(L"builder\\green.png"));
+    EXPECT_EQ(nullptr, manager.GetImage(L"builder\\nested.png")); // only the root's children are resources
     ASSERT_EQ(2, top->GetCount());
     EXPECT_STREQ(L"builder\\broken.png", top->GetItemAt(0)->GetBkImage());
 
