@@ -110,9 +110,12 @@ TEST(ButtonInput, DisabledButtonIgnoresTheMouse)
     EXPECT_EQ(0u, t.button->GetButtonState() & (ButtonStateHot | ButtonStatePushed | ButtonStateCaptured));
 }
 
-// Real 30 ms timers: run alone, so that a loaded machine does not starve the message loop.
+// Real 30 ms timers and the real pointer: runs alone.
 TEST(ButtonFadeSerial, FadesInAndOutInFiveTicks)
 {
+    // The real pointer may rest over the window (left there by earlier input tests); its moves
+    // would end the hover while the timer runs. Park it far away first.
+    ::SetCursorPos(1270, 1010);
     OneButton<CountingButton> t;
     Window& w = *t.win;
     t.button->SetAttribute(L"fadedelta", L"51");
