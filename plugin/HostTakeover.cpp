@@ -266,10 +266,18 @@ SIZE EffectiveSkinSize(int dpi)
     return size;
 }
 
+LONG WithCurrentState(LONG style)
+{
+    // Visibility, enabling and minimize/maximize are the window's state, not its look: the installer
+    // attaches before it shows its window, and may disable or minimize it later.
+    const LONG current = GetWindowLongW(State().hostWindow, GWL_STYLE);
+    return (style & ~kStateStyles) | (current & kStateStyles);
+}
+
 void RestyleHostWindow()
 {
     PluginState& s = State();
-    SetWindowLongW(s.hostWindow, GWL_STYLE, (s.savedStyle & ~kRemovedStyles) | kAddedStyle);
+    SetWindowLongW(s.hostWindow, GWL_STYLE, WithCurrentState((s.savedStyle & ~kRemovedStyles) | kAddedStyle));
     SetWindowLongW(s.hostWindow, GWL_EXSTYLE, s.savedExStyle & ~kRemovedExStyles);
     SetDwmAttribute(s.hostWindow, kDwmBorderColor, kDwmColorNone);
     SetDwmAttribute(s.hostWindow, kDwmCornerPreference, kDwmCornerRound);
@@ -304,7 +312,7 @@ void RestoreHostWindow()
     PluginState& s = State();
     SetDwmAttribute(s.hostWindow, kDwmBorderColor, kDwmColorDefault);
     SetDwmAttribute(s.hostWindow, kDwmCornerPreference, kDwmCornerDefault);
-    SetWindowLongW(s.hostWindow, GWL_STYLE, s.savedStyle);
+    SetWindowLongW(s.hostWindow, GWL_STYLE, WithCurrentState(s.savedStyle));
     SetWindowLongW(s.hostWindow, GWL_EXSTYLE, s.savedExStyle);
     SetWindowRgn(s.hostWindow, nullptr, TRUE);
     SetWindowPos(s.hostWindow, nullptr, s.savedRect.left, s.savedRect.top, s.savedRect.right - s.savedRect.left,

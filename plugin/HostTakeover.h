@@ -14,17 +14,20 @@ const UINT MsgRebuildSkin = WM_APP + 0x51;   // posted after a DPI change
 const UINT MsgRelayoutHost = WM_APP + 0x52;  // posted after a style change
 const LONG kRemovedStyles = 0x00C40080;      // caption, thick frame, modal frame
 const LONG kAddedStyle = WS_CLIPCHILDREN;
+const LONG kStateStyles = WS_VISIBLE | WS_DISABLED | WS_MINIMIZE | WS_MAXIMIZE;  // kept as they are now
 const LONG kRemovedExStyles = 0x00020301;    // static, client, window edge, modal frame
 const COLORREF kFrameFillColor = 0x00221B18;
 const int kCornerRadius = 24;                // at 96 DPI
 const int kSkinWidth = 720;                  // skin creation size at 96 DPI
 const int kSkinHeight = 480;
 
-// Takes the host's frame away (from the saved styles) and asks DWM for no border, round corners.
+// Takes the host's frame away (from the saved styles, state bits as they are now) and asks DWM for no border, round corners.
 void RestyleHostWindow();
 // Sizes the host (when resize) and the skin to the skin's size; rounds the corners.
 void LayoutHostWindow(bool resize);
-// Gives the host back its saved styles, frame and rectangle.
+// Keeps the window's current visibility, enabling and minimize/maximize state in a style.
+LONG WithCurrentState(LONG style);
+// Gives the host back its saved styles (state bits as they are now), frame and rectangle.
 void RestoreHostWindow();
 // Gives back what the takeover hid and the header texts (windows that still exist).
 void GiveBackHostControls();

@@ -82,12 +82,14 @@ public:
         }
     }
 
-    // Mouse messages go where the system would send them: to the window holding the capture
-    // (a native child such as an open edit) in its own coordinates, else to the window.
+    // Mouse messages go where the system would send them: to the window holding the capture,
+    // else to the visible native child under the point (an open edit), in its own coordinates,
+    // else to the window.
     void Mouse(UINT msg, WPARAM keys, int x, int y)
     {
         HWND target = ::GetCapture();
         POINT pt = {x, y};
+        if (target == nullptr) target = ::ChildWindowFromPointEx(hwnd(), pt, CWP_SKIPINVISIBLE | CWP_SKIPDISABLED);
         if (target == nullptr || (target != hwnd() && !::IsChild(hwnd(), target))) target = hwnd();
         if (target != hwnd()) ::MapWindowPoints(hwnd(), target, &pt, 1);
         ::SendMessageW(target, msg, keys, MAKELPARAM(pt.x, pt.y));

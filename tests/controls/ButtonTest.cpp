@@ -110,8 +110,12 @@ TEST(ButtonInput, DisabledButtonIgnoresTheMouse)
     EXPECT_EQ(0u, t.button->GetButtonState() & (ButtonStateHot | ButtonStatePushed | ButtonStateCaptured));
 }
 
-TEST(ButtonInput, FadesInAndOutInFiveTicks)
+// Real 30 ms timers and the real pointer: runs alone.
+TEST(ButtonFadeSerial, FadesInAndOutInFiveTicks)
 {
+    // The real pointer may rest over the window (left there by earlier input tests); its moves
+    // would end the hover while the timer runs. Park it far away first.
+    ::SetCursorPos(1270, 1010);
     OneButton<CountingButton> t;
     Window& w = *t.win;
     t.button->SetAttribute(L"fadedelta", L"51");
@@ -121,7 +125,7 @@ TEST(ButtonInput, FadesInAndOutInFiveTicks)
 
     w.Move(50, 15); // the mouse enters: hot, and the timer starts
     ASSERT_TRUE(t.button->GetButtonState() & ButtonStateHot);
-    for (int i = 0; i < 100 && t.button->GetFadeLevel() != 0; ++i) Window::PumpFor(20);
+    for (int i = 0; i < 500 && t.button->GetFadeLevel() != 0; ++i) Window::PumpFor(20);
     EXPECT_EQ(0, t.button->GetFadeLevel());
     EXPECT_EQ(5, t.button->ticks);
     // The timer was stopped at the end: no further ticks arrive.
@@ -133,7 +137,7 @@ TEST(ButtonInput, FadesInAndOutInFiveTicks)
     t.button->ticks = 0;
     w.Move(200, 150); // the mouse leaves
     ASSERT_FALSE(t.button->GetButtonState() & ButtonStateHot);
-    for (int i = 0; i < 100 && t.button->GetFadeLevel() != 255; ++i) Window::PumpFor(20);
+    for (int i = 0; i < 500 && t.button->GetFadeLevel() != 255; ++i) Window::PumpFor(20);
     EXPECT_EQ(255, t.button->GetFadeLevel());
     EXPECT_EQ(5, t.button->ticks);
     w.Paint();

@@ -278,3 +278,30 @@ TEST(ContainerScrolling, KeysAndTheWheelPickTheDirectionOfTheShownBars)
 }
 
 } // namespace
+
+namespace {
+
+TEST(ContainerPaint, ChildrenAreClippedToTheClientAreaExceptFloatingOnes)
+{
+    ControlTest::Dib dib(40, 40);
+    CContainerUI c;
+    c.SetDelayedDestroy(false);
+    c.SetInset(Rc(10, 10, 10, 10));
+    CControlUI* wide = new CControlUI;
+    wide->SetBkColor(0xFFFF0000);
+    CControlUI* floating = new CControlUI;
+    floating->SetBkColor(0xFF0000FF);
+    c.Add(wide);
+    c.Add(floating);
+    c.SetPos(Rc(0, 0, 40, 40));
+    wide->SetPos(Rc(0, 0, 40, 40));    // reaches over the inset
+    floating->SetPos(Rc(0, 0, 5, 5));  // no parent link: taken as given
+    floating->SetFloat(true);
+    EXPECT_TRUE(c.DoPaint(dib.dc, Rc(0, 0, 40, 40), nullptr));
+    EXPECT_EQ(0xFF0000u, dib.Rgb(20, 20));
+    EXPECT_EQ(0u, dib.Rgb(7, 20));        // in the inset: clipped away
+    EXPECT_EQ(0x0000FFu, dib.Rgb(2, 2));  // floating: drawn over the inset
+    EXPECT_FALSE(c.DoPaint(dib.dc, Rc(0, 0, 40, 40), floating)); // painting stops at the stop control
+}
+
+} // namespace

@@ -50,6 +50,12 @@ inline RECT Rc(int l, int t, int r, int b)
     return rc;
 }
 
+inline SIZE Sz(int cx, int cy)
+{
+    SIZE sz = {cx, cy};
+    return sz;
+}
+
 inline bool SameRect(const RECT& a, const RECT& b)
 {
     return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;

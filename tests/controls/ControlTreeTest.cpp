@@ -222,6 +222,31 @@ TEST(ControlPaint, BorderWidthsDecideTheShape)
     }
     dib.Fill(0);
     {
+        CControlUI c; // with a border round: a rounded outline, the corners stay empty
+        c.SetBorderColor(0xFF0000FF);
+        c.SetBorderSize(2);
+        c.SetBorderRound(ControlTest::Sz(12, 12));
+        c.SetPos(Rc(0, 0, 40, 40));
+        c.DoPaint(dib.dc, Rc(0, 0, 40, 40), nullptr);
+        EXPECT_EQ(0x0000FFu, dib.Rgb(20, 0));
+        EXPECT_EQ(0x0000FFu, dib.Rgb(0, 20));
+        EXPECT_EQ(0u, dib.Rgb(0, 0));
+        EXPECT_EQ(0u, dib.Rgb(20, 20));
+    }
+    dib.Fill(0);
+    {
+        CControlUI c; // four different widths: four lines
+        c.SetBorderColor(0xFF00FF00);
+        c.SetBorderSize(Rc(1, 2, 1, 2));
+        c.SetPos(Rc(0, 0, 40, 40));
+        c.DoPaint(dib.dc, Rc(0, 0, 40, 40), nullptr);
+        EXPECT_EQ(0x00FF00u, dib.Rgb(0, 20));
+        EXPECT_EQ(0x00FF00u, dib.Rgb(20, 1));
+        EXPECT_EQ(0x00FF00u, dib.Rgb(20, 38));
+        EXPECT_EQ(0u, dib.Rgb(20, 20));
+    }
+    dib.Fill(0);
+    {
         CControlUI c; // focused with focus colour 0: the border colour is used
         c.SetBorderColor(0xFF00FF00);
         c.SetBorderSize(1);
@@ -331,6 +356,28 @@ TEST(ControlWithManager, InvalidateIsClippedByTheAncestors)
     ASSERT_TRUE(GetUpdateRect(host.hwnd, &dirty, FALSE));
     EXPECT_TRUE(SameRect(Rc(50, 50, 100, 100), dirty));
     root->Delete();
+}
+
+} // namespace
+
+namespace {
+
+int Brightness(std::uint32_t rgb) { return static_cast<int>((rgb >> 16) & 0xFF) + ((rgb >> 8) & 0xFF) + (rgb & 0xFF); }
+
+TEST(ControlPaint, ThreeColoursMakeTwoGradientsSplitAtTheMiddle)
+{
+    ControlTest::Dib dib(10, 101);
+    CControlUI c;
+    c.SetBkColor(0xFF000000);
+    c.SetBkColor2(0xFFFFFFFF);
+    c.SetBkColor3(0xFF000000);
+    c.SetPos(Rc(0, 0, 10, 101));
+    c.DoPaint(dib.dc, Rc(0, 0, 10, 101), nullptr);
+    // Dark at both ends, brightest where the second gradient starts (y = 50).
+    EXPECT_LT(Brightness(dib.Rgb(5, 0)), Brightness(dib.Rgb(5, 45)));
+    EXPECT_GT(Brightness(dib.Rgb(5, 50)), Brightness(dib.Rgb(5, 45)));
+    EXPECT_GT(Brightness(dib.Rgb(5, 50)), Brightness(dib.Rgb(5, 100)));
+    EXPECT_GT(Brightness(dib.Rgb(5, 50)), 600);
 }
 
 } // namespace

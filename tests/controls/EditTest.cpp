@@ -4,8 +4,10 @@
 // Keyboard focus is shared with other processes under Wine/X11, so these tests run alone.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "tests/controls/BasicControlsHost.h"
 #include "ui/controls/Button.h"
@@ -214,16 +216,32 @@ TEST(EditSerial, TreeReplacedWhileTheWindowIsOpen)
 
 namespace {
 CWindowManagerUI* g_manager = nullptr;
+std::vector<std::unique_ptr<unsigned char[]>> g_poison;
+// Refills freed blocks of the native window's size with garbage, so that a handler still using
+// its object after the close reads nonsense pointers instead of the old values.
+void PoisonFreedWindows()
+{
+    for (int i = 0; i < 64; ++i) {
+        g_poison.emplace_back(new unsigned char[sizeof(CEditWnd)]);
+        std::memset(g_poison.back().get(), 0xFF, sizeof(CEditWnd));
+    }
+}
 // A receiver that moves the focus away on the first change: the native window closes inside
 // its own change handler.
 void MoveFocusAway(UINotify& msg)
 {
-    if (msg.type == L"textchanged" && g_manager != nullptr) g_manager->SetFocus(nullptr, true);
+    if (msg.type == L"textchanged" && g_manager != nullptr) {
+        g_manager->SetFocus(nullptr, true);
+        PoisonFreedWindows();
+    }
 }
 // A receiver that hides the edit on Enter.
 void HideOnReturn(UINotify& msg)
 {
-    if (msg.type == L"return" && msg.sender != nullptr) msg.sender->SetVisible(false);
+    if (msg.type == L"return" && msg.sender != nullptr) {
+        msg.sender->SetVisible(false);
+        PoisonFreedWindows();
+    }
 }
 } // namespace
 
@@ -252,6 +270,7 @@ TEST(EditSerial, ReceiverClosesTheWindowFromInsideItsHandler)
     Window::Pump();
     EXPECT_FALSE(::IsWindow(again));
     EXPECT_EQ(1, t.win->log.Count(L"return"));
+    g_poison.clear();
 }
 
 TEST(EditSerial, OpaqueNativeBackgroundGivesASolidBrush)
@@ -312,4 +331,44 @@ TEST(EditPaint, PasswordMaskedOnTheWindow)
     EXPECT_GT(darkPlain, 0);
     EXPECT_GT(darkMasked, 0);
     EXPECT_NE(darkPlain, darkMasked);
+}
+
+TEST(EditSerial, ClickIntoTheOpenEditPlacesTheCaret)
+{
+    OneEdit t;
+    t.edit->SetText(L"abcdefgh");
+    const HWND native = t.Open();
+    ASSERT_NE(nullptr, native);
+    DWORD start = 0, end = 0;
+    ::SendMessageW(native, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    EXPECT_EQ(8u, start);
+    t.win->Click(5, 45); // before the first character, inside the native window
+    EXPECT_TRUE(::IsWindow(native));
+    EXPECT_EQ(native, t.edit->GetNativeWindow());
+    ::SendMessageW(native, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    EXPECT_EQ(0u, start);
+    EXPECT_EQ(0u, end);
+}
+
+TEST(EditSerial, TranslucentNativeBackgroundShowsTheSkinBehind)
+{
+    OneEdit t;
+    t.edit->SetAttribute(L"nativebkcolor", L"#80FFFFFF");
+    const HWND native = t.Open();
+    ASSERT_NE(nullptr, native);
+    HDC dc = ::GetDC(native);
+    const HBRUSH brush = reinterpret_cast<HBRUSH>(
+        ::SendMessageW(t.win->hwnd(), WM_CTLCOLOREDIT, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(native)));
+    ::ReleaseDC(native, dc);
+    ASSERT_NE(nullptr, brush);
+    LOGBRUSH lb = {};
+    ASSERT_EQ(static_cast<int>(sizeof(lb)), ::GetObjectW(brush, sizeof(lb), &lb));
+    EXPECT_EQ(static_cast<UINT>(BS_PATTERN), lb.lbStyle);
+    // System colours when no native colour is set.
+    t.edit->SetNativeEditBkColor(0xFFFFFFFF);
+    dc = ::GetDC(native);
+    const LRESULT none =
+        ::SendMessageW(t.win->hwnd(), WM_CTLCOLOREDIT, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(native));
+    ::ReleaseDC(native, dc);
+    EXPECT_EQ(0, none);
 }

@@ -229,3 +229,68 @@ TEST(LabelPaint, DefaultColoursComeFromTheWindow)
     EXPECT_EQ(w.pm().GetDefaultFontColor(), label->GetTextColor());
     EXPECT_EQ(w.pm().GetDefaultDisabledColor(), label->GetDisabledTextColor());
 }
+
+TEST(LabelEffects, ShadowDrawnOnlyWithAShadowColour)
+{
+    // Red text with a black shadow up and to the left: black pixels appear only while a shadow
+    // colour is set. (GDI+ under Wine anti-aliases differently from Windows: pixels are counted,
+    // not compared.)
+    auto countDark = [](const ControlsTest::Snapshot& shot) {
+        int n = 0;
+        for (int y = 0; y < 40; ++y)
+            for (int x = 0; x < 200; ++x) {
+                const DWORD p = shot.At(x, y);
+                n += ((p >> 16) & 0xFF) < 0x40 && ((p >> 8) & 0xFF) < 0x40 && (p & 0xFF) < 0x40 ? 1 : 0;
+            }
+        return n;
+    };
+    for (bool withShadow : {true, false}) {
+        CVerticalLayoutUI* root = new CVerticalLayoutUI();
+        root->SetBkColor(0xFFFFFFFF);
+        CLabelUI* label = new CLabelUI();
+        label->SetFixedHeight(40);
+        label->SetText(L"MMMMMMMM");
+        label->SetAttribute(L"textcolor", L"#FFFF0000");
+        label->SetAttribute(L"enabledeffect", L"true");
+        label->SetAttribute(L"enabledshadow", L"true");
+        label->SetAttribute(L"shadowoffset", L"3,0");
+        if (!withShadow) {
+            label->SetAttribute(L"textshadowcolora", L"#00000000");
+            label->SetAttribute(L"textshadowcolorb", L"#00000000");
+        }
+        root->Add(label);
+        Window w(root);
+        w.Paint();
+        const ControlsTest::Snapshot shot(w.hwnd());
+        int red = 0;
+        for (DWORD p : shot.pixels) red += ((p >> 16) & 0xFF) > 0xC0 && (p & 0xFFFF) < 0x4040 ? 1 : 0;
+        EXPECT_GT(red, 0) << withShadow;
+        if (withShadow) EXPECT_GT(countDark(shot), 0);
+        else EXPECT_EQ(0, countDark(shot));
+    }
+}
+
+TEST(LabelEffects, StrokeAndGlowPaintAroundTheText)
+{
+    for (const wchar_t* effect : {L"enabledstroke", L"enabledluminous"}) {
+        CVerticalLayoutUI* root = new CVerticalLayoutUI();
+        root->SetBkColor(0xFFFFFFFF);
+        CLabelUI* label = new CLabelUI();
+        label->SetFixedHeight(40);
+        label->SetText(L"MMMM");
+        label->SetAttribute(L"textcolor", L"#FF0000FF");
+        label->SetAttribute(L"strokecolor", L"#FF00FF00");
+        label->SetAttribute(L"enabledeffect", L"true");
+        label->SetAttribute(effect, L"true");
+        root->Add(label);
+        Window w(root);
+        w.Paint();
+        const ControlsTest::Snapshot shot(w.hwnd());
+        EXPECT_GT(shot.CountOther(RECT{0, 0, 300, 40}, 0xFFFFFF), 0) << static_cast<const void*>(effect);
+        if (effect[7] == L's') {
+            int green = 0;
+            for (DWORD p : shot.pixels) green += ((p >> 8) & 0xFF) > 0xC0 && ((p >> 16) & 0xFF) < 0x40 ? 1 : 0;
+            EXPECT_GT(green, 0);
+        }
+    }
+}

@@ -7,6 +7,7 @@
 
 #include "tests/controls/BasicControlsHost.h"
 #include "ui/controls/HorizontalLayout.h"
+#include "ui/controls/ScrollBar.h"
 #include "ui/controls/VerticalLayout.h"
 
 using namespace SkinUI;
@@ -366,4 +367,39 @@ TEST(LayoutLinear, SeparatorBands)
     r = h.GetSeparatorRect(false);
     EXPECT_EQ(10, r.left);
     EXPECT_EQ(15, r.right);
+}
+
+TEST(LayoutScroll, OverflowShowsTheBarAndTheScrollPositionMovesTheChildren)
+{
+    CVerticalLayoutUI* root = new CVerticalLayoutUI();
+    root->EnableScrollBar(true, false);
+    Probe* children[3];
+    for (Probe*& c : children) {
+        c = new Probe();
+        c->SetFixedHeight(50);
+        root->Add(c);
+    }
+    ControlsTest::Window w(root, 200, 100);
+    CScrollBarUI* bar = root->GetVerticalScrollBar();
+    ASSERT_NE(nullptr, bar);
+    EXPECT_TRUE(bar->IsVisible());
+    EXPECT_EQ(50, bar->GetScrollRange());
+    EXPECT_EQ(200 - bar->GetFixedWidth(), children[0]->GetPos().right);
+    EXPECT_EQ(100, children[2]->GetPos().top);
+
+    root->SetScrollPos(SIZE{0, 20});
+    EXPECT_EQ(-20, children[0]->GetPos().top);
+    EXPECT_EQ(80, children[2]->GetPos().top);
+    // A new layout pass keeps the children where the scroll position puts them.
+    root->NeedUpdate();
+    w.Paint();
+    EXPECT_EQ(-20, children[0]->GetPos().top);
+    EXPECT_EQ(130, children[2]->GetPos().bottom);
+
+    // Content that fits again hides the bar.
+    children[2]->SetVisible(false);
+    w.Paint();
+    EXPECT_FALSE(bar->IsVisible());
+    EXPECT_EQ(0, children[0]->GetPos().top);
+    EXPECT_EQ(200, children[0]->GetPos().right);
 }

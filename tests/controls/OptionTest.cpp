@@ -8,6 +8,7 @@
 #include "ui/controls/Option.h"
 #include "ui/controls/VerticalLayout.h"
 #include "ui/core/PtrArray.h"
+#include "ui/markup/DialogBuilder.h"
 
 using namespace SkinUI;
 using ControlsTest::Window;
@@ -224,4 +225,55 @@ TEST(OptionGroup, RemovedFromItsContainerLeavesTheGroup)
     EXPECT_EQ(1, pm.GetOptionGroup(L"g")->GetSize());
     t.b->Selected(true, true);
     EXPECT_EQ(1, t.win->log.Count(L"selectchanged"));
+}
+
+TEST(OptionGroup, BuiltButNeverAttachedTreeLeavesTheGroupWhenDeleted)
+{
+    // A layout built with the window's manager but thrown away before it is attached: its
+    // options joined the group while the builder lent them the manager.
+    ThreeOptions t;
+    Window& w = *t.win;
+    CDialogBuilder builder;
+    CControlUI* spare = builder.Create(
+        L"<Window><VerticalLayout><Option name=\"x\" group=\"g\"/><CheckBox name=\"y\" group=\"g\"/>"
+        L"</VerticalLayout></Window>",
+        nullptr, &w.pm());
+    ASSERT_NE(nullptr, spare);
+    ASSERT_EQ(4, w.pm().GetOptionGroup(L"g")->GetSize());
+    spare->Delete();
+    EXPECT_EQ(2, w.pm().GetOptionGroup(L"g")->GetSize());
+    w.Click(50, 15);
+    w.Click(50, 45);
+    EXPECT_TRUE(t.b->IsSelected());
+    EXPECT_FALSE(t.a->IsSelected());
+}
+
+TEST(OptionGroup, BuiltThenAttachedTreeStaysGroupedOnce)
+{
+    ControlsTest::NotifyLog log; // outlives the manager and its tree
+    SkinUITest::ManagerHost host(300, 200);
+    CWindowManagerUI* pm = &host.pm;
+    pm->AddNotifier(&log);
+    CDialogBuilder builder;
+    CControlUI* root = builder.Create(
+        L"<Window><VerticalLayout><Option name=\"x\" group=\"g\" height=\"30\" selected=\"true\"/>"
+        L"<Option name=\"y\" group=\"g\" height=\"30\"/><Control/></VerticalLayout></Window>",
+        nullptr, pm);
+    ASSERT_NE(nullptr, root);
+    pm->AttachDialog(root);
+    ::UpdateWindow(host.hwnd());
+    ASSERT_NE(nullptr, pm->GetOptionGroup(L"g"));
+    EXPECT_EQ(2, pm->GetOptionGroup(L"g")->GetSize());
+    COptionUI* x = static_cast<COptionUI*>(pm->FindControlByName(L"x"));
+    COptionUI* y = static_cast<COptionUI*>(pm->FindControlByName(L"y"));
+    ASSERT_NE(nullptr, x);
+    ASSERT_NE(nullptr, y);
+    EXPECT_TRUE(x->IsSelected());
+    log.Clear(); // "selected" applied while the builder lent the manager was reported
+    y->Selected(true, true);
+    EXPECT_FALSE(x->IsSelected());
+    EXPECT_EQ(1, log.Count(L"selectchanged"));
+    pm->AttachDialog(new CVerticalLayoutUI()); // the old tree goes after this message
+    SkinUITest::ManagerHost::Pump();
+    EXPECT_EQ(nullptr, pm->GetOptionGroup(L"g"));
 }

@@ -265,6 +265,21 @@ TEST(ResourceImages, NumericNameWithATypeIsAResourceId)
     ::DeleteFileW(dll.c_str());
 }
 
+TEST(ResourceImages, ColourNamesStayTextEvenWhenTheyStartWithADigit)
+{
+    CWindowManagerUI pm;
+    const wchar_t* names[] = {L"#80FF0000", L"80FF0000"};
+    for (const wchar_t* name : names) {
+        ImageData* image = pm.AddImage(name, L"*COLOR*");
+        ASSERT_NE(image, nullptr) << "colour " << std::string(name, name + wcslen(name));
+        EXPECT_EQ(image->width, 1);
+        ::GdiFlush();
+        EXPECT_EQ(image->pBits[0], 0x80800000u);
+        EXPECT_TRUE(image->alphaChannel);
+        EXPECT_STREQ(image->resType.GetData(), L"*COLOR*");
+    }
+}
+
 TEST(ResourceImages, ReplacedRecordStaysAliveForControlsThatHoldIt)
 {
     FixturePath path;

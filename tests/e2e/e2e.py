@@ -30,7 +30,8 @@ SKIN_DIR = os.path.join(REPO, "examples", "skin")
 BROKEN_SKIN_DIR = os.path.join(HERE, "fixtures", "broken-skin")
 ATTACH_FAILED = "Unable to load installer layout.xml"
 ACCENT = (0x3A, 0x63, 0xD8)
-WINDOW_TITLE = "Vantrel Demo"
+ACCENT_MUTED = (0xB9, 0xC6, 0xEE)
+WINDOW_TITLE = "Vantrel "  # "Vantrel Demo Setup", "Vantrel Plain Setup", their uninstallers
 LANGUAGES = ("1033", "2052", "1041", "1028", "1031")
 # The skin keeps the wizard's top-left corner; at 144 DPI a 1080 x 720 skin grown from the
 # centred wizard must still fit on the screen.
@@ -174,6 +175,7 @@ class Session:
         self.display = ":" + number.decode().strip()
         subprocess.run(["bash", self.prefix_script, self.prefix, str(self.dpi)], check=True,
                        env=self.env(), stdout=subprocess.DEVNULL)
+        self.link_cjk_fonts()
         log("display %s, prefix %s" % (self.display, self.prefix))
         return self
 
@@ -190,6 +192,26 @@ class Session:
                 self.xvfb.wait(5)
             except subprocess.TimeoutExpired:
                 self.xvfb.kill()
+
+    def link_cjk_fonts(self):
+        """The prefix maps the Chinese and Japanese faces to Droid Sans Fallback, which has no
+        Latin letters or digits; Wine's font linking lends it Liberation Sans for those, as
+        the real faces have them on Windows. Done once per prefix."""
+        stamp = os.path.join(self.prefix, ".vantrel-e2e-fontlink")
+        if os.path.exists(stamp):
+            return
+        entry = "LiberationSans-Regular.ttf,Liberation Sans".encode() + b"\0\0"
+        reg = os.path.join(self.prefix, "vantrel-e2e-fontlink.reg")
+        with open(reg, "w") as f:
+            f.write("REGEDIT4\n\n[HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows NT\\CurrentVersion"
+                    "\\FontLink\\SystemLink]\n\"Droid Sans Fallback\"=hex(7):%s\n"
+                    % ",".join("%02x" % b for b in entry))
+        env = self.env()
+        env.pop("DISPLAY", None)
+        subprocess.run(["wine", "regedit", "/S", "Z:" + reg.replace("/", "\\")], env=env,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        subprocess.run(["wineserver", "-w"], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        open(stamp, "w").close()
 
     def env(self):
         e = dict(os.environ)
@@ -353,8 +375,9 @@ def check_skin_look(checks, shot, win, skin, page, label):
     probe = (wx + (side[0] + side[2]) // 2, wy + side[1] + (side[3] - side[1]) * 2 // 3)
     checks.expect(is_sidebar_blue(shot.pixel(*probe)), "%s: the skin's sidebar is on screen %s" % (label, shot.pixel(*probe)))
     nxt = skin.rect("next")
+    # Enabled it is the accent colour, disabled (while installing) the muted accent.
     accent = shot.count((wx + nxt[0] + 6, wy + nxt[1] + 6, wx + nxt[0] + 14, wy + nxt[3] - 6),
-                        lambda c: near(c, ACCENT, 50))
+                        lambda c: near(c, ACCENT, 50) or near(c, ACCENT_MUTED, 20))
     checks.expect(accent > 0, "%s: the accent 'next' button is drawn" % label)
     # Between the footer's buttons the skin shows its white surface, where the wizard
     # would show its own grey dialog face and buttons.
@@ -431,6 +454,20 @@ def option_checked(shot, win, skin, name):
     return shot.count(inner, is_accent) >= (inner[2] - inner[0]) * (inner[3] - inner[1]) // 3
 
 
+def type_path(session, win, skin, target):
+    """Clicks into the skin's path field, selects what it holds and types target."""
+    click_control(session, win, skin, "path")
+    time.sleep(0.4)
+    select_all_and_type(session, target)
+
+
+def select_all_and_type(session, text):
+    # Ctrl+A, then End and Shift+Home as well: the field holds one line either way.
+    session.key("ctrl+a", "End", "shift+Home")
+    session.type(text)
+    time.sleep(0.3)
+
+
 def option_focused(shot, win, skin, name):
     """The unchecked box shows its heavier accent frame: the option has the keyboard focus."""
     l, t, r, b = check_box_rect(skin, name)
@@ -470,19 +507,21 @@ def journey(session, args, checks, out, keyboard=False):
     time.sleep(SETTLE)
 
     skin.apply_page("welcome", back_enabled=False)
-    if keyboard:
-        # Without a window manager nothing activates the window: one click on the
-        # sidebar's plain surface (below the drag band) gives it the keyboard.
-        session.click(*to_screen(win, (skin.s(110), skin.s(300))))
+    # A keyboard user presses Enter at once: the new window has the keyboard and the
+    # skin's "next" the focus, so Enter goes on (it must not press another button).
     session.park_mouse()
     time.sleep(0.3)
     shot = session.shot(out, "01-welcome", win)
     check_skin_look(checks, shot, win, skin, "welcome", "welcome")
     if keyboard:
+        checks.expect(next_focused(shot, win, skin), "welcome: 'next' has the keyboard focus")
         session.key("Return")
     else:
         click_control(session, win, skin, "next")
     time.sleep(SETTLE)
+    if not checks.expect(proc.poll() is None and session.main_window()[3:] == tuple(skin.size),
+                         "welcome: the installer went on in its window"):
+        raise Failure("the installer left the welcome page in another state (see 01-welcome.png)")
 
     skin.apply_page("directory")
     session.park_mouse()
@@ -515,10 +554,8 @@ def journey(session, args, checks, out, keyboard=False):
         checks.expect(len(session.windows("")) == before and proc.poll() is None,
                       "directory: the folder dialog closes and the installer goes on")
         click_control(session, win, skin, "path")
-    time.sleep(0.3)
-    session.key("ctrl+a")
-    session.type(target)
     time.sleep(0.4)
+    select_all_and_type(session, target)
     session.shot(out, "03-directory-typed", win)
     if keyboard:
         session.key("Return")
@@ -626,7 +663,6 @@ def journey(session, args, checks, out, keyboard=False):
     shot = session.shot(out, "09-uninstall", uwin)
     check_skin_look(checks, shot, uwin, skin, "uninstall", "uninstall")
     if keyboard:
-        session.click(*to_screen(uwin, (skin.s(110), skin.s(300))))
         session.park_mouse()
         time.sleep(0.3)
         reached = tab_until(session, out, "10-uninstall", lambda sh: option_focused(sh, uwin, skin, "deleteData"))
@@ -685,7 +721,8 @@ def scenario_languages(session, args, checks, out):
         win = session.main_window(size=skin.size)
         time.sleep(SETTLE)
         session.park_mouse()
-        shot = session.shot(out, "welcome-%s" % lang)
+        time.sleep(0.5)
+        shot = session.shot(out, "welcome-%s" % lang, win)
         check_skin_look(checks, shot, win, skin, "welcome", "language %s" % lang)
         tag = skin.rect("tagline")
         taglines[lang] = shot.region((win[1] + tag[0], win[2] + tag[1], win[1] + tag[2], win[2] + tag[3]))
@@ -716,8 +753,7 @@ def native_journey(session, exe, target, out, checks):
     check_own_look(checks, shot, win, "welcome")
     session.key("Return")
     time.sleep(SETTLE)
-    session.key("ctrl+a")
-    session.type(target)
+    select_all_and_type(session, target)
     win = session.main_window()
     shot = session.shot(out, "02-directory", win)
     check_own_look(checks, shot, win, "directory")
@@ -793,9 +829,7 @@ def scenario_suspend(session, args, checks, out):
     click_control(session, win, skin, "next")
     time.sleep(SETTLE)
     skin.apply_page("directory")
-    click_control(session, win, skin, "path")
-    session.key("ctrl+a")
-    session.type(target)
+    type_path(session, win, skin, target)
     click_control(session, win, skin, "next")
     time.sleep(SETTLE + 0.5)
     own = session.main_window()
@@ -833,9 +867,7 @@ def scenario_plain(session, args, checks, out):
     skin.apply_page("directory", back_enabled=False)
     shot = session.shot(out, "01-directory", win)
     check_skin_look(checks, shot, win, skin, "directory", "directory")
-    click_control(session, win, skin, "path")
-    session.key("ctrl+a")
-    session.type(target)
+    type_path(session, win, skin, target)
     click_control(session, win, skin, "next")
     time.sleep(SETTLE + 0.5)
     own = session.main_window()

@@ -70,6 +70,23 @@ TEST(BuilderInclude, CountInsertsThatManyCopiesIntoTheSameContainer)
     root->Delete();
 }
 
+TEST(BuilderInclude, LongSourcesAreReadWhole)
+{
+    // An inline layout as the source, far longer than any fixed buffer would hold.
+    const std::wstring text(900, L'x');
+    const std::wstring layout = L"<Window><VerticalLayout><Include count=\"2\" source=\"&lt;Window&gt;&lt;Label "
+                                L"name=&quot;long&quot; text=&quot;" +
+                                text + L"&quot;/&gt;&lt;/Window&gt;\"/></VerticalLayout></Window>";
+    CDialogBuilder builder;
+    CControlUI* root = builder.Create(layout.c_str());
+    CContainerUI* list = AsContainer(root);
+    ASSERT_NE(nullptr, list);
+    ASSERT_EQ(2, list->GetCount());
+    EXPECT_TRUE(list->GetItemAt(1)->GetName() == L"long");
+    EXPECT_EQ(text, std::wstring(list->GetItemAt(1)->GetText().GetData()));
+    root->Delete();
+}
+
 TEST(BuilderInclude, WithoutAParentIncludedControlsDoNotLeak)
 {
     FixturePath path;
@@ -140,7 +157,8 @@ TEST(BuilderResources, BrokenImagesAreSkippedSilently)
     CWindowManagerUI manager;
     CDialogBuilder builder;
     CControlUI* root = builder.Create(L"<Window><Image name=\"builder\\broken.png\"/><Image name=\"builder\\green.png\"/>"
-                                      L"<VerticalLayout><Control bkimage=\"builder\\broken.png\"/>"
+                                      L"<VerticalLayout><Image name=\"builder\\nested.png\"/>"
+                                      L"<Control bkimage=\"builder\\broken.png\"/>"
                                       L"<Control bkimage=\"file='builder\\missing.png' corner='1,1,1,1'\"/>"
                                       L"</VerticalLayout></Window>",
                                       nullptr, &manager, nullptr);
@@ -148,6 +166,7 @@ TEST(BuilderResources, BrokenImagesAreSkippedSilently)
     ASSERT_NE(nullptr, top);
     EXPECT_EQ(nullptr, manager.GetImage(L"builder\\broken.png"));
     EXPECT_NE(nullptr, manager.GetImage(L"builder\\green.png"));
+    EXPECT_EQ(nullptr, manager.GetImage(L"builder\\nested.png")); // only the root's children are resources
     ASSERT_EQ(2, top->GetCount());
     EXPECT_STREQ(L"builder\\broken.png", top->GetItemAt(0)->GetBkImage());
 

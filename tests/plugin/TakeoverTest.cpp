@@ -274,6 +274,28 @@ TEST_F(Takeover, DetachLeavesAUsableWizard)
     ExpectHostRestored();
 }
 
+TEST_F(Takeover, WizardShownAfterAttachStaysVisibleThroughSuspendShowPageAndDetach)
+{
+    // The installer attaches in its GUI-init callback, before it shows its window.
+    ShowWindow(Host(), SW_HIDE);
+    originalStyle_ = wizard_->style();
+    ASSERT_EQ(Attach(), L"ok");
+    ShowWindow(Host(), SW_SHOWNA);
+    ShowPage(L"directory");
+    EXPECT_TRUE(IsWindowVisible(Host()));
+    Suspend(wizard_->page());
+    EXPECT_TRUE(IsWindowVisible(Host()));
+    EXPECT_EQ(wizard_->style(), originalStyle_ | WS_VISIBLE);
+    ShowPage(L"finish");
+    EXPECT_TRUE(IsWindowVisible(Host()));
+    EXPECT_EQ(wizard_->style() & kFrameStyles, 0);
+    EnableWindow(Host(), FALSE);  // a modal message box of the installer
+    Detach();
+    EXPECT_TRUE(IsWindowVisible(Host()));
+    EXPECT_FALSE(IsWindowEnabled(Host()));
+    EXPECT_EQ(wizard_->style(), originalStyle_ | WS_VISIBLE | WS_DISABLED);
+}
+
 TEST_F(Takeover, SuspendKeepsAButtonTheInstallerHid)
 {
     ShowWindow(wizard_->item(IdBack), SW_HIDE);

@@ -52,15 +52,25 @@ public:
     LPVOID GetInterface(LPCWSTR pstrName) override;
 
     // ---- IContainerUI
+    // The child at an index, or null.
     CControlUI* GetItemAt(int iIndex) const override;
+    // Position of a child, or -1.
     int GetItemIndex(CControlUI* pControl) const override;
+    // Moves a child; the index is checked before anything moves.
     bool SetItemIndex(CControlUI* pControl, int iNewIndex) override;
+    // Moves a run of children; bounds are checked before anything moves.
     bool SetMultiItemIndex(CControlUI* pStartControl, int iCount, int iNewStartIndex) override;
+    // Number of children.
     int GetCount() const override;
+    // Appends a child, attaching it to the manager when there is one.
     bool Add(CControlUI* pControl) override;
+    // Inserts a child at an index.
     bool AddAt(CControlUI* pControl, int iIndex) override;
+    // Unlinks a child first, then destroys it unless asked not to.
     bool Remove(CControlUI* pControl, bool bDoNotDestroy = false) override;
+    // Remove of the child at an index.
     bool RemoveAt(int iIndex, bool bDoNotDestroy = false) override;
+    // Empties the list first, then destroys the former children when auto destroy is set.
     void RemoveAll() override;
 
     // ---- virtual operations added after those of CControlUI, in slot order
@@ -138,16 +148,27 @@ public:
     virtual void UpdateScrollBars(RECT rc, int cxRequired, int cyRequired);
 
     // ---- CControlUI operations replaced
+    // Children, then the bars, then the container itself.
     void SetManager(CWindowManagerUI* pManager, CControlUI* pParent, bool bInit = true) override;
+    // Item rectangle minus inset and shown bars.
     RECT GetClientPos() const override;
+    // Places itself, then gives every visible child the scrolled client area (floating ones their anchors).
     void SetPos(RECT rc, bool bNeedInvalidate = true) override;
+    // Moves itself, the shown bars and the visible children.
     void Move(SIZE szOffset, bool bNeedInvalidate = true) override;
+    // Shows or hides itself and passes the result down to the children.
     void SetVisible(bool bVisible = true) override;
+    // Stores the imposed visibility and passes the result down to the children.
     void SetInternalVisible(bool bVisible = true) override;
+    // The bars first, then the container.
     void SetMouseEnabled(bool bEnable = true) override;
+    // Extends the search to the cover, the bars and the children.
     CControlUI* FindControl(FindControlProc Proc, LPVOID pData, UINT uFlags) override;
+    // Scrolling keys and the wheel; the rest as a plain control.
     void DoEvent(UIEvent& event) override;
+    // Container attributes; other names go to the base.
     void SetAttribute(LPCWSTR pstrName, LPCWSTR pstrValue) override;
+    // Own layers, then the children clipped to the client area, then the bars.
     bool PaintContent(HDC hDC, const RECT& rcPaint, CControlUI* pStopControl) override;
 
 protected:

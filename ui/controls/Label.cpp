@@ -1,11 +1,13 @@
 #include "ui/controls/Label.h"
 
+#include <algorithm>
 #include <cwchar>
 #include <cwctype>
 
 #include "ui/core/ParseUtil.h"
 #include "ui/core/WindowManager.h"
 #include "ui/draw/DrawEngine.h"
+#include "ui/draw/GdiPlusApi.h"
 
 namespace SkinUI {
 
@@ -304,14 +306,236 @@ void CLabelUI::PaintText(HDC hDC)
     }
 }
 
-bool CLabelUI::PaintEffectText(HDC /*hDC*/, const RECT& /*rcText*/)
+namespace {
+
+// The few GDI+ flat functions the text effects use, looked up once in the loaded library.
+struct GpPointF
 {
-    // The GDI+ path is not available in this build: the caller draws the plain text instead.
-    return false;
+    float x, y;
+};
+struct GpRectF
+{
+    float x, y, width, height;
+};
+struct GpFont;
+struct GpBrush;
+struct GpStringFormat;
+
+struct EffectsApi
+{
+    typedef int(WINAPI* CreateFontFromLogfontW)(HDC, const LOGFONTW*, GpFont**);
+    typedef int(WINAPI* CreateFontFromDC)(HDC, GpFont**);
+    typedef int(WINAPI* DeleteFont)(GpFont*);
+    typedef int(WINAPI* SetTextRenderingHint)(GdiPlus::GpGraphics*, int);
+    typedef int(WINAPI* SetSmoothingMode)(GdiPlus::GpGraphics*, int);
+    typedef int(WINAPI* SetCompositingQuality)(GdiPlus::GpGraphics*, int);
+    typedef int(WINAPI* CreateStringFormat)(INT, LANGID, GpStringFormat**);
+    typedef int(WINAPI* SetStringFormatAlign)(GpStringFormat*, int);
+    typedef int(WINAPI* DeleteStringFormat)(GpStringFormat*);
+    typedef int(WINAPI* CreateLineBrush)(const GpPointF*, const GpPointF*, DWORD, DWORD, int, GpBrush**);
+    typedef int(WINAPI* DeleteBrush)(GpBrush*);
+    typedef int(WINAPI* DrawString)(GdiPlus::GpGraphics*, const WCHAR*, INT, const GpFont*, const GpRectF*,
+                                    const GpStringFormat*, const GpBrush*);
+    typedef int(WINAPI* CreateBitmapFromScan0)(INT, INT, INT, INT, BYTE*, GdiPlus::GpImage**);
+    typedef int(WINAPI* GetImageGraphicsContext)(GdiPlus::GpImage*, GdiPlus::GpGraphics**);
+    typedef int(WINAPI* GraphicsClear)(GdiPlus::GpGraphics*, DWORD);
+    typedef int(WINAPI* DrawImageRectI)(GdiPlus::GpGraphics*, GdiPlus::GpImage*, INT, INT, INT, INT);
+
+    CreateFontFromLogfontW createFontFromLogfont = nullptr;
+    CreateFontFromDC createFontFromDC = nullptr;
+    DeleteFont deleteFont = nullptr;
+    SetTextRenderingHint setTextRenderingHint = nullptr;
+    SetSmoothingMode setSmoothingMode = nullptr;
+    SetCompositingQuality setCompositingQuality = nullptr;
+    CreateStringFormat createStringFormat = nullptr;
+    SetStringFormatAlign setStringFormatAlign = nullptr;
+    SetStringFormatAlign setStringFormatLineAlign = nullptr;
+    DeleteStringFormat deleteStringFormat = nullptr;
+    CreateLineBrush createLineBrush = nullptr;
+    DeleteBrush deleteBrush = nullptr;
+    DrawString drawString = nullptr;
+    CreateBitmapFromScan0 createBitmapFromScan0 = nullptr;
+    GetImageGraphicsContext getImageGraphicsContext = nullptr;
+    GraphicsClear graphicsClear = nullptr;
+    DrawImageRectI drawImageRectI = nullptr;
+    bool available = false;
+
+    template <class F>
+    static void Find(const CGdiPlusApi& gdi, F& fn, const char* name, bool& ok)
+    {
+        fn = reinterpret_cast<F>(reinterpret_cast<void*>(gdi.GetProc(name)));
+        ok = ok && fn != nullptr;
+    }
+
+    EffectsApi()
+    {
+        const CGdiPlusApi& gdi = CGdiPlusApi::Get();
+        if (!gdi.IsAvailable()) return;
+        bool ok = true;
+        Find(gdi, createFontFromLogfont, "GdipCreateFontFromLogfontW", ok);
+        Find(gdi, createFontFromDC, "GdipCreateFontFromDC", ok);
+        Find(gdi, deleteFont, "GdipDeleteFont", ok);
+        Find(gdi, setTextRenderingHint, "GdipSetTextRenderingHint", ok);
+        Find(gdi, setSmoothingMode, "GdipSetSmoothingMode", ok);
+        Find(gdi, setCompositingQuality, "GdipSetCompositingQuality", ok);
+        Find(gdi, createStringFormat, "GdipCreateStringFormat", ok);
+        Find(gdi, setStringFormatAlign, "GdipSetStringFormatAlign", ok);
+        Find(gdi, setStringFormatLineAlign, "GdipSetStringFormatLineAlign", ok);
+        Find(gdi, deleteStringFormat, "GdipDeleteStringFormat", ok);
+        Find(gdi, createLineBrush, "GdipCreateLineBrush", ok);
+        Find(gdi, deleteBrush, "GdipDeleteBrush", ok);
+        Find(gdi, drawString, "GdipDrawString", ok);
+        Find(gdi, createBitmapFromScan0, "GdipCreateBitmapFromScan0", ok);
+        Find(gdi, getImageGraphicsContext, "GdipGetImageGraphicsContext", ok);
+        Find(gdi, graphicsClear, "GdipGraphicsClear", ok);
+        Find(gdi, drawImageRectI, "GdipDrawImageRectI", ok);
+        available = ok;
+    }
+};
+
+const EffectsApi& Effects()
+{
+    static const EffectsApi api;
+    return api;
+}
+
+const int TextRenderingHintAntiAlias = 4;
+const int SmoothingModeAntiAlias = 4;
+const int CompositingQualityAssumeLinear = 4;
+const int PixelOffsetModeHalf = 4;
+const int WrapModeTile = 0;
+const INT PixelFormat32bppARGB = 0x26200A;
+
+// Brushes, format, font and graphics of one effects paint, released together.
+struct EffectsScope
+{
+    const EffectsApi& api;
+    const CGdiPlusApi& gdi;
+    GdiPlus::GpGraphics* graphics = nullptr;
+    GpFont* font = nullptr;
+    GpStringFormat* format = nullptr;
+    GpBrush* textBrush = nullptr;
+    GpBrush* shadowBrush = nullptr;
+    GpBrush* strokeBrush = nullptr;
+    GdiPlus::GpImage* glow = nullptr;
+    GdiPlus::GpImage* small = nullptr;
+    GdiPlus::GpGraphics* glowGraphics = nullptr;
+    GdiPlus::GpGraphics* smallGraphics = nullptr;
+
+    EffectsScope(const EffectsApi& a, const CGdiPlusApi& g) : api(a), gdi(g) {}
+    ~EffectsScope()
+    {
+        if (smallGraphics != nullptr) gdi.DeleteGraphics(smallGraphics);
+        if (glowGraphics != nullptr) gdi.DeleteGraphics(glowGraphics);
+        if (small != nullptr) gdi.DisposeImage(small);
+        if (glow != nullptr) gdi.DisposeImage(glow);
+        if (strokeBrush != nullptr) api.deleteBrush(strokeBrush);
+        if (shadowBrush != nullptr) api.deleteBrush(shadowBrush);
+        if (textBrush != nullptr) api.deleteBrush(textBrush);
+        if (format != nullptr) api.deleteStringFormat(format);
+        if (font != nullptr) api.deleteFont(font);
+        if (graphics != nullptr) gdi.DeleteGraphics(graphics);
+    }
+};
+
+} // namespace
+
+bool CLabelUI::PaintEffectText(HDC hDC, const RECT& rcText)
+{
+    const EffectsApi& api = Effects();
+    const CGdiPlusApi& gdi = CGdiPlusApi::Get();
+    if (!api.available || m_pManager == nullptr) return false;
+    if (m_gdiplusToken == 0) {
+        GdiPlus::StartupInput input;
+        ULONG_PTR token = 0;
+        if (gdi.Startup(&token, &input, nullptr) != GdiPlus::Ok) return false;
+        m_gdiplusToken = token;
+    }
+
+    EffectsScope scope(api, gdi);
+    if (gdi.CreateFromHDC(hDC, &scope.graphics) != GdiPlus::Ok) return false;
+    LOGFONTW lf = {};
+    HFONT hFont = m_pManager->GetFont(m_iFont);
+    if (hFont != nullptr && ::GetObjectW(hFont, sizeof(lf), &lf) == sizeof(lf)) {
+        api.createFontFromLogfont(hDC, &lf, &scope.font);
+    } else {
+        api.createFontFromDC(hDC, &scope.font);
+    }
+    if (scope.font == nullptr) return false;
+    api.setTextRenderingHint(scope.graphics, TextRenderingHintAntiAlias);
+    if (api.createStringFormat(0, LANG_NEUTRAL, &scope.format) != GdiPlus::Ok) return false;
+    api.setStringFormatLineAlign(scope.format, (m_uTextStyle & DT_VCENTER) ? 1 : (m_uTextStyle & DT_BOTTOM) ? 2 : 0);
+    api.setStringFormatAlign(scope.format, (m_uTextStyle & DT_CENTER) ? 1 : (m_uTextStyle & DT_RIGHT) ? 2 : 0);
+
+    const GpRectF layout = {static_cast<float>(rcText.left), static_cast<float>(rcText.top),
+                            static_cast<float>(rcText.right - rcText.left),
+                            static_cast<float>(rcText.bottom - rcText.top)};
+    const GpRectF shadow = {layout.x + m_fShadowDx, layout.y + m_fShadowDy, layout.width, layout.height};
+    const float length = m_nGradientLength != 0 ? static_cast<float>(m_nGradientLength) : layout.height;
+    const GpPointF from = {static_cast<float>(m_nGradientAngle), 0.0f};
+    const GpPointF to = {0.0f, length > 0.0f ? length : 1.0f};
+    const DWORD textColor = IsEnabled() ? m_dwTextColor : m_dwDisabledTextColor;
+    const DWORD textColor1 = m_dwTextColor1 == 0xFFFFFFFF ? textColor : m_dwTextColor1;
+    const DWORD shadowB = m_dwTextShadowColorB == 0xFFFFFFFF ? m_dwTextShadowColorA : m_dwTextShadowColorB;
+    api.createLineBrush(&from, &to, textColor, textColor1, WrapModeTile, &scope.textBrush);
+    api.createLineBrush(&from, &to, m_dwTextShadowColorA, shadowB, WrapModeTile, &scope.shadowBrush);
+    if (scope.textBrush == nullptr) return false;
+    const WCHAR* text = m_sText.GetData();
+    const INT textLength = m_sText.GetLength();
+
+    if (m_bEnableLuminous) {
+        // The glow: the text drawn at the bitmap's origin, shrunk by the fuzz factor and stretched back.
+        const INT w = rcText.right - rcText.left, h = rcText.bottom - rcText.top;
+        const float fuzzy = m_fLuminousFuzzy >= 0.0001f ? m_fLuminousFuzzy : 3.0f;
+        const INT sw = (std::max)(1, static_cast<INT>(static_cast<float>(w) / fuzzy));
+        const INT sh = (std::max)(1, static_cast<INT>(static_cast<float>(h) / fuzzy));
+        if (w > 0 && h > 0 &&
+            api.createBitmapFromScan0(w, h, 0, PixelFormat32bppARGB, nullptr, &scope.glow) == GdiPlus::Ok &&
+            api.createBitmapFromScan0(sw, sh, 0, PixelFormat32bppARGB, nullptr, &scope.small) == GdiPlus::Ok &&
+            api.getImageGraphicsContext(scope.glow, &scope.glowGraphics) == GdiPlus::Ok &&
+            api.getImageGraphicsContext(scope.small, &scope.smallGraphics) == GdiPlus::Ok) {
+            api.setSmoothingMode(scope.glowGraphics, SmoothingModeAntiAlias);
+            api.setTextRenderingHint(scope.glowGraphics, TextRenderingHintAntiAlias);
+            api.setCompositingQuality(scope.glowGraphics, CompositingQualityAssumeLinear);
+            const GpRectF origin = {0.0f, 0.0f, layout.width, layout.height};
+            api.drawString(scope.glowGraphics, text, textLength, scope.font, &origin, scope.format, scope.textBrush);
+            gdi.SetInterpolationMode(scope.smallGraphics, GdiPlus::InterpolationModeHighQualityBicubic);
+            gdi.SetPixelOffsetMode(scope.smallGraphics, PixelOffsetModeHalf);
+            api.drawImageRectI(scope.smallGraphics, scope.glow, 0, 0, sw, sh);
+            api.graphicsClear(scope.glowGraphics, 0);
+            gdi.SetInterpolationMode(scope.glowGraphics, GdiPlus::InterpolationModeHighQualityBicubic);
+            gdi.SetPixelOffsetMode(scope.glowGraphics, PixelOffsetModeHalf);
+            api.drawImageRectI(scope.glowGraphics, scope.small, static_cast<INT>(m_fShadowDx),
+                               static_cast<INT>(m_fShadowDy), w, h);
+            api.drawImageRectI(scope.graphics, scope.glow, rcText.left, rcText.top, w, h);
+        }
+    }
+    if (m_bEnableStroke && m_dwStrokeColor != 0) {
+        const FontData* info = m_pManager->GetFontInfo(m_iFont);
+        const float strokeLength = static_cast<float>((info != nullptr ? info->tm.tmHeight : 0) + 2);
+        const GpPointF strokeTo = {0.0f, strokeLength};
+        api.createLineBrush(&from, &strokeTo, m_dwStrokeColor, m_dwStrokeColor, WrapModeTile, &scope.strokeBrush);
+        if (scope.strokeBrush != nullptr) {
+            const float offsets[4][2] = {{-1.0f, 0.0f}, {1.0f, 0.0f}, {0.0f, -1.0f}, {0.0f, 1.0f}};
+            for (const auto& o : offsets) {
+                const GpRectF moved = {layout.x + o[0], layout.y + o[1], layout.width, layout.height};
+                api.drawString(scope.graphics, text, textLength, scope.font, &moved, scope.format, scope.strokeBrush);
+            }
+        }
+    }
+    if (m_bEnableShadow && (m_dwTextShadowColorA != 0 || m_dwTextShadowColorB != 0) && scope.shadowBrush != nullptr) {
+        api.drawString(scope.graphics, text, textLength, scope.font, &shadow, scope.format, scope.shadowBrush);
+    }
+    api.drawString(scope.graphics, text, textLength, scope.font, &layout, scope.format, scope.textBrush);
+    return true;
 }
 
 void CLabelUI::ShutdownEffects()
 {
+    if (m_gdiplusToken != 0) {
+        const CGdiPlusApi& gdi = CGdiPlusApi::Get();
+        if (gdi.IsAvailable()) gdi.Shutdown(m_gdiplusToken);
+    }
     m_gdiplusToken = 0;
 }
 

@@ -42,6 +42,8 @@ void CWindowManagerUI::PrepareProcess()
     if (g_processPrepared) return;
     g_processPrepared = true;
 
+    // Made inside the first constructor, so both outlive every manager, static ones included.
+    ManagerList();
     ResourceSet& shared = CWindowManagerUI::GetSharedResources();
     LOGFONTW lf = {};
     ::GetObjectW(::GetStockObject(DEFAULT_GUI_FONT), sizeof(LOGFONTW), &lf);

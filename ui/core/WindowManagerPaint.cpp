@@ -173,19 +173,21 @@ void CWindowManagerUI::OnPaint()
         m_pRoot->SetPos(rcClient, true);
     }
 
+    // Focus and "windowinit" notifications reach outside code, which may destroy the window and
+    // this manager with it.
+    DeliveryGuard guard(this);
+
     // After the layout: a move requested while a layout was pending would otherwise be deferred
     // again and its invalidation swallowed by this paint.
     if (m_bFocusNeeded) {
-        DeliveryGuard guard(this);
         SetNextTabControl(true);
-        if (!guard.alive) return; // a "setfocus" receiver destroyed the window and this manager
+        if (!guard.alive) return;
     }
 
     if (laidOut && m_bFirstLayout) {
         m_bFirstLayout = false;
-        DeliveryGuard guard(this);
         SendNotify(m_pRoot, L"windowinit", 0, 0, false);
-        if (!guard.alive) return; // a receiver destroyed the window and this manager with it
+        if (!guard.alive) return;
         if (m_bLayered && m_bLayeredChanged) {
             Invalidate();
             m_bIsPainting = false;

@@ -248,7 +248,9 @@ ImageData* CWindowManagerUI::AddImage(LPCWSTR bitmap, LPCWSTR type, DWORD mask, 
     if (bitmap == nullptr || bitmap[0] == L'\0') return nullptr;
 
     ImageData* data = nullptr;
-    if (type != nullptr && type[0] != L'\0' && bitmap[0] >= L'0' && bitmap[0] <= L'9') {
+    // "*COLOR*" names a colour, not a resource: a colour such as 80FF0000 must stay text.
+    bool colour = type != nullptr && wcscmp(type, L"*COLOR*") == 0;
+    if (type != nullptr && type[0] != L'\0' && !colour && bitmap[0] >= L'0' && bitmap[0] <= L'9') {
         UINT id = static_cast<UINT>(wcstoul(bitmap, nullptr, 10));
         data = CDrawEngine::LoadImage(MAKEINTRESOURCEW(id), type, mask);
     } else {

@@ -3,6 +3,10 @@
 
 #include <new>
 
+#ifndef LOAD_LIBRARY_SEARCH_SYSTEM32
+#define LOAD_LIBRARY_SEARCH_SYSTEM32 0x00000800 // SDKs that gate it behind Windows 8
+#endif
+
 namespace SkinUI {
 
 namespace {

@@ -1,0 +1,191 @@
+// Window manager paint cost on the demo skin: a full paint at two window sizes and a partial
+// repaint of one button, each next to its floor in the same run (one BitBlt of the whole surface
+// from the off-screen bitmap to the window, the least any paint of that size does).
+#include <windows.h>
+
+#include <string>
+
+#include "bench/Bench.h"
+#include "ui/controls/Control.h"
+#include "ui/core/WindowManager.h"
+#include "ui/markup/DialogBuilder.h"
+
+using namespace SkinUI;
+
+namespace {
+
+std::wstring DemoSkinFolder()
+{
+    // skinui_bench.exe lives in build/; the demo skin in examples/skin/ of the same checkout.
+    wchar_t path[MAX_PATH] = {};
+    DWORD len = ::GetModuleFileNameW(nullptr, path, MAX_PATH);
+    std::wstring dir(path, len);
+    size_t slash = dir.find_last_of(L"\\/");
+    dir = slash == std::wstring::npos ? std::wstring() : dir.substr(0, slash + 1);
+    return dir + L"..\\examples\\skin\\";
+}
+
+std::wstring ReadUtf8File(const std::wstring& name)
+{
+    HANDLE file = ::CreateFileW(name.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return std::wstring();
+    std::string bytes;
+    DWORD size = ::GetFileSize(file, nullptr);
+    if (size != INVALID_FILE_SIZE && size > 0) {
+        bytes.resize(size);
+        DWORD read = 0;
+        if (!::ReadFile(file, &bytes[0], size, &read, nullptr)) read = 0;
+        bytes.resize(read);
+    }
+    ::CloseHandle(file);
+    if (bytes.size() >= 3 && static_cast<unsigned char>(bytes[0]) == 0xEF) bytes.erase(0, 3);
+    int wide = ::MultiByteToWideChar(CP_UTF8, 0, bytes.data(), static_cast<int>(bytes.size()), nullptr, 0);
+    std::wstring text(static_cast<size_t>(wide), L'\0');
+    if (wide > 0) {
+        ::MultiByteToWideChar(CP_UTF8, 0, bytes.data(), static_cast<int>(bytes.size()), &text[0], wide);
+    }
+    return text;
+}
+
+// A top-level window whose paint messages go to its manager.
+class BenchWindow
+{
+public:
+    BenchWindow(int width, int height)
+    {
+        static bool registered = false;
+        if (!registered) {
+            registered = true;
+            WNDCLASSW wc = {};
+            wc.lpfnWndProc = &BenchWindow::Proc;
+            wc.hInstance = ::GetModuleHandleW(nullptr);
+            wc.lpszClassName = L"SkinUIPaintBench";
+            ::RegisterClassW(&wc);
+        }
+        hwnd = ::CreateWindowExW(0, L"SkinUIPaintBench", L"", WS_POPUP | WS_VISIBLE, 0, 0, width, height, nullptr,
+                                 nullptr, ::GetModuleHandleW(nullptr), this);
+        pm.Init(hwnd);
+    }
+    ~BenchWindow()
+    {
+        ::SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
+        ::DestroyWindow(hwnd);
+    }
+
+    void Drain()
+    {
+        MSG msg;
+        while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessageW(&msg);
+    }
+
+    CWindowManagerUI pm;
+    HWND hwnd = nullptr;
+
+private:
+    static LRESULT CALLBACK Proc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
+    {
+        if (msg == WM_NCCREATE) {
+            ::SetWindowLongPtrW(h, GWLP_USERDATA,
+                                reinterpret_cast<LONG_PTR>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams));
+        }
+        BenchWindow* self = reinterpret_cast<BenchWindow*>(::GetWindowLongPtrW(h, GWLP_USERDATA));
+        if (self != nullptr && self->pm.GetPaintWindow() == h) {
+            LRESULT lRes = 0;
+            if (self->pm.MessageHandler(msg, wParam, lParam, lRes)) return lRes;
+        }
+        return ::DefWindowProcW(h, msg, wParam, lParam);
+    }
+};
+
+void PaintDemo(Bench::Context& ctx, int width, int height, bool partialToo)
+{
+    std::wstring folder = DemoSkinFolder();
+    CWindowManagerUI::SetResourcePath(folder.c_str());
+    std::wstring layout = ReadUtf8File(folder + L"layout-1033.xml");
+    if (layout.empty()) {
+        std::printf("%s: demo layout not found in %ls\n", "paint", folder.c_str());
+        return;
+    }
+    BenchWindow window(width, height);
+    CDialogBuilder builder;
+    CControlUI* root = builder.Create(layout.c_str(), nullptr, &window.pm, nullptr);
+    if (root == nullptr) {
+        std::printf("paint: the demo layout did not build\n");
+        return;
+    }
+    window.pm.AttachDialog(root);
+    // The layout's "size" set the window to its authored size; the benchmark wants its own.
+    ::SetWindowPos(window.hwnd, nullptr, 0, 0, width, height, SWP_NOZORDER | SWP_NOMOVE | SWP_NOACTIVATE);
+    RECT client = {0, 0, 0, 0};
+    ::GetClientRect(window.hwnd, &client);
+    if (client.right != width || client.bottom != height) {
+        std::printf("paint: the window is %ldx%ld, not %dx%d\n", client.right, client.bottom, width, height);
+        return;
+    }
+    ::InvalidateRect(window.hwnd, nullptr, FALSE);
+    ::UpdateWindow(window.hwnd);
+    window.Drain();
+
+    HDC windowDc = window.pm.GetPaintDC();
+    HDC memDc = ::CreateCompatibleDC(windowDc);
+    HGDIOBJ old = ::SelectObject(memDc, window.pm.GetOffscreenBitmap());
+    ctx.Measure("floor_bitblt_whole", 0, [&] {
+        ::BitBlt(windowDc, 0, 0, width, height, memDc, 0, 0, SRCCOPY);
+        ::GdiFlush();
+    });
+    ::SelectObject(memDc, old);
+    ::DeleteDC(memDc);
+
+    ctx.Measure("full_paint", 0, [&] {
+        ::InvalidateRect(window.hwnd, nullptr, FALSE);
+        ::UpdateWindow(window.hwnd);
+        ::GdiFlush();
+    });
+    ctx.Measure("full_layout_and_paint", 0, [&] {
+        root->NeedUpdate();
+        ::InvalidateRect(window.hwnd, nullptr, FALSE);
+        ::UpdateWindow(window.hwnd);
+        ::GdiFlush();
+    });
+
+    if (partialToo) {
+        CControlUI* button = window.pm.FindControlByName(L"next");
+        if (button == nullptr) {
+            std::printf("paint: no button named next\n");
+            return;
+        }
+        RECT rc = button->GetPos();
+        ctx.Measure("partial_one_button", 0, [&] {
+            button->Invalidate();
+            ::UpdateWindow(window.hwnd);
+            ::GdiFlush();
+        });
+        HDC memDc2 = ::CreateCompatibleDC(windowDc);
+        HGDIOBJ old2 = ::SelectObject(memDc2, window.pm.GetOffscreenBitmap());
+        // The tree's own share of the partial repaint, without the platform's paint messages.
+        ctx.Measure("partial_tree_drawing_only", 0, [&] {
+            root->DoPaint(memDc2, rc, nullptr);
+            ::GdiFlush();
+        });
+        ctx.Measure("floor_bitblt_button", 0, [&] {
+            ::BitBlt(windowDc, rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top, memDc2, rc.left, rc.top,
+                     SRCCOPY);
+            ::GdiFlush();
+        });
+        ::SelectObject(memDc2, old2);
+        ::DeleteDC(memDc2);
+    }
+}
+
+} // namespace
+
+SKINUI_BENCH(paint_demo_720x480)
+{
+    PaintDemo(ctx, 720, 480, true);
+}
+
+SKINUI_BENCH(paint_demo_1080x720)
+{
+    PaintDemo(ctx, 1080, 720, false);
+}
