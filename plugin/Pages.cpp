@@ -1,11 +1,9 @@
 // The skin's side of the page model: adapting the controls to the page and mirroring the host.
-#include "plugin/Skin.h"
-
-#if VANTREL_TOOLKIT_SKIN
 #include "plugin/PageMirror.h"
 #include "plugin/LayoutSelect.h"
 #include "plugin/PluginCore.h"
 #include "plugin/PluginState.h"
+#include "plugin/Skin.h"
 #include "ui/controls/Control.h"
 #include "ui/controls/Option.h"
 #include "ui/controls/Progress.h"
@@ -120,5 +118,3 @@ void Skin::SyncControls()
 }
 
 }  // namespace Vantrel
-
-#endif  // VANTREL_TOOLKIT_SKIN

@@ -1,7 +1,5 @@
 #include "plugin/Skin.h"
 
-#if VANTREL_TOOLKIT_SKIN
-
 #include "plugin/BrandImage.h"
 #include "plugin/HostTakeover.h"
 #include "plugin/LayoutSelect.h"
@@ -226,15 +224,3 @@ void Skin::Notify(SkinUI::UINotify& msg)
 
 }  // namespace Vantrel
 
-#else  // no toolkit skin in this build
-
-namespace Vantrel {
-
-ISkinView* CreateToolkitSkin()
-{
-    return nullptr;
-}
-
-}  // namespace Vantrel
-
-#endif  // VANTREL_TOOLKIT_SKIN

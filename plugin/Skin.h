@@ -3,23 +3,16 @@
 // control tree through its own window manager.
 #include <string>
 #include <windows.h>
-#include "plugin/SkinConfig.h"
 #include "plugin/SkinView.h"
-
-namespace Vantrel {
-
-// A new toolkit skin (not yet created); null when the build carries none.
-ISkinView* CreateToolkitSkin();
-
-}  // namespace Vantrel
-
-#if VANTREL_TOOLKIT_SKIN
 #include "ui/core/Notify.h"
 #include "ui/core/WindowManager.h"
 #include "ui/core/WindowWnd.h"
 #include "ui/markup/DialogBuilder.h"
 
 namespace Vantrel {
+
+// A new toolkit skin (not yet created); null when it cannot be allocated.
+ISkinView* CreateToolkitSkin();
 
 class Skin : public SkinUI::CWindowWnd,
              public SkinUI::INotifyUI,
@@ -77,4 +70,3 @@ private:
 };
 
 }  // namespace Vantrel
-#endif  // VANTREL_TOOLKIT_SKIN

@@ -7,6 +7,20 @@
 
 namespace drawtest {
 
+// A 32-bit top-down DIB section (rows from the top) and its pixels.
+inline HBITMAP CreateTopDownDib(int w, int h, void** raw)
+{
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof(info.bmiHeader);
+    info.bmiHeader.biWidth = w;
+    info.bmiHeader.biHeight = -h;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    *raw = nullptr;
+    return CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, raw, nullptr, 0);
+}
+
 // A 32-bit top-down DIB section selected into a memory DC, readable pixel by pixel.
 struct Surface
 {
@@ -19,16 +33,9 @@ struct Surface
 
     Surface(int w, int h, std::uint32_t fill = 0xFFFFFFFF) : width(w), height(h)
     {
-        BITMAPINFO info = {};
-        info.bmiHeader.biSize = sizeof(info.bmiHeader);
-        info.bmiHeader.biWidth = w;
-        info.bmiHeader.biHeight = -h;
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 32;
-        info.bmiHeader.biCompression = BI_RGB;
         void* raw = nullptr;
         dc = CreateCompatibleDC(nullptr);
-        bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &raw, nullptr, 0);
+        bitmap = CreateTopDownDib(w, h, &raw);
         bits = static_cast<std::uint32_t*>(raw);
         if (dc != nullptr && bitmap != nullptr)
             old = SelectObject(dc, bitmap);
@@ -49,7 +56,7 @@ struct Surface
     void Fill(std::uint32_t value)
     {
         GdiFlush();
-        for (int i = 0; i < width * height; ++i)
+        for (int i = 0; bits != nullptr && i < width * height; ++i)
             bits[i] = value;
     }
     // The pixel as 0xAARRGGBB.
@@ -65,15 +72,8 @@ struct Surface
 // A 32-bit top-down DIB section filled from 0xAARRGGBB values, rows from the top.
 inline HBITMAP MakeBitmap(int w, int h, const std::uint32_t* pixels)
 {
-    BITMAPINFO info = {};
-    info.bmiHeader.biSize = sizeof(info.bmiHeader);
-    info.bmiHeader.biWidth = w;
-    info.bmiHeader.biHeight = -h;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
     void* raw = nullptr;
-    HBITMAP bmp = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &raw, nullptr, 0);
+    HBITMAP bmp = CreateTopDownDib(w, h, &raw);
     if (bmp != nullptr)
         for (int i = 0; i < w * h; ++i)
             static_cast<std::uint32_t*>(raw)[i] = pixels[i];

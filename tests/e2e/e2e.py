@@ -175,6 +175,7 @@ class Session:
         self.display = ":" + number.decode().strip()
         subprocess.run(["bash", self.prefix_script, self.prefix, str(self.dpi)], check=True,
                        env=self.env(), stdout=subprocess.DEVNULL)
+        self.link_cjk_fonts()
         log("display %s, prefix %s" % (self.display, self.prefix))
         return self
 
@@ -191,6 +192,26 @@ class Session:
                 self.xvfb.wait(5)
             except subprocess.TimeoutExpired:
                 self.xvfb.kill()
+
+    def link_cjk_fonts(self):
+        """The prefix maps the Chinese and Japanese faces to Droid Sans Fallback, which has no
+        Latin letters or digits; Wine's font linking lends it Liberation Sans for those, as
+        the real faces have them on Windows. Done once per prefix."""
+        stamp = os.path.join(self.prefix, ".vantrel-e2e-fontlink")
+        if os.path.exists(stamp):
+            return
+        entry = "LiberationSans-Regular.ttf,Liberation Sans".encode() + b"\0\0"
+        reg = os.path.join(self.prefix, "vantrel-e2e-fontlink.reg")
+        with open(reg, "w") as f:
+            f.write("REGEDIT4\n\n[HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows NT\\CurrentVersion"
+                    "\\FontLink\\SystemLink]\n\"Droid Sans Fallback\"=hex(7):%s\n"
+                    % ",".join("%02x" % b for b in entry))
+        env = self.env()
+        env.pop("DISPLAY", None)
+        subprocess.run(["wine", "regedit", "/S", "Z:" + reg.replace("/", "\\")], env=env,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        subprocess.run(["wineserver", "-w"], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        open(stamp, "w").close()
 
     def env(self):
         e = dict(os.environ)
@@ -486,19 +507,21 @@ def journey(session, args, checks, out, keyboard=False):
     time.sleep(SETTLE)
 
     skin.apply_page("welcome", back_enabled=False)
-    if keyboard:
-        # Without a window manager nothing activates the window: one click on the
-        # sidebar's plain surface (below the drag band) gives it the keyboard.
-        session.click(*to_screen(win, (skin.s(110), skin.s(300))))
+    # A keyboard user presses Enter at once: the new window has the keyboard and the
+    # skin's "next" the focus, so Enter goes on (it must not press another button).
     session.park_mouse()
     time.sleep(0.3)
     shot = session.shot(out, "01-welcome", win)
     check_skin_look(checks, shot, win, skin, "welcome", "welcome")
     if keyboard:
+        checks.expect(next_focused(shot, win, skin), "welcome: 'next' has the keyboard focus")
         session.key("Return")
     else:
         click_control(session, win, skin, "next")
     time.sleep(SETTLE)
+    if not checks.expect(proc.poll() is None and session.main_window()[3:] == tuple(skin.size),
+                         "welcome: the installer went on in its window"):
+        raise Failure("the installer left the welcome page in another state (see 01-welcome.png)")
 
     skin.apply_page("directory")
     session.park_mouse()
@@ -640,7 +663,6 @@ def journey(session, args, checks, out, keyboard=False):
     shot = session.shot(out, "09-uninstall", uwin)
     check_skin_look(checks, shot, uwin, skin, "uninstall", "uninstall")
     if keyboard:
-        session.click(*to_screen(uwin, (skin.s(110), skin.s(300))))
         session.park_mouse()
         time.sleep(0.3)
         reached = tab_until(session, out, "10-uninstall", lambda sh: option_focused(sh, uwin, skin, "deleteData"))
@@ -699,7 +721,8 @@ def scenario_languages(session, args, checks, out):
         win = session.main_window(size=skin.size)
         time.sleep(SETTLE)
         session.park_mouse()
-        shot = session.shot(out, "welcome-%s" % lang)
+        time.sleep(0.5)
+        shot = session.shot(out, "welcome-%s" % lang, win)
         check_skin_look(checks, shot, win, skin, "welcome", "language %s" % lang)
         tag = skin.rect("tagline")
         taglines[lang] = shot.region((win[1] + tag[0], win[2] + tag[1], win[1] + tag[2], win[2] + tag[3]))

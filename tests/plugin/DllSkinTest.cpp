@@ -1,9 +1,6 @@
 // The built DLL with a real layout, called as the installer calls it.
 #include <gtest/gtest.h>
 
-#include "plugin/SkinConfig.h"
-#if VANTREL_TOOLKIT_SKIN
-
 #include "tests/plugin/NsisHost.h"
 #include "tests/plugin/SkinFolder.h"
 #include "tests/plugin/TestWizard.h"
@@ -167,5 +164,3 @@ TEST_F(Plugin, InstallerGuiEndTearsDownBeforeUnloading)
     EXPECT_EQ(wizard_->text(IdHeaderTitle), L"Plain");
     module_ = LoadLibraryW(VANTRELUI_DLL_PATH);
 }
-
-#endif  // VANTREL_TOOLKIT_SKIN

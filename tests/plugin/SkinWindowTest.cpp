@@ -1,9 +1,6 @@
 // The toolkit skin over a real wizard: creation from layout files, mirroring and notifications.
 #include <gtest/gtest.h>
 
-#include "plugin/SkinConfig.h"
-#if VANTREL_TOOLKIT_SKIN
-
 #include <memory>
 #include <windows.h>
 #include <commctrl.h>
@@ -447,5 +444,3 @@ TEST_F(SkinWindow, DpiChangeRebuildsFromTheLayout)
     EXPECT_TRUE(Find(L"directoryControls")->IsVisible());
     EXPECT_EQ(WindowSize(wizard_->host()).cx, MulDiv(640, GetWindowDpi(wizard_->host()), 96));
 }
-
-#endif  // VANTREL_TOOLKIT_SKIN

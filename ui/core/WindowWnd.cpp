@@ -154,6 +154,21 @@ bool CWindowWnd::RegisterSuperclass()
     return ::GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
 }
 
+LRESULT CWindowWnd::FinishDestroy(HWND hWnd, WPARAM wParam, LPARAM lParam, bool boundByProperty)
+{
+    const LRESULT result = ::CallWindowProcW(m_oldWndProc, hWnd, WM_NCDESTROY, wParam, lParam);
+    if (!boundByProperty)
+        ::SetWindowLongPtrW(hWnd, GWLP_USERDATA, 0);
+    if (m_subclassed)
+        Unsubclass();
+    if (boundByProperty)
+        ::RemovePropW(hWnd, kObjectProperty);
+    m_hWnd = nullptr;
+    // Nothing of the object is touched after this: OnFinalMessage may delete it.
+    SafeFinal(this, hWnd);
+    return result;
+}
+
 LRESULT CALLBACK CWindowWnd::StaticWindowProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     CWindowWnd* object = nullptr;
@@ -166,15 +181,8 @@ LRESULT CALLBACK CWindowWnd::StaticWindowProc(HWND hWnd, UINT message, WPARAM wP
         }
     } else {
         object = reinterpret_cast<CWindowWnd*>(::GetWindowLongPtrW(hWnd, GWLP_USERDATA));
-        if (message == WM_NCDESTROY && object != nullptr) {
-            const LRESULT result = ::CallWindowProcW(object->m_oldWndProc, hWnd, message, wParam, lParam);
-            ::SetWindowLongPtrW(hWnd, GWLP_USERDATA, 0);
-            if (object->m_subclassed)
-                object->Unsubclass();
-            object->m_hWnd = nullptr;
-            SafeFinal(object, hWnd);
-            return result;
-        }
+        if (message == WM_NCDESTROY && object != nullptr)
+            return object->FinishDestroy(hWnd, wParam, lParam, false);
     }
     if (object != nullptr)
         return SafeHandle(object, hWnd, message, wParam, lParam);
@@ -193,15 +201,8 @@ LRESULT CALLBACK CWindowWnd::StaticControlProc(HWND hWnd, UINT message, WPARAM w
         }
     } else {
         object = static_cast<CWindowWnd*>(::GetPropW(hWnd, kObjectProperty));
-        if (message == WM_NCDESTROY && object != nullptr) {
-            const LRESULT result = ::CallWindowProcW(object->m_oldWndProc, hWnd, message, wParam, lParam);
-            if (object->m_subclassed)
-                object->Unsubclass();
-            ::RemovePropW(hWnd, kObjectProperty);
-            object->m_hWnd = nullptr;
-            SafeFinal(object, hWnd);
-            return result;
-        }
+        if (message == WM_NCDESTROY && object != nullptr)
+            return object->FinishDestroy(hWnd, wParam, lParam, true);
     }
     if (object != nullptr)
         return SafeHandle(object, hWnd, message, wParam, lParam);

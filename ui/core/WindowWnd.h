@@ -57,6 +57,8 @@ protected:
     static LRESULT CALLBACK StaticWindowProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
     // Procedure of superclasses; the object lives in the "WndX" property.
     static LRESULT CALLBACK StaticControlProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
+    // WM_NCDESTROY: the previous procedure first, then the binding goes, then OnFinalMessage.
+    LRESULT FinishDestroy(HWND hWnd, WPARAM wParam, LPARAM lParam, bool boundByProperty);
 
     HWND m_hWnd;
     WNDPROC m_oldWndProc;

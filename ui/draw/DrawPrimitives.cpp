@@ -124,6 +124,23 @@ HBITMAP PixelBitmap(DWORD** bits)
     return source.bitmap;
 }
 
+// One platform gradient over `rc`, first colour at its left or top, opaque vertex alpha.
+void FillGradient(GradientFillFn gradientFill, HDC dc, const RECT& rc, DWORD first, DWORD second, bool vertical)
+{
+    TRIVERTEX v[2] = {};
+    const DWORD colors[2] = {first, second};
+    for (int i = 0; i < 2; ++i) {
+        v[i].x = i == 0 ? rc.left : rc.right;
+        v[i].y = i == 0 ? rc.top : rc.bottom;
+        v[i].Red = static_cast<COLOR16>(((colors[i] >> 16) & 0xFF) << 8);
+        v[i].Green = static_cast<COLOR16>(((colors[i] >> 8) & 0xFF) << 8);
+        v[i].Blue = static_cast<COLOR16>((colors[i] & 0xFF) << 8);
+        v[i].Alpha = 0xFF00;
+    }
+    GRADIENT_RECT gr = {0, 1};
+    gradientFill(dc, v, 2, &gr, 1, vertical ? GRADIENT_FILL_RECT_V : GRADIENT_FILL_RECT_H);
+}
+
 // Opaque gradient bands written straight into 32-bit pixels (rows bottom-up), alpha 255,
 // so that a later blend sees them as opaque.
 void FillBands(DWORD* bits, int width, int height, DWORD first, DWORD second, bool vertical, int steps)
@@ -277,21 +294,7 @@ void CDrawEngine::DrawGradient(HDC hDC, const RECT& rc, DWORD first, DWORD secon
 
     GradientFillFn gradientFill = GetGradientFill();
     if (alpha == 255 && gradientFill != nullptr) {
-        TRIVERTEX v[2] = {};
-        v[0].x = rc.left;
-        v[0].y = rc.top;
-        v[0].Red = static_cast<COLOR16>(((first >> 16) & 0xFF) << 8);
-        v[0].Green = static_cast<COLOR16>(((first >> 8) & 0xFF) << 8);
-        v[0].Blue = static_cast<COLOR16>((first & 0xFF) << 8);
-        v[0].Alpha = 0xFF00;
-        v[1].x = rc.right;
-        v[1].y = rc.bottom;
-        v[1].Red = static_cast<COLOR16>(((second >> 16) & 0xFF) << 8);
-        v[1].Green = static_cast<COLOR16>(((second >> 8) & 0xFF) << 8);
-        v[1].Blue = static_cast<COLOR16>((second & 0xFF) << 8);
-        v[1].Alpha = 0xFF00;
-        GRADIENT_RECT gr = {0, 1};
-        gradientFill(hDC, v, 2, &gr, 1, vertical ? GRADIENT_FILL_RECT_V : GRADIENT_FILL_RECT_H);
+        FillGradient(gradientFill, hDC, rc, first, second, vertical);
         return;
     }
 
@@ -305,19 +308,8 @@ void CDrawEngine::DrawGradient(HDC hDC, const RECT& rc, DWORD first, DWORD secon
         return;
     SelectedObject selected(work.dc, surface, true);
     if (gradientFill != nullptr) {
-        TRIVERTEX v[2] = {};
-        v[0].Red = static_cast<COLOR16>(((first >> 16) & 0xFF) << 8);
-        v[0].Green = static_cast<COLOR16>(((first >> 8) & 0xFF) << 8);
-        v[0].Blue = static_cast<COLOR16>((first & 0xFF) << 8);
-        v[0].Alpha = 0xFF00;
-        v[1].x = width;
-        v[1].y = height;
-        v[1].Red = static_cast<COLOR16>(((second >> 16) & 0xFF) << 8);
-        v[1].Green = static_cast<COLOR16>(((second >> 8) & 0xFF) << 8);
-        v[1].Blue = static_cast<COLOR16>((second & 0xFF) << 8);
-        v[1].Alpha = 0xFF00;
-        GRADIENT_RECT gr = {0, 1};
-        gradientFill(work.dc, v, 2, &gr, 1, vertical ? GRADIENT_FILL_RECT_V : GRADIENT_FILL_RECT_H);
+        const RECT surfaceRect = {0, 0, width, height};
+        FillGradient(gradientFill, work.dc, surfaceRect, first, second, vertical);
     } else {
         GdiFlush();
         FillBands(bits, width, height, first, second, vertical, steps);
@@ -356,9 +348,8 @@ int OutlineStyle(int penStyle)
     return (penStyle & PS_STYLE_MASK) == PS_SOLID ? (penStyle | PS_INSIDEFRAME) : penStyle;
 }
 
-} // namespace
-
-void CDrawEngine::DrawRect(HDC hDC, const RECT& rc, int penWidth, DWORD color, int penStyle)
+// Outlines a rectangle, or a rounded one when `round`, with a hollow brush.
+void DrawOutline(HDC hDC, const RECT& rc, int penWidth, DWORD color, int penStyle, bool round, int width, int height)
 {
     if (hDC == nullptr)
         return;
@@ -367,20 +358,23 @@ void CDrawEngine::DrawRect(HDC hDC, const RECT& rc, int penWidth, DWORD color, i
         return;
     SelectedObject selected(hDC, pen, true);
     SelectedObject brush(hDC, GetStockObject(NULL_BRUSH), false);
-    Rectangle(hDC, rc.left, rc.top, rc.right, rc.bottom);
+    if (round)
+        RoundRect(hDC, rc.left, rc.top, rc.right, rc.bottom, width, height);
+    else
+        Rectangle(hDC, rc.left, rc.top, rc.right, rc.bottom);
+}
+
+} // namespace
+
+void CDrawEngine::DrawRect(HDC hDC, const RECT& rc, int penWidth, DWORD color, int penStyle)
+{
+    DrawOutline(hDC, rc, penWidth, color, penStyle, false, 0, 0);
 }
 
 void CDrawEngine::DrawRoundRect(HDC hDC, const RECT& rc, int penWidth, int width, int height, DWORD color,
                                 int penStyle)
 {
-    if (hDC == nullptr)
-        return;
-    HPEN pen = CreatePen(OutlineStyle(penStyle), penWidth, ToColorRef(color));
-    if (pen == nullptr)
-        return;
-    SelectedObject selected(hDC, pen, true);
-    SelectedObject brush(hDC, GetStockObject(NULL_BRUSH), false);
-    RoundRect(hDC, rc.left, rc.top, rc.right, rc.bottom, width, height);
+    DrawOutline(hDC, rc, penWidth, color, penStyle, true, width, height);
 }
 
 HBITMAP CDrawEngine::CreateArgbBitmap(HDC hDC, int width, int height, DWORD** bits)
