@@ -16,9 +16,10 @@ namespace {
 
 HINSTANCE g_hInstance = nullptr;
 
-// Upper bound on token replacements in one expansion: far above any real text, and it stops a text
-// whose expansion keeps producing its own token.
+// Bounds of one expansion, far above any real text: they stop a text whose expansion keeps producing
+// its own token. The length bound matters for long texts, where every round rescans the whole text.
 const int kMaxTokenReplacements = 1024;
+const int kMaxExpandedLength = 65536;
 
 bool EqualsNoCase(LPCWSTR a, LPCWSTR b)
 {
@@ -366,6 +367,7 @@ void CWindowManagerUI::ProcessMultiLanguageTokens(CUIString& pStrMultiLanguage)
                     CUIString token = pStrMultiLanguage.Mid(pos, end - pos + 1);
                     replacements += pStrMultiLanguage.Replace(token.GetData(), text);
                     if (replacements >= kMaxTokenReplacements) return;
+                    if (pStrMultiLanguage.GetLength() > kMaxExpandedLength) return;
                 }
             }
         }
