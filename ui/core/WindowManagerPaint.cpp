@@ -441,6 +441,8 @@ void CWindowManagerUI::SetOpacity(BYTE nOpacity)
     LONG exStyle = ::GetWindowLongW(m_hWndPaint, GWL_EXSTYLE);
     if ((exStyle & WS_EX_LAYERED) == 0) ::SetWindowLongW(m_hWndPaint, GWL_EXSTYLE, exStyle | WS_EX_LAYERED);
     setAttributes(m_hWndPaint, 0, nOpacity, LWA_ALPHA);
+    // The window is painted the normal way from now on: the layered repaint timer has nothing to flush.
+    if (m_bLayered) ::KillTimer(m_hWndPaint, LAYERED_UPDATE_TIMER_ID);
     m_bLayered = false;
     Invalidate();
 }
