@@ -260,3 +260,27 @@ TEST(ButtonPaint, UnchangedTextCostsNoRepaint)
     t.button->SetText(L"Install");
     EXPECT_TRUE(w.host.HasUpdateRect());
 }
+
+TEST(ButtonInput, ContextMenuReportsMenuOnlyWhenUsed)
+{
+    OneButton<> t;
+    Window& w = *t.win;
+    POINT screen = {50, 15};
+    ::ClientToScreen(w.hwnd(), &screen);
+    // A right click: the press picks the control, the context-menu request follows.
+    auto rightClick = [&] {
+        ::SendMessageW(w.hwnd(), WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(50, 15));
+        ::SendMessageW(w.hwnd(), WM_RBUTTONUP, 0, MAKELPARAM(50, 15));
+        ::SendMessageW(w.hwnd(), WM_CONTEXTMENU, reinterpret_cast<WPARAM>(w.hwnd()), MAKELPARAM(screen.x, screen.y));
+        Window::Pump();
+    };
+    rightClick();
+    EXPECT_EQ(0, w.log.Count(L"menu"));
+    t.button->SetAttribute(L"menu", L"true");
+    rightClick();
+    EXPECT_EQ(1, w.log.Count(L"menu"));
+    t.button->SetEnabled(false);
+    rightClick();
+    EXPECT_EQ(1, w.log.Count(L"menu"));
+    EXPECT_EQ(0, w.log.Count(L"click"));
+}

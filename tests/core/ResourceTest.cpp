@@ -406,6 +406,15 @@ TEST(ResourceMultiLanguage, SelfReferringTextsStop)
         EXPECT_GT(text.GetLength(), 5);
         EXPECT_LT(text.GetLength(), 200000);
     }
+
+    // A long self-referring text: the replacement count alone would let it reach a megabyte.
+    std::wstring longSelf(1000, L'x');
+    longSelf += L"%{75}";
+    CWindowManagerUI::AddMultiLanguageString(75, longSelf.c_str());
+    CUIString text(L"%{75}");
+    CWindowManagerUI::ProcessMultiLanguageTokens(text);
+    EXPECT_GT(text.GetLength(), 5000);
+    EXPECT_LT(text.GetLength(), 70000);
 }
 
 TEST(ResourceSettings, ResourcePathGetsOneTrailingSeparator)
