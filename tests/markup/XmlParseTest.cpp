@@ -299,6 +299,34 @@ TEST(XmlParse, ReloadingReplacesTheDocument)
     EXPECT_FALSE(doc.GetRoot().IsValid());
 }
 
+// Text that lives in the document itself (an element's decoded value holding markup) is copied
+// before the old document is released. The text is large enough for its buffer to be given back
+// to the system when freed, so reading it afterwards would fault.
+TEST(XmlParse, ReloadingFromTheDocumentsOwnText)
+{
+    const std::wstring inner = L"<Inner name=\"" + std::wstring(400000, L'n') + L"\"><Leaf/></Inner>";
+    std::wstring escaped;
+    for (wchar_t c : inner)
+        escaped += c == L'<' ? L"&lt;" : c == L'>' ? L"&gt;" : c == L'"' ? L"&quot;" : std::wstring(1, c);
+    CXmlDocument doc((L"<Outer>" + escaped + L"</Outer>").c_str());
+    ASSERT_EQ(inner, doc.GetRoot().GetValue());
+    ASSERT_TRUE(doc.LoadFromString(doc.GetRoot().GetValue())) << Narrow(doc.GetLastErrorMessage());
+    EXPECT_EQ(L"Inner[name=" + std::wstring(400000, L'n') + L"]{Leaf}", Dump(doc.GetRoot()));
+
+    // The same for bytes: the document's text read back as UTF-16 with its mark.
+    CXmlDocument wide((L"<Outer>\xFEFF&lt;Leaf n=&quot;" + std::wstring(400000, L'n') + L"&quot;/&gt;</Outer>").c_str());
+    const wchar_t* value = wide.GetRoot().GetValue();
+    ASSERT_TRUE(wide.LoadFromMemory(reinterpret_cast<const BYTE*>(value), static_cast<DWORD>(wcslen(value) * 2),
+                                    SkinUI::EncodingUnicode))
+        << Narrow(wide.GetLastErrorMessage());
+    EXPECT_EQ(L"Leaf[n=" + std::wstring(400000, L'n') + L"]", Dump(wide.GetRoot()));
+
+    // And for a file name taken from the document: it names no file, but is read before the release.
+    CXmlDocument named((L"<Include source=\"" + std::wstring(400000, L'f') + L".xml\"/>").c_str());
+    EXPECT_FALSE(named.LoadFromFile(named.GetRoot().GetAttributeValue(L"source")));
+    EXPECT_STREQ(L"Error opening file", named.GetLastErrorMessage());
+}
+
 } // namespace
 
 namespace {
