@@ -138,7 +138,9 @@ bool CContainerUI::Add(CControlUI* pControl)
 
 bool CContainerUI::AddAt(CControlUI* pControl, int iIndex)
 {
-    if (pControl == nullptr) return false;
+    // A bad index is refused before the control is initialised: a refused control must not have
+    // registered its name over a control of the attached tree.
+    if (pControl == nullptr || iIndex < 0 || iIndex > m_items.GetSize()) return false;
     if (m_pManager != nullptr) m_pManager->InitControls(pControl, this);
     if (!IsVisible()) {
         pControl->SetInternalVisible(false);

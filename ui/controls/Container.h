@@ -64,7 +64,7 @@ public:
     int GetCount() const override;
     // Appends a child, attaching it to the manager when there is one.
     bool Add(CControlUI* pControl) override;
-    // Inserts a child at an index.
+    // Inserts a child at an index (0 ... count); a bad index is refused before anything changes.
     bool AddAt(CControlUI* pControl, int iIndex) override;
     // Unlinks a child first, then destroys it unless asked not to.
     bool Remove(CControlUI* pControl, bool bDoNotDestroy = false) override;
