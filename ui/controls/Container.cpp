@@ -295,51 +295,49 @@ void CContainerUI::SetScrollPos(SIZE szPos)
     Invalidate();
 }
 
-void CContainerUI::LineUp()
+int CContainerUI::VerticalLineStep() const
 {
-    int step = 8;
-    if (m_pManager != nullptr) {
-        step = 8 + m_pManager->GetDefaultFontInfo()->tm.tmHeight;
-        if (m_pVerticalScrollBar != nullptr && m_pVerticalScrollBar->GetScrollUnit() > 1) {
-            step = m_pVerticalScrollBar->GetScrollUnit();
-        }
+    if (m_pManager == nullptr) return 8;
+    if (m_pVerticalScrollBar != nullptr && m_pVerticalScrollBar->GetScrollUnit() > 1) {
+        return m_pVerticalScrollBar->GetScrollUnit();
     }
-    SIZE sz = GetScrollPos();
-    sz.cy -= step;
-    SetScrollPos(sz);
+    return 8 + m_pManager->GetDefaultFontInfo()->tm.tmHeight;
 }
 
-void CContainerUI::LineDown()
+int CContainerUI::HorizontalLineStep() const
 {
-    int step = 8;
-    if (m_pManager != nullptr) {
-        step = 8 + m_pManager->GetDefaultFontInfo()->tm.tmHeight;
-        if (m_pVerticalScrollBar != nullptr && m_pVerticalScrollBar->GetScrollUnit() > 1) {
-            step = m_pVerticalScrollBar->GetScrollUnit();
-        }
+    if (m_pHorizontalScrollBar != nullptr && m_pHorizontalScrollBar->GetScrollUnit() > 1) {
+        return m_pHorizontalScrollBar->GetScrollUnit();
     }
-    SIZE sz = GetScrollPos();
-    sz.cy += step;
-    SetScrollPos(sz);
+    return 8;
 }
 
-void CContainerUI::PageUp()
+int CContainerUI::VerticalPageStep() const
 {
-    SIZE sz = GetScrollPos();
     int page = m_rcItem.bottom - m_rcItem.top - m_rcInset.top - m_rcInset.bottom;
     if (IsShown(m_pHorizontalScrollBar)) page -= m_pHorizontalScrollBar->GetFixedHeight();
-    sz.cy -= page;
+    return page;
+}
+
+int CContainerUI::HorizontalPageStep() const
+{
+    int page = m_rcItem.right - m_rcItem.left - m_rcInset.left - m_rcInset.right;
+    if (IsShown(m_pVerticalScrollBar)) page -= m_pVerticalScrollBar->GetFixedWidth();
+    return page;
+}
+
+void CContainerUI::ScrollBy(int dx, int dy)
+{
+    SIZE sz = GetScrollPos();
+    sz.cx += dx;
+    sz.cy += dy;
     SetScrollPos(sz);
 }
 
-void CContainerUI::PageDown()
-{
-    SIZE sz = GetScrollPos();
-    int page = m_rcItem.bottom - m_rcItem.top - m_rcInset.top - m_rcInset.bottom;
-    if (IsShown(m_pHorizontalScrollBar)) page -= m_pHorizontalScrollBar->GetFixedHeight();
-    sz.cy += page;
-    SetScrollPos(sz);
-}
+void CContainerUI::LineUp() { ScrollBy(0, -VerticalLineStep()); }
+void CContainerUI::LineDown() { ScrollBy(0, VerticalLineStep()); }
+void CContainerUI::PageUp() { ScrollBy(0, -VerticalPageStep()); }
+void CContainerUI::PageDown() { ScrollBy(0, VerticalPageStep()); }
 
 void CContainerUI::ScrollToTop()
 {
@@ -355,45 +353,10 @@ void CContainerUI::ScrollToBottom()
     SetScrollPos(sz);
 }
 
-void CContainerUI::LineLeft()
-{
-    int step = 8;
-    if (m_pHorizontalScrollBar != nullptr && m_pHorizontalScrollBar->GetScrollUnit() > 1) {
-        step = m_pHorizontalScrollBar->GetScrollUnit();
-    }
-    SIZE sz = GetScrollPos();
-    sz.cx -= step;
-    SetScrollPos(sz);
-}
-
-void CContainerUI::LineRight()
-{
-    int step = 8;
-    if (m_pHorizontalScrollBar != nullptr && m_pHorizontalScrollBar->GetScrollUnit() > 1) {
-        step = m_pHorizontalScrollBar->GetScrollUnit();
-    }
-    SIZE sz = GetScrollPos();
-    sz.cx += step;
-    SetScrollPos(sz);
-}
-
-void CContainerUI::PageLeft()
-{
-    SIZE sz = GetScrollPos();
-    int page = m_rcItem.right - m_rcItem.left - m_rcInset.left - m_rcInset.right;
-    if (IsShown(m_pVerticalScrollBar)) page -= m_pVerticalScrollBar->GetFixedWidth();
-    sz.cx -= page;
-    SetScrollPos(sz);
-}
-
-void CContainerUI::PageRight()
-{
-    SIZE sz = GetScrollPos();
-    int page = m_rcItem.right - m_rcItem.left - m_rcInset.left - m_rcInset.right;
-    if (IsShown(m_pVerticalScrollBar)) page -= m_pVerticalScrollBar->GetFixedWidth();
-    sz.cx += page;
-    SetScrollPos(sz);
-}
+void CContainerUI::LineLeft() { ScrollBy(-HorizontalLineStep(), 0); }
+void CContainerUI::LineRight() { ScrollBy(HorizontalLineStep(), 0); }
+void CContainerUI::PageLeft() { ScrollBy(-HorizontalPageStep(), 0); }
+void CContainerUI::PageRight() { ScrollBy(HorizontalPageStep(), 0); }
 
 void CContainerUI::ScrollToLeft()
 {

@@ -176,6 +176,16 @@ protected:
     void DestroyChild(CControlUI* pControl);
     // Lays the container out again at its current place.
     void Relayout(bool bNeedInvalidate);
+    // Vertical line step: the bar's scroll unit above 1, else 8 plus the default font's height (8 without a manager).
+    int VerticalLineStep() const;
+    // Horizontal line step: the bar's scroll unit above 1, else 8.
+    int HorizontalLineStep() const;
+    // Vertical page: item height less the vertical inset and a shown horizontal bar.
+    int VerticalPageStep() const;
+    // Horizontal page: item width less the horizontal inset and a shown vertical bar.
+    int HorizontalPageStep() const;
+    // Scrolls from the current position by an offset.
+    void ScrollBy(int dx, int dy);
 
     CPtrArrayUI m_items;
     RECT m_rcInset;
