@@ -431,6 +431,37 @@ void CContainerUI::Relayout(bool bNeedInvalidate)
     SetPos(rc, bNeedInvalidate);
 }
 
+void CContainerUI::UpdateSingleScrollBar(CScrollBarUI* bar, int required, int available, const RECT& rcBar)
+{
+    if (required > available && !bar->IsVisible()) {
+        bar->SetVisible(true);
+        bar->SetScrollRange(required - available);
+        bar->SetScrollPos(0);
+        m_bScrollProcess = true;
+        Relayout(true);
+        m_bScrollProcess = false;
+        return;
+    }
+    if (!bar->IsVisible()) return;
+    const int range = required - available;
+    if (range <= 0 && !m_bScrollProcess) {
+        bar->SetVisible(false);
+        bar->SetScrollPos(0);
+        bar->SetScrollRange(0);
+        Relayout(true);
+        return;
+    }
+    bar->SetPos(rcBar, false);
+    if (bar->GetScrollRange() == range) return;
+    const int oldPos = bar->GetScrollPos();
+    bar->SetScrollRange(std::abs(range));
+    if (bar->GetScrollRange() == 0) {
+        bar->SetVisible(false);
+        bar->SetScrollPos(0);
+    }
+    if (bar->GetScrollPos() < oldPos) Relayout(false);
+}
+
 void CContainerUI::UpdateScrollBars(RECT rc, int cxRequired, int cyRequired)
 {
     CScrollBarUI* const vbar = m_pVerticalScrollBar;
@@ -441,64 +472,13 @@ void CContainerUI::UpdateScrollBars(RECT rc, int cxRequired, int cyRequired)
     int height = rc.bottom - rc.top;
 
     if (hbar == nullptr) {
-        if (cyRequired > height && !vbar->IsVisible()) {
-            vbar->SetVisible(true);
-            vbar->SetScrollRange(cyRequired - height);
-            vbar->SetScrollPos(0);
-            m_bScrollProcess = true;
-            Relayout(true);
-            m_bScrollProcess = false;
-            return;
-        }
-        if (!vbar->IsVisible()) return;
-        const int range = cyRequired - height;
-        if (range <= 0 && !m_bScrollProcess) {
-            vbar->SetVisible(false);
-            vbar->SetScrollPos(0);
-            vbar->SetScrollRange(0);
-            Relayout(true);
-            return;
-        }
-        vbar->SetPos(MakeRc(rc.right, rc.top, rc.right + vbar->GetFixedWidth(), rc.bottom), false);
-        if (vbar->GetScrollRange() == range) return;
-        const int oldPos = vbar->GetScrollPos();
-        vbar->SetScrollRange(std::abs(range));
-        if (vbar->GetScrollRange() == 0) {
-            vbar->SetVisible(false);
-            vbar->SetScrollPos(0);
-        }
-        if (vbar->GetScrollPos() < oldPos) Relayout(false);
+        UpdateSingleScrollBar(vbar, cyRequired, height,
+                              MakeRc(rc.right, rc.top, rc.right + vbar->GetFixedWidth(), rc.bottom));
         return;
     }
-
     if (vbar == nullptr) {
-        if (cxRequired > width && !hbar->IsVisible()) {
-            hbar->SetVisible(true);
-            hbar->SetScrollRange(cxRequired - width);
-            hbar->SetScrollPos(0);
-            m_bScrollProcess = true;
-            Relayout(true);
-            m_bScrollProcess = false;
-            return;
-        }
-        if (!hbar->IsVisible()) return;
-        const int range = cxRequired - width;
-        if (range <= 0 && !m_bScrollProcess) {
-            hbar->SetVisible(false);
-            hbar->SetScrollPos(0);
-            hbar->SetScrollRange(0);
-            Relayout(true);
-            return;
-        }
-        hbar->SetPos(MakeRc(rc.left, rc.bottom, rc.right, rc.bottom + hbar->GetFixedHeight()), false);
-        if (hbar->GetScrollRange() == range) return;
-        const int oldPos = hbar->GetScrollPos();
-        hbar->SetScrollRange(std::abs(range));
-        if (hbar->GetScrollRange() == 0) {
-            hbar->SetVisible(false);
-            hbar->SetScrollPos(0);
-        }
-        if (hbar->GetScrollPos() < oldPos) Relayout(false);
+        UpdateSingleScrollBar(hbar, cxRequired, width,
+                              MakeRc(rc.left, rc.bottom, rc.right, rc.bottom + hbar->GetFixedHeight()));
         return;
     }
 

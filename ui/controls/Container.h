@@ -186,6 +186,9 @@ protected:
     int HorizontalPageStep() const;
     // Scrolls from the current position by an offset.
     void ScrollBy(int dx, int dy);
+    // UpdateScrollBars for a container with one bar: its content needs `required` of `available`
+    // pixels along the bar; rcBar is where a shown bar goes.
+    void UpdateSingleScrollBar(CScrollBarUI* bar, int required, int available, const RECT& rcBar);
 
     CPtrArrayUI m_items;
     RECT m_rcInset;
