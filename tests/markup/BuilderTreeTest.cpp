@@ -276,6 +276,45 @@ TEST(BuilderOwnership, ALevelWithoutContainerStopsAndLeaksNothing)
     EXPECT_EQ(nullptr, labels.root->GetCover());
 }
 
+// A container that refuses every Probe offered to it.
+class PickyContainer : public CContainerUI
+{
+public:
+    bool Add(CControlUI* pControl) override
+    {
+        if (pControl != nullptr && wcscmp(pControl->GetClass(), L"Probe") == 0) return false;
+        return CContainerUI::Add(pControl);
+    }
+};
+
+class PickyFactory : public IDialogBuilderCallback
+{
+public:
+    CControlUI* CreateControl(LPCWSTR pstrClass) override
+    {
+        if (wcscmp(pstrClass, L"Picky") == 0) return new PickyContainer;
+        if (wcscmp(pstrClass, L"Probe") == 0) return new Probe;
+        return nullptr;
+    }
+};
+
+TEST(BuilderOwnership, ARefusedControlIsDeletedAndTheWalkGoesOn)
+{
+    const int before = Probe::Live();
+    CWindowManagerUI manager;
+    PickyFactory factory;
+    CDialogBuilder builder;
+    Tree tree(builder.Create(L"<Window><Picky><Probe name=\"refused\"><Probe/></Probe><Label name=\"kept\"/>"
+                             L"<Probe/></Picky></Window>",
+                             &factory, &manager, nullptr));
+    CContainerUI* picky = AsContainer(tree.root);
+    ASSERT_NE(nullptr, picky);
+    ASSERT_EQ(1, picky->GetCount());
+    EXPECT_TRUE(picky->GetItemAt(0)->GetName() == L"kept");
+    EXPECT_EQ(before, Probe::Live()); // the refused ones went, with what they held
+    EXPECT_EQ(nullptr, manager.FindControlByName(L"refused")); // no attributes were applied to it
+}
+
 TEST(BuilderOwnership, TreeNodesOutsideATreeAreDropped)
 {
     const int before = Probe::Live();
