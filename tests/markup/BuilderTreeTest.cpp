@@ -360,6 +360,35 @@ TEST(BuilderOwnership, ATreeThrownAwayUnattachedLeavesNoNamesBehind)
     tree.root->SetManager(nullptr, nullptr, false);
 }
 
+TEST(BuilderOwnership, ControlsBuiltIntoAnAttachedContainerStayAttached)
+{
+    CWindowManagerUI manager;
+    CContainerUI* holder = new CContainerUI;
+    holder->SetDelayedDestroy(false);
+    manager.AttachDialog(holder);
+    CDialogBuilder builder;
+    CControlUI* built = builder.Create(L"<Window><VerticalLayout name=\"box\"><Label name=\"inner\"/></VerticalLayout>"
+                                       L"<Label name=\"over\" cover=\"true\"/></Window>",
+                                       nullptr, &manager, holder);
+    ASSERT_NE(nullptr, built);
+    ASSERT_EQ(built, holder->GetItemAt(0));
+    EXPECT_EQ(&manager, built->GetManager());
+    EXPECT_EQ(holder, built->GetParent());
+    EXPECT_EQ(built, manager.FindControlByName(L"box"));
+    CControlUI* inner = AsContainer(built)->GetItemAt(0);
+    EXPECT_EQ(&manager, inner->GetManager());
+    EXPECT_EQ(built, inner->GetParent());
+    EXPECT_EQ(inner, manager.FindControlByName(L"inner"));
+    CControlUI* over = holder->GetCover();
+    ASSERT_NE(nullptr, over);
+    EXPECT_EQ(&manager, over->GetManager());
+    EXPECT_EQ(holder, over->GetParent());
+    EXPECT_EQ(over, manager.FindControlByName(L"over"));
+    holder->RemoveAll();
+    EXPECT_EQ(nullptr, manager.FindControlByName(L"box"));
+    EXPECT_EQ(nullptr, manager.FindControlByName(L"inner"));
+}
+
 TEST(BuilderLoading, FailuresAnswerNull)
 {
     CDialogBuilder builder;
