@@ -66,6 +66,16 @@ void EndManagerLoan(CControlUI* pControl, CWindowManagerUI* pManager)
     pControl->SetManager(nullptr, nullptr, false);
 }
 
+// Whether a control belongs to the tree attached to the manager, rather than to one being built
+// with the manager lent.
+bool IsInAttachedTree(CControlUI* pControl, CWindowManagerUI* pManager)
+{
+    if (pControl == nullptr || pManager == nullptr || pControl->GetManager() != pManager) return false;
+    CControlUI* pTop = pControl;
+    while (pTop->GetParent() != nullptr) pTop = pTop->GetParent();
+    return pTop == pManager->GetRoot();
+}
+
 } // namespace
 
 CDialogBuilder::NestingScope::NestingScope() { ++g_buildNesting; }
@@ -264,8 +274,18 @@ CControlUI* CDialogBuilder::BuildControls(const CXmlNode& element, CControlUI* p
             }
         }
 
+        // Added to a container of the attached tree, the control is attached for good: it keeps its
+        // manager and parent instead of being cut off inside a live tree.
+        CControlUI* const pAttachedParent = pControl->GetParent();
+        const bool attached = pControl->GetManager() == pManager && IsInAttachedTree(pAttachedParent, pManager);
         ApplyElementAttributes(pControl, node, pManager);
-        if (pManager != nullptr) EndManagerLoan(pControl, pManager);
+        if (pManager != nullptr) {
+            if (attached) {
+                pControl->SetManager(pManager, pAttachedParent, false);
+            } else {
+                EndManagerLoan(pControl, pManager);
+            }
+        }
 
         if (pReturn == nullptr) {
             pReturn = pControl;
