@@ -28,17 +28,20 @@ SKINUI_BENCH(plugin_scale_layout_512k_chars)
 {
     const std::wstring text = BigLayout();
     const double bytes = static_cast<double>(text.size() * sizeof(wchar_t));
-    ctx.Measure("scale at 144 DPI", bytes, [&] { Bench::KeepAlive(Vantrel::ScaleLayoutText(text, 144)); });
-    ctx.Measure("copy at 96 DPI", bytes, [&] { Bench::KeepAlive(Vantrel::ScaleLayoutText(text, 96)); });
+    ctx.Measure("scale at 144 DPI", bytes,
+                [&] { Bench::KeepAlive(static_cast<unsigned>(Vantrel::ScaleLayoutText(text, 144).size())); });
+    ctx.Measure("copy at 96 DPI", bytes,
+                [&] { Bench::KeepAlive(static_cast<unsigned>(Vantrel::ScaleLayoutText(text, 96).size())); });
 }
 
 SKINUI_BENCH(plugin_strip_mnemonic)
 {
     const std::wstring shortText = L"Install (&I)";
-    ctx.Measure("button text", 0, [&] { Bench::KeepAlive(Vantrel::StripMnemonic(shortText)); });
+    ctx.Measure("button text", 0,
+                [&] { Bench::KeepAlive(static_cast<unsigned>(Vantrel::StripMnemonic(shortText).size())); });
     std::wstring longText;
     while (longText.size() < 64 * 1024)
         longText += L"Save && Exit (&S) ";
     ctx.Measure("64k chars", static_cast<double>(longText.size() * sizeof(wchar_t)),
-                [&] { Bench::KeepAlive(Vantrel::StripMnemonic(longText)); });
+                [&] { Bench::KeepAlive(static_cast<unsigned>(Vantrel::StripMnemonic(longText).size())); });
 }

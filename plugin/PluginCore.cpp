@@ -110,7 +110,7 @@ void AttachImpl(HWND parent, int stringSize, HostStackEntry** stacktop)
         skin->SetControlText(L"version", s.versionText);
     }
     for (HWND child = GetWindow(parent, GW_CHILD); child != nullptr;) {
-        // The next sibling first: taking a window over may reorder nothing, but stay safe.
+        // The next sibling is read first, so the walk does not depend on what the takeover does.
         HWND next = GetWindow(child, GW_HWNDNEXT);
         TakeOverHostWindow(child);
         child = next;

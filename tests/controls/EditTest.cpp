@@ -307,8 +307,11 @@ TEST(EditBasics, ClassFlagsAndDefaults)
 
 TEST(EditPaint, PasswordMaskedOnTheWindow)
 {
-    // Two edits with the same text, one masked: the masked one paints different pixels.
+    // Two edits with the same text, one masked: the masked one paints different pixels. A
+    // button before them takes the first paint's focus, so that no native window opens.
     CVerticalLayoutUI* root = new CVerticalLayoutUI();
+    CButtonUI* first = new CButtonUI();
+    first->SetFixedHeight(30);
     CEditUI* plain = new CEditUI();
     plain->SetFixedHeight(30);
     plain->SetText(L"iiii");
@@ -316,16 +319,19 @@ TEST(EditPaint, PasswordMaskedOnTheWindow)
     masked->SetFixedHeight(30);
     masked->SetText(L"iiii");
     masked->SetAttribute(L"password", L"true");
+    root->Add(first);
     root->Add(plain);
     root->Add(masked);
     Window w(root);
     w.Paint();
+    ASSERT_EQ(nullptr, plain->GetNativeWindow());
+    ASSERT_EQ(nullptr, masked->GetNativeWindow());
     const ControlsTest::Snapshot shot(w.hwnd());
     int darkPlain = 0, darkMasked = 0;
     for (int x = 4; x < 60; ++x) {
         for (int y = 3; y < 27; ++y) {
-            darkPlain += shot.At(x, y) != 0xFFFFFF ? 1 : 0;
-            darkMasked += shot.At(x, y + 30) != 0xFFFFFF ? 1 : 0;
+            darkPlain += shot.At(x, y + 30) != 0xFFFFFF ? 1 : 0;
+            darkMasked += shot.At(x, y + 60) != 0xFFFFFF ? 1 : 0;
         }
     }
     EXPECT_GT(darkPlain, 0);

@@ -173,6 +173,16 @@ TEST(FoundationString, Replace)
     for (int i = 0; i < 40; ++i)
         expected += L"bc";
     EXPECT_EQ(expected, s.GetData());
+
+    // A heap text that shrinks below 63 units returns inline.
+    CUIString longText(Units(70, L'z').c_str());
+    EXPECT_EQ(70, longText.Replace(L"z", L""));
+    EXPECT_TRUE(longText.IsEmpty());
+
+    // The replacement may be the string's own text: it is read before the text changes.
+    CUIString self(L"a-b");
+    EXPECT_EQ(1, self.Replace(L"-", self.GetData()));
+    EXPECT_EQ(std::wstring(L"aa-bb"), self.GetData());
 }
 
 TEST(FoundationString, CaseMapping)

@@ -4,6 +4,8 @@
 
 #include <commctrl.h>
 
+#include <string>
+
 using namespace inputtest;
 
 namespace {
@@ -43,6 +45,19 @@ HWND FindTooltipOf(HWND owner)
             found = w;
     }
     return found;
+}
+
+// The text the tooltip window holds for the tool of its owner window.
+std::wstring TooltipText(HWND tip, HWND owner)
+{
+    wchar_t text[64] = {};
+    TOOLINFOW info = {};
+    info.cbSize = sizeof(info);
+    info.hwnd = owner;
+    info.uId = reinterpret_cast<UINT_PTR>(owner);
+    info.lpszText = text;
+    ::SendMessageW(tip, TTM_GETTEXTW, 64, reinterpret_cast<LPARAM>(&info));
+    return text;
 }
 
 }  // namespace
@@ -237,14 +252,7 @@ TEST_F(InputMouse, HoverShowsTheTooltipOfAControlWithText)
     HWND tip = FindTooltipOf(hwnd);
     ASSERT_NE(tip, nullptr);
 
-    wchar_t text[64] = {};
-    TOOLINFOW info = {};
-    info.cbSize = sizeof(info);
-    info.hwnd = hwnd;
-    info.uId = reinterpret_cast<UINT_PTR>(hwnd);
-    info.lpszText = text;
-    ::SendMessageW(tip, TTM_GETTEXTW, 64, reinterpret_cast<LPARAM>(&info));
-    EXPECT_STREQ(text, L"Install here");
+    EXPECT_EQ(TooltipText(tip, hwnd), L"Install here");
     EXPECT_EQ(::SendMessageW(tip, TTM_GETMAXTIPWIDTH, 0, 0), a->GetToolTipWidth());
 
     // Another control's text replaces it in the same tooltip window.
@@ -253,9 +261,7 @@ TEST_F(InputMouse, HoverShowsTheTooltipOfAControlWithText)
     window->Mouse(WM_MOUSEMOVE, 110, 20);
     EXPECT_TRUE(pm().MessageHandler(WM_MOUSEHOVER, 0, MAKELPARAM(110, 20), lRes));
     EXPECT_EQ(FindTooltipOf(hwnd), tip);
-    text[0] = 0;
-    ::SendMessageW(tip, TTM_GETTEXTW, 64, reinterpret_cast<LPARAM>(&info));
-    EXPECT_STREQ(text, L"Second");
+    EXPECT_EQ(TooltipText(tip, hwnd), L"Second");
     EXPECT_EQ(::SendMessageW(tip, TTM_GETMAXTIPWIDTH, 0, 0), 120);
 
     // Closing the window destroys the tooltip window.
@@ -273,7 +279,10 @@ TEST_F(InputMouse, HoverOverAControlWithoutTextShowsNoTooltip)
     EXPECT_FALSE(pm().MessageHandler(WM_MOUSEHOVER, 0, MAKELPARAM(500, 500), lRes));
 }
 
-TEST_F(InputMouse, CursorRequestsGoToControlsThatAskForThem)
+// Reads the real pointer's place, which windows of tests running beside it can cover: runs alone.
+using InputCursorSerial = InputFixture;
+
+TEST_F(InputCursorSerial, CursorRequestsGoToControlsThatAskForThem)
 {
     // The cursor position comes from the platform: use the real pointer's place without moving it.
     POINT cursor = { 0, 0 };
@@ -631,14 +640,7 @@ TEST_F(InputMouse, TooltipTextExpandsLanguageTokens)
     ::SendMessageW(hwnd, WM_MOUSEHOVER, 0, MAKELPARAM(20, 20));
     HWND tip = FindTooltipOf(hwnd);
     ASSERT_NE(tip, nullptr);
-    wchar_t text[64] = {};
-    TOOLINFOW info = {};
-    info.cbSize = sizeof(info);
-    info.hwnd = hwnd;
-    info.uId = reinterpret_cast<UINT_PTR>(hwnd);
-    info.lpszText = text;
-    ::SendMessageW(tip, TTM_GETTEXTW, 64, reinterpret_cast<LPARAM>(&info));
-    EXPECT_STREQ(text, L"Choose a folder");
+    EXPECT_EQ(TooltipText(tip, hwnd), L"Choose a folder");
     CWindowManagerUI::RemoveAllMultiLanguageString();
 }
 

@@ -395,17 +395,32 @@ TEST(PaintLayered, WithoutImageUnpaintedPixelsAreTransparent)
 
 TEST(PaintLayered, ImageMasksTheContent)
 {
-    ManagerHost host(200, 100, WS_POPUP | WS_VISIBLE, 0, nullptr, 300, 300);
-    std::wstring mask = Fixture(L"halfmask.png"); // left half opaque, right half transparent
-    host.pm.SetWindowAttribute(L"layeredimage", mask.c_str());
-    ASSERT_TRUE(host.pm.IsLayered());
-    host.pm.AttachDialog(new Probe(nullptr, "root", 0xFFFF0000, Fill::Gdi));
-    host.SendPaint();
+    struct Case
+    {
+        const wchar_t* image;
+        int x, y;
+        DWORD pixel;
+        const char* why;
+    };
+    const Case cases[] = {
+        // left half opaque, right half transparent
+        {L"halfmask.png", 20, 50, 0xFFFF0000u, "opaque image: content shown, alpha from the image"},
+        {L"halfmask.png", 180, 50, 0u, "transparent image: nothing"},
+        // alpha 128 everywhere: the content is weighted by the image's alpha (255 * 128 / 255 = 0x80)
+        {L"halfalpha.png", 100, 50, 0x80800000u, "half transparent image: content pre-multiplied"},
+    };
+    for (const Case& c : cases) {
+        ManagerHost host(200, 100, WS_POPUP | WS_VISIBLE, 0, nullptr, 300, 300);
+        std::wstring mask = Fixture(c.image);
+        host.pm.SetWindowAttribute(L"layeredimage", mask.c_str());
+        ASSERT_TRUE(host.pm.IsLayered());
+        host.pm.AttachDialog(new Probe(nullptr, "root", 0xFFFF0000, Fill::Gdi));
+        host.SendPaint();
 
-    HBITMAP surface = host.pm.GetOffscreenBitmap();
-    ASSERT_NE(surface, nullptr);
-    EXPECT_EQ(DibPixel(surface, 20, 50), 0xFFFF0000u) << "opaque image: content shown, alpha from the image";
-    EXPECT_EQ(DibPixel(surface, 180, 50), 0u) << "transparent image: nothing";
+        HBITMAP surface = host.pm.GetOffscreenBitmap();
+        ASSERT_NE(surface, nullptr);
+        EXPECT_EQ(DibPixel(surface, c.x, c.y), c.pixel) << c.why;
+    }
 }
 
 TEST(PaintLayered, FirstChangedPaintEndsBeforeTheSurfaceAndTheNextOnePaints)

@@ -366,6 +366,8 @@ TEST(ResourceMultiLanguage, TokensExpand)
     CWindowManagerUI::AddMultiLanguageString(0, L"Zero");
     CWindowManagerUI::AddMultiLanguageString(61, L"outer %{62}");
     CWindowManagerUI::AddMultiLanguageString(62, L"inner");
+    CWindowManagerUI::AddMultiLanguageString(2000000000, L"big");
+    CWindowManagerUI::AddMultiLanguageString(999999999, L"nines");
     struct Case
     {
         const wchar_t* in;
@@ -382,6 +384,9 @@ TEST(ResourceMultiLanguage, TokensExpand)
         {L"%", L"%"},
         {L"a%{5x}", L"a%{5x}"},
         {L"%%{5}", L"%Next"},
+        {L"%{2000000000}", L"big"},                // ten digits
+        {L"%{99999999999}", L"%{99999999999}"},    // beyond any id: not text 999999999
+        {L"%{0999999999}", L"nines"},
     };
     for (const Case& c : cases) {
         CUIString text(c.in);
@@ -406,6 +411,15 @@ TEST(ResourceMultiLanguage, SelfReferringTextsStop)
         EXPECT_GT(text.GetLength(), 5);
         EXPECT_LT(text.GetLength(), 200000);
     }
+
+    // A long self-referring text: the replacement count alone would let it reach a megabyte.
+    std::wstring longSelf(1000, L'x');
+    longSelf += L"%{75}";
+    CWindowManagerUI::AddMultiLanguageString(75, longSelf.c_str());
+    CUIString text(L"%{75}");
+    CWindowManagerUI::ProcessMultiLanguageTokens(text);
+    EXPECT_GT(text.GetLength(), 5000);
+    EXPECT_LT(text.GetLength(), 70000);
 }
 
 TEST(ResourceSettings, ResourcePathGetsOneTrailingSeparator)

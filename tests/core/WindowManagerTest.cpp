@@ -374,6 +374,7 @@ TEST(WindowManagerAttributes, OpacityTakesTheLowByteAndFadesThroughThePlatform)
     host.pm.SetWindowAttribute(L"Opacity", L"384"); // 0x180: low byte 128
     EXPECT_EQ(host.pm.GetOpacity(), 128);
     EXPECT_FALSE(host.pm.IsLayered()) << "per-pixel layering is off";
+    EXPECT_FALSE(::KillTimer(host.hwnd(), LAYERED_UPDATE_TIMER_ID)) << "its 10 ms repaint timer stopped with it";
     EXPECT_NE(::GetWindowLongW(host.hwnd(), GWL_EXSTYLE) & WS_EX_LAYERED, 0);
     BYTE alpha = 0;
     DWORD flags = 0;

@@ -527,3 +527,57 @@ TEST(TextHover, TheLinkUnderTheMouseTakesTheHoverColour)
     }
     DestroyWindow(hwnd);
 }
+
+// Slots past the links of the last paint must not keep rectangles of an older text: the mouse over
+// where such a link once was would otherwise mark an equal link elsewhere as hovered.
+TEST(TextHover, SlotsBeyondTheLinksOfThePaintAreCleared)
+{
+    HWND hwnd = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 300, 40, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(hwnd, nullptr);
+    {
+        CWindowManagerUI manager;
+        manager.Init(hwnd);
+        CControlUI* root = new CControlUI();
+        ASSERT_TRUE(manager.AttachDialog(root));
+        root->SetPos(RECT{0, 0, 300, 40}, false);
+
+        RECT links[4] = {};
+        CUIString texts[4];
+        auto draw = [&](Surface& surface, const wchar_t* text) {
+            RECT rc = {0, 0, 300, 40};
+            int count = 4;
+            CDrawEngine::DrawMarkupText(surface.dc, &manager, rc, text, 0xFF000000, links, texts, count, -1, kSingle);
+            return count;
+        };
+        Surface first(300, 40);
+        ASSERT_EQ(draw(first, L"{a one}WWWW{/a} {a two}WWWW{/a}"), 2);
+        const RECT oldSecond = links[1];
+        LRESULT result = 0;
+        const POINT over = {(oldSecond.left + oldSecond.right) / 2, (oldSecond.top + oldSecond.bottom) / 2};
+        manager.MessageHandler(WM_MOUSEMOVE, 0, MAKELPARAM(over.x, over.y), result);
+
+        // The text changes: "two" is now the only link, at the left, away from the mouse.
+        Surface second(300, 40);
+        ASSERT_EQ(draw(second, L"{a two}WWWW{/a}"), 1);
+        EXPECT_FALSE(PtInRect(&links[0], over));
+        for (int i = 1; i < 4; ++i) {
+            EXPECT_TRUE(IsRectEmpty(&links[i])) << i;
+            EXPECT_TRUE(texts[i].IsEmpty()) << i;
+        }
+
+        Surface third(300, 40);
+        ASSERT_EQ(draw(third, L"{a two}WWWW{/a}"), 1);
+        const std::uint32_t hover = manager.GetDefaultLinkHoverFontColor() & 0xFFFFFF;
+        const std::uint32_t normal = manager.GetDefaultLinkFontColor() & 0xFFFFFF;
+        bool hovered = false;
+        bool plain = false;
+        for (int y = links[0].top; y < links[0].bottom; ++y)
+            for (int x = links[0].left; x < links[0].right; ++x) {
+                hovered = hovered || third.Rgb(x, y) == hover;
+                plain = plain || third.Rgb(x, y) == normal;
+            }
+        EXPECT_FALSE(hovered);
+        EXPECT_TRUE(plain);
+    }
+    DestroyWindow(hwnd);
+}

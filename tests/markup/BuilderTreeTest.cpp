@@ -294,6 +294,33 @@ TEST(BuilderOwnership, TreeNodesOutsideATreeAreDropped)
     EXPECT_EQ(before, Probe::Live());
 }
 
+TEST(BuilderOwnership, ATreeThrownAwayUnattachedLeavesNoNamesBehind)
+{
+    const wchar_t* layout = L"<Window><VerticalLayout name=\"top\"><Label name=\"cap\" cover=\"true\"/>"
+                            L"<HorizontalLayout name=\"row\"><Button name=\"ok\"/></HorizontalLayout>"
+                            L"<TreeView><TreeNode><Label name=\"nodeLabel\"/></TreeNode></TreeView>"
+                            L"</VerticalLayout></Window>";
+    const wchar_t* names[] = {L"top", L"cap", L"row", L"ok", L"nodeLabel"};
+    CWindowManagerUI manager;
+    {
+        CDialogBuilder builder;
+        Tree tree(builder.Create(layout, nullptr, &manager, nullptr));
+        ASSERT_NE(nullptr, tree.root);
+    }
+    // Deleted without ever being attached: no entry may point at the deleted controls.
+    for (const wchar_t* name : names) EXPECT_EQ(nullptr, manager.FindControlByName(name)) << name;
+
+    // A tree that is attached is found under its names.
+    CDialogBuilder builder;
+    Tree tree(builder.Create(layout, nullptr, &manager, nullptr));
+    ASSERT_NE(nullptr, tree.root);
+    manager.InitControls(tree.root);
+    EXPECT_EQ(tree.root, manager.FindControlByName(L"top"));
+    EXPECT_EQ(tree.root->GetCover(), manager.FindControlByName(L"cap"));
+    for (const wchar_t* name : names) EXPECT_NE(nullptr, manager.FindControlByName(name)) << name;
+    tree.root->SetManager(nullptr, nullptr, false);
+}
+
 TEST(BuilderLoading, FailuresAnswerNull)
 {
     CDialogBuilder builder;

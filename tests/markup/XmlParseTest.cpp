@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <windows.h>
+
+#include <cwctype>
+
 #include <string>
 #include <vector>
 
@@ -351,4 +355,64 @@ TEST(XmlParse, TruncatedAndMutatedLayoutsLoadOrFailCleanly)
             break;
     }
     EXPECT_EQ(5, WalkAll(CXmlDocument(layout.c_str()).GetRoot(), 1));
+}
+
+namespace {
+
+// Where a name starting at `s` ends when stepped over with the platform's CharNextW.
+size_t PlatformNameEnd(const wchar_t* s)
+{
+    const wchar_t* p = s;
+    while (*p != L'\0' && (iswalnum(*p) != 0 || *p == L'_' || *p == L':'))
+        p = CharNextW(p);
+    return static_cast<size_t>(p - s);
+}
+
+} // namespace
+
+// Names end where stepping with CharNextW ends them: a combining mark that the platform keeps with a
+// name character belongs to the name. (Wine's CharNextW keeps no marks, Windows' does: the expected
+// names come from the platform itself.)
+TEST(XmlParse, NamesEndWhereCharNextWEndsThem)
+{
+    const wchar_t* const names[] = {
+        L"ab", L"\u00e9t\u00e9", L"a\u0301", L"a\u0301b", L"\u0430\u0301\u0431", L"x\u20dd",
+        L"\u6807\u0301", L"a\u0301\u0302", L"a\U0001F600", L"_:\u00e9",
+    };
+    for (const wchar_t* name : names) {
+        const std::wstring n(name);
+        const size_t end = PlatformNameEnd((n + L" q=\"1\"/>").c_str());
+        SCOPED_TRACE(Narrow(n));
+
+        CXmlDocument element;
+        const bool loaded = element.LoadFromString((L"<" + n + L" q=\"1\"/>").c_str());
+        if (end == n.size()) {
+            ASSERT_TRUE(loaded) << Narrow(element.GetLastErrorMessage());
+            EXPECT_EQ(n, element.GetRoot().GetName());
+            EXPECT_STREQ(L"1", element.GetRoot().GetAttributeValue(L"q"));
+        } else if (loaded) {
+            EXPECT_EQ(n.substr(0, end), element.GetRoot().GetName());
+        }
+
+        CXmlDocument attribute;
+        const bool attributeLoaded = attribute.LoadFromString((L"<e " + n + L"=\"1\"/>").c_str());
+        if (PlatformNameEnd((n + L"=").c_str()) == n.size()) {
+            ASSERT_TRUE(attributeLoaded) << Narrow(attribute.GetLastErrorMessage());
+            EXPECT_EQ(n, attribute.GetRoot().GetAttributeName(0));
+        } else {
+            EXPECT_FALSE(attributeLoaded);
+            EXPECT_STREQ(L"Error while parsing attributes", attribute.GetLastErrorMessage());
+        }
+    }
+
+    // A mark after a blank: kept with the blank by the platform, it is skipped with it.
+    const wchar_t* const afterBlank = L" \u0301x=\"1\"/>";
+    CXmlDocument doc;
+    const bool loaded = doc.LoadFromString((std::wstring(L"<e") + afterBlank).c_str());
+    if (CharNextW(afterBlank) == afterBlank + 2) {
+        ASSERT_TRUE(loaded) << Narrow(doc.GetLastErrorMessage());
+        EXPECT_STREQ(L"x", doc.GetRoot().GetAttributeName(0));
+    } else if (loaded) {
+        EXPECT_STRNE(L"x", doc.GetRoot().GetAttributeName(0));
+    }
 }

@@ -110,6 +110,17 @@ TEST(PluginDll, AttachWithoutALayoutAnswersTheFailureTextAndLeavesTheWizardAlone
     RemoveDirectoryW(folder.c_str());
 }
 
+TEST(PluginDll, AttachWithoutAWindowFails)
+{
+    // A silent installer has no wizard window to take over.
+    PluginDll dll;
+    NsisStack stack;
+    dll.Call(L"Attach", nullptr, stack, {L"Z:\\nowhere", L"v", L"1033"}, nullptr);
+    EXPECT_EQ(stack.Pop(), L"Unable to load installer layout.xml");
+    dll.Call(L"Detach", nullptr, stack, {}, nullptr);
+    EXPECT_EQ(stack.Depth(), 0u);
+}
+
 TEST(PluginDll, AttachResultIsCutToStringSize)
 {
     TestWizard wizard;

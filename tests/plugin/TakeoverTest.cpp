@@ -422,6 +422,25 @@ TEST_F(Takeover, KeysThroughTheMessageHook)
     EXPECT_EQ(Skin()->tabMoves.size(), 2u);
 }
 
+TEST_F(Takeover, FocusOnAHiddenHostControlGoesBackToTheSkin)
+{
+    ASSERT_EQ(Attach(), L"ok");
+    ShowPage(L"directory");
+    ASSERT_EQ(GetFocus(), SkinWindow());
+    const int before = Skin()->focusNextCount;
+    SyncFromHost();  // the focus is the skin's already
+    EXPECT_EQ(Skin()->focusNextCount, before);
+    SetFocus(wizard_->item(IdPath));  // the installer focuses one of its own controls
+    SyncFromHost();
+    EXPECT_EQ(Skin()->focusNextCount, before + 1);
+    EXPECT_EQ(GetFocus(), SkinWindow());
+    SetFocus(Host());
+    EnableWindow(Host(), FALSE);  // a modal dialog of the installer owns the input
+    SyncFromHost();
+    EXPECT_EQ(Skin()->focusNextCount, before + 1);
+    EnableWindow(Host(), TRUE);
+}
+
 TEST_F(Takeover, LayoutWithoutWindowSizeKeepsTheCreationSize)
 {
     FakeSkin::Config().initSize = {0, 0};

@@ -123,11 +123,12 @@ void CButtonUI::DoEvent(UIEvent& event)
         if (event.wParam == ButtonFadeTimerId) {
             const BYTE delta = m_uFadeAlphaDelta;
             bool ended;
+            // A delta cleared while the timer runs has no step left to make: end at once.
             if (m_uButtonState & ButtonStateHot) {
-                ended = m_uFadeAlpha <= delta;
+                ended = delta == 0 || m_uFadeAlpha <= delta;
                 m_uFadeAlpha = ended ? 0 : static_cast<BYTE>(m_uFadeAlpha - delta);
             } else {
-                ended = m_uFadeAlpha >= 255 - delta;
+                ended = delta == 0 || m_uFadeAlpha >= 255 - delta;
                 m_uFadeAlpha = ended ? 255 : static_cast<BYTE>(m_uFadeAlpha + delta);
             }
             if (ended && m_pManager != nullptr) m_pManager->KillTimer(this, ButtonFadeTimerId);

@@ -60,20 +60,12 @@ void ResourceSet::FreeImages()
 
 void ResourceSet::FreeDefaultAttributeLists()
 {
-    for (int i = 0; i < defaultAttributes.GetSize(); ++i) {
-        LPCWSTR key = defaultAttributes.GetAt(i);
-        if (key != nullptr) delete static_cast<CUIString*>(defaultAttributes.Find(key, false));
-    }
-    defaultAttributes.RemoveAll();
+    DeleteTableValues<CUIString>(defaultAttributes);
 }
 
 void ResourceSet::FreeMultiLanguageTexts()
 {
-    for (int i = 0; i < multiLanguage.GetSize(); ++i) {
-        LPCWSTR key = multiLanguage.GetAt(i);
-        if (key != nullptr) delete static_cast<CUIString*>(multiLanguage.Find(key, false));
-    }
-    multiLanguage.RemoveAll();
+    DeleteTableValues<CUIString>(multiLanguage);
 }
 
 bool ResourceSet::PutImage(LPCWSTR name, ImageData* image)
@@ -85,6 +77,14 @@ bool ResourceSet::PutImage(LPCWSTR name, ImageData* image)
         images.Remove(name);
     }
     return images.Insert(name, image);
+}
+
+void PutTableText(CStringMapUI& table, const wchar_t* key, const wchar_t* text)
+{
+    CUIString* copy = new CUIString(text);
+    CUIString* previous = static_cast<CUIString*>(table.Set(key, copy));
+    // Set answers the new value itself when the table has no buckets and stored nothing.
+    delete (previous == copy ? copy : previous);
 }
 
 } // namespace SkinUI

@@ -22,6 +22,20 @@ struct FontData
     TEXTMETRICW tm = {};           // all zero until first read with the paint DC
 };
 
+// Deletes every value of a table as a T and empties the table (the table owns no values itself).
+template <typename T>
+void DeleteTableValues(CStringMapUI& table)
+{
+    for (int i = 0; i < table.GetSize(); ++i) {
+        const wchar_t* key = table.GetAt(i);
+        if (key != nullptr) delete static_cast<T*>(table.Find(key, false));
+    }
+    table.RemoveAll();
+}
+
+// Stores a copy of a text under a key, destroying the text stored there before (the last one wins).
+void PutTableText(CStringMapUI& table, const wchar_t* key, const wchar_t* text);
+
 // One set of named resources: held once per window manager and once per process (shared).
 // Tables own their values; an image record replaced under the same name is retired, not freed,
 // because controls built earlier may still point at it.

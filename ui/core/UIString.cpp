@@ -273,21 +273,31 @@ int CUIString::Replace(const wchar_t* from, const wchar_t* to)
     if (to == nullptr)
         to = L"";
     const int fromLength = static_cast<int>(wcslen(from));
-    // Build the result in one pass so that inserted text is never searched again
-    // and the cost stays linear in the text's length.
-    CUIString result;
+    const int toLength = static_cast<int>(wcslen(to));
     int count = 0;
-    const wchar_t* cursor = m_pstr;
-    for (const wchar_t* hit = wcsstr(cursor, from); hit != nullptr; hit = wcsstr(cursor, from)) {
-        CUIString piece(cursor, static_cast<int>(hit - cursor));
-        result.Append(piece.m_pstr);
-        result.Append(to);
-        cursor = hit + fromLength;
+    for (const wchar_t* hit = wcsstr(m_pstr, from); hit != nullptr; hit = wcsstr(hit + fromLength, from))
         ++count;
-    }
     if (count == 0)
         return 0;
-    result.Append(cursor);
+    // One pass into storage of the final length: inserted text is never searched again, and the
+    // cost stays linear in the text's length however many occurrences there are.
+    const long long grown = static_cast<long long>(GetLength()) + static_cast<long long>(count) * (toLength - fromLength);
+    if (grown > 0x3FFFFFFF)
+        abort(); // beyond any text this toolkit holds; the allocator is assumed to succeed
+    CUIString result;
+    result.Reserve(static_cast<int>(grown), 0);
+    wchar_t* out = result.m_pstr;
+    const wchar_t* cursor = m_pstr;
+    for (const wchar_t* hit = wcsstr(cursor, from); hit != nullptr; hit = wcsstr(cursor, from)) {
+        memcpy(out, cursor, sizeof(wchar_t) * static_cast<size_t>(hit - cursor));
+        out += hit - cursor;
+        memcpy(out, to, sizeof(wchar_t) * static_cast<size_t>(toLength));
+        out += toLength;
+        cursor = hit + fromLength;
+    }
+    const size_t tail = wcslen(cursor);
+    memcpy(out, cursor, sizeof(wchar_t) * tail);
+    out[tail] = L'\0';
     Assign(result.m_pstr);
     return count;
 }

@@ -116,7 +116,7 @@ CWindowManagerUI::~CWindowManagerUI()
     m_ResInfo.FreeFonts();
     m_ResInfo.FreeImages();
     m_ResInfo.FreeDefaultAttributeLists();
-    FreeWindowCustomAttributes();
+    RemoveAllWindowCustomAttribute();
     RemoveAllOptionGroups();
     RemoveAllTimers();
 
@@ -284,11 +284,7 @@ void CWindowManagerUI::RemoveOptionGroup(LPCWSTR pstrGroupName, CControlUI* pCon
 
 void CWindowManagerUI::RemoveAllOptionGroups()
 {
-    for (int i = 0; i < m_mOptionGroup.GetSize(); ++i) {
-        LPCWSTR key = m_mOptionGroup.GetAt(i);
-        if (key != nullptr) delete static_cast<CPtrArrayUI*>(m_mOptionGroup.Find(key, false));
-    }
-    m_mOptionGroup.RemoveAll();
+    DeleteTableValues<CPtrArrayUI>(m_mOptionGroup);
 }
 
 bool CWindowManagerUI::AddNativeWindow(CControlUI* pControl, HWND hChildWnd)

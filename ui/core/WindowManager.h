@@ -344,7 +344,6 @@ private:
 
     ResourceSet& TargetSet(bool bShared) { return (bShared || m_bForceUseSharedRes) ? GetSharedResources() : m_ResInfo; }
     void FillMetrics(FontData* pFont);
-    void FreeWindowCustomAttributes();
 
     // ===================================================================== painting (data)
     HDC m_hDcOffscreen = nullptr;

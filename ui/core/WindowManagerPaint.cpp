@@ -21,9 +21,80 @@ typedef BOOL(WINAPI* SetLayeredWindowAttributesFn)(HWND, COLORREF, BYTE, DWORD);
 UpdateLayeredWindowFn g_updateLayeredWindow = nullptr;
 bool g_updateLayeredWindowLooked = false;
 
-struct PartialLayoutSearch
+// BeginPaint/EndPaint for a scope: the window is validated on every path out.
+class PaintScope
 {
-    CPtrArrayUI* found;
+public:
+    explicit PaintScope(HWND hWnd) : m_hWnd(hWnd) { ::BeginPaint(hWnd, &ps); }
+    ~PaintScope() { ::EndPaint(m_hWnd, &ps); }
+    PaintScope(const PaintScope&) = delete;
+    PaintScope& operator=(const PaintScope&) = delete;
+    PAINTSTRUCT ps = {};
+
+private:
+    HWND m_hWnd;
+};
+
+// An object selected into a DC for a scope; the previous one is selected back at its end.
+class SelectedObject
+{
+public:
+    SelectedObject(HDC hDC, HGDIOBJ object) : m_hDC(hDC), m_old(::SelectObject(hDC, object)) {}
+    ~SelectedObject()
+    {
+        if (m_old != nullptr && m_old != HGDI_ERROR) ::SelectObject(m_hDC, m_old);
+    }
+    SelectedObject(const SelectedObject&) = delete;
+    SelectedObject& operator=(const SelectedObject&) = delete;
+
+private:
+    HDC m_hDC;
+    HGDIOBJ m_old;
+};
+
+// The DC's state (clip, origin, selections) saved for a scope and restored at its end.
+class SavedDcState
+{
+public:
+    explicit SavedDcState(HDC hDC) : m_hDC(hDC), m_saved(::SaveDC(hDC)) {}
+    ~SavedDcState()
+    {
+        if (m_saved != 0) ::RestoreDC(m_hDC, m_saved);
+    }
+    SavedDcState(const SavedDcState&) = delete;
+    SavedDcState& operator=(const SavedDcState&) = delete;
+
+private:
+    HDC m_hDC;
+    int m_saved;
+};
+
+// A temporary memory DC and the 32-bit ARGB bitmap selected into it, both deleted at the scope's end.
+class TemporaryArgbSurface
+{
+public:
+    TemporaryArgbSurface(HDC hCompatible, int width, int height)
+        : dc(::CreateCompatibleDC(hCompatible)),
+          bitmap(CDrawEngine::CreateArgbBitmap(hCompatible, width, height, &bits))
+    {
+        if (dc != nullptr && bitmap != nullptr) m_old = ::SelectObject(dc, bitmap);
+    }
+    ~TemporaryArgbSurface()
+    {
+        if (m_old != nullptr) ::SelectObject(dc, m_old);
+        if (bitmap != nullptr) ::DeleteObject(bitmap);
+        if (dc != nullptr) ::DeleteDC(dc);
+    }
+    TemporaryArgbSurface(const TemporaryArgbSurface&) = delete;
+    TemporaryArgbSurface& operator=(const TemporaryArgbSurface&) = delete;
+    bool IsValid() const { return m_old != nullptr && bits != nullptr; }
+
+    DWORD* bits = nullptr;
+    HDC dc;
+    HBITMAP bitmap;
+
+private:
+    HGDIOBJ m_old = nullptr;
 };
 
 // Collects the topmost controls that need a layout; answering them stops the search below them.
@@ -111,10 +182,8 @@ void CWindowManagerUI::DeleteBackground()
 void CWindowManagerUI::OnPaint()
 {
     if (m_pRoot == nullptr) {
-        PAINTSTRUCT ps = {};
-        ::BeginPaint(m_hWndPaint, &ps);
-        CDrawEngine::DrawColor(ps.hdc, ps.rcPaint, 0xFF000000);
-        ::EndPaint(m_hWndPaint, &ps);
+        PaintScope paint(m_hWndPaint);
+        CDrawEngine::DrawColor(paint.ps.hdc, paint.ps.rcPaint, 0xFF000000);
         return;
     }
 
@@ -124,9 +193,7 @@ void CWindowManagerUI::OnPaint()
     if (m_bLayered) {
         rcPaint = m_rcLayeredUpdate;
         if (::IsRectEmpty(&rcPaint)) {
-            PAINTSTRUCT ps = {};
-            ::BeginPaint(m_hWndPaint, &ps);
-            ::EndPaint(m_hWndPaint, &ps);
+            PaintScope validateOnly(m_hWndPaint);
             return;
         }
         if (rcPaint.right > rcClient.right) rcPaint.right = rcClient.right;
@@ -154,7 +221,8 @@ void CWindowManagerUI::OnPaint()
                 DeleteBackground();
                 m_pRoot->SetPos(rcClient, true);
             } else {
-                m_aFoundControls.Empty();
+                // Emptied but not freed: the list's storage serves every partial layout.
+                m_aFoundControls.Remove(0, m_aFoundControls.GetSize());
                 m_pRoot->FindControl(CollectUpdateNeededProc, &m_aFoundControls,
                                      FindVisible | FindUpdateTest | FindMeFirst);
                 for (int i = 0; i < m_aFoundControls.GetSize(); ++i) {
@@ -209,40 +277,36 @@ void CWindowManagerUI::OnPaint()
         m_szOffscreen.cy = height;
     }
 
-    PAINTSTRUCT ps = {};
-    ::BeginPaint(m_hWndPaint, &ps);
-    if (m_hDcOffscreen != nullptr && m_hbmpOffscreen != nullptr) {
-        HGDIOBJ oldBitmap = ::SelectObject(m_hDcOffscreen, m_hbmpOffscreen);
-        int saved = ::SaveDC(m_hDcOffscreen);
+    {
+        PaintScope paint(m_hWndPaint);
+        if (m_hDcOffscreen != nullptr && m_hbmpOffscreen != nullptr) {
+            SelectedObject surface(m_hDcOffscreen, m_hbmpOffscreen);
+            {
+                SavedDcState saved(m_hDcOffscreen);
+                if (m_bLayered && m_pLayeredImage->image == nullptr) {
+                    ClearPixels(m_pOffscreenBits, width, height, rcPaint);
+                }
+                m_pRoot->DoPaint(m_hDcOffscreen, rcPaint, nullptr);
+                if (m_bLayered) PaintLayeredNativeWindows(rcPaint);
+                for (int i = 0; i < m_aPostPaintControls.GetSize(); ++i) {
+                    static_cast<CControlUI*>(m_aPostPaintControls.GetAt(i))->DoPostPaint(m_hDcOffscreen, rcPaint);
+                }
+            }
+            if (m_bLayered) {
+                ComposeLayered(rcClient, rcPaint);
+            } else {
+                ::BitBlt(m_hDcPaint, rcPaint.left, rcPaint.top, RectWidth(rcPaint), RectHeight(rcPaint),
+                         m_hDcOffscreen, rcPaint.left, rcPaint.top, SRCCOPY);
+            }
+        }
 
-        if (m_bLayered && m_pLayeredImage->image == nullptr) {
-            ClearPixels(m_pOffscreenBits, width, height, rcPaint);
+        if (m_bShowDirty && !m_bLayered) {
+            SelectedObject pen(m_hDcPaint, s_hUpdateRectPen);
+            SelectedObject brush(m_hDcPaint, ::GetStockObject(NULL_BRUSH));
+            ::Rectangle(m_hDcPaint, rcPaint.left, rcPaint.top, rcPaint.right, rcPaint.bottom);
         }
-        m_pRoot->DoPaint(m_hDcOffscreen, rcPaint, nullptr);
-        if (m_bLayered) PaintLayeredNativeWindows(rcPaint);
-        for (int i = 0; i < m_aPostPaintControls.GetSize(); ++i) {
-            static_cast<CControlUI*>(m_aPostPaintControls.GetAt(i))->DoPostPaint(m_hDcOffscreen, rcPaint);
-        }
-        ::RestoreDC(m_hDcOffscreen, saved);
-
-        if (m_bLayered) {
-            ComposeLayered(rcClient, rcPaint);
-        } else {
-            ::BitBlt(m_hDcPaint, rcPaint.left, rcPaint.top, RectWidth(rcPaint), RectHeight(rcPaint), m_hDcOffscreen,
-                     rcPaint.left, rcPaint.top, SRCCOPY);
-        }
-        ::SelectObject(m_hDcOffscreen, oldBitmap);
     }
 
-    if (m_bShowDirty && !m_bLayered) {
-        HGDIOBJ oldPen = ::SelectObject(m_hDcPaint, s_hUpdateRectPen);
-        HGDIOBJ oldBrush = ::SelectObject(m_hDcPaint, ::GetStockObject(NULL_BRUSH));
-        ::Rectangle(m_hDcPaint, rcPaint.left, rcPaint.top, rcPaint.right, rcPaint.bottom);
-        ::SelectObject(m_hDcPaint, oldBrush);
-        ::SelectObject(m_hDcPaint, oldPen);
-    }
-
-    ::EndPaint(m_hWndPaint, &ps);
     m_bIsPainting = false;
     m_bLayeredChanged = false;
     if (m_bUpdateNeeded) Invalidate();
@@ -266,25 +330,18 @@ void CWindowManagerUI::PaintLayeredNativeWindows(const RECT& rcPaint)
         int w = RectWidth(rcChild);
         int h = RectHeight(rcChild);
         if (w <= 0 || h <= 0) continue;
-        HDC hdcChild = ::CreateCompatibleDC(m_hDcOffscreen);
-        DWORD* bits = nullptr;
-        HBITMAP hbmChild = CDrawEngine::CreateArgbBitmap(m_hDcOffscreen, w, h, &bits);
-        if (hdcChild != nullptr && hbmChild != nullptr && bits != nullptr) {
-            size_t count = static_cast<size_t>(w) * static_cast<size_t>(h);
-            ZeroMemory(bits, count * sizeof(DWORD));
-            HGDIOBJ old = ::SelectObject(hdcChild, hbmChild);
-            ::SendMessageW(hChild, WM_PRINT, reinterpret_cast<WPARAM>(hdcChild),
-                           PRF_CHECKVISIBLE | PRF_CLIENT | PRF_CHILDREN | PRF_OWNED);
-            ::GdiFlush();
-            // GDI leaves alpha 0 where the native window painted; make those pixels opaque.
-            for (size_t p = 0; p < count; ++p) {
-                if (bits[p] != 0) bits[p] |= 0xFF000000;
-            }
-            ::BitBlt(m_hDcOffscreen, rcChild.left, rcChild.top, w, h, hdcChild, 0, 0, SRCCOPY);
-            ::SelectObject(hdcChild, old);
+        TemporaryArgbSurface child(m_hDcOffscreen, w, h);
+        if (!child.IsValid()) continue;
+        size_t count = static_cast<size_t>(w) * static_cast<size_t>(h);
+        ZeroMemory(child.bits, count * sizeof(DWORD));
+        ::SendMessageW(hChild, WM_PRINT, reinterpret_cast<WPARAM>(child.dc),
+                       PRF_CHECKVISIBLE | PRF_CLIENT | PRF_CHILDREN | PRF_OWNED);
+        ::GdiFlush();
+        // GDI leaves alpha 0 where the native window painted; make those pixels opaque.
+        for (size_t p = 0; p < count; ++p) {
+            if (child.bits[p] != 0) child.bits[p] |= 0xFF000000;
         }
-        if (hbmChild != nullptr) ::DeleteObject(hbmChild);
-        if (hdcChild != nullptr) ::DeleteDC(hdcChild);
+        ::BitBlt(m_hDcOffscreen, rcChild.left, rcChild.top, w, h, child.dc, 0, 0, SRCCOPY);
     }
 }
 
@@ -299,7 +356,8 @@ void CWindowManagerUI::ComposeLayered(const RECT& rcClient, const RECT& rcPaint)
     if (image != nullptr) {
         bool draw = false;
         if (m_hbmpBackground == nullptr) {
-            m_hDcBackground = ::CreateCompatibleDC(m_hDcPaint);
+            // A DC left from a surface that could not be made is reused, not leaked.
+            if (m_hDcBackground == nullptr) m_hDcBackground = ::CreateCompatibleDC(m_hDcPaint);
             m_hbmpBackground = CDrawEngine::CreateArgbBitmap(m_hDcPaint, size.cx, size.cy, &m_pBackgroundBits);
             m_szBackground = size;
             if (m_hDcBackground != nullptr && m_hbmpBackground != nullptr) {
@@ -352,9 +410,10 @@ void CWindowManagerUI::OnPrintClient(HDC hDC, LPARAM lParam)
     if (hDC == nullptr) return;
     RECT rcClient = {0, 0, 0, 0};
     ::GetClientRect(m_hWndPaint, &rcClient);
-    int saved = ::SaveDC(hDC);
-    m_pRoot->DoPaint(hDC, rcClient, nullptr);
-    ::RestoreDC(hDC, saved);
+    {
+        SavedDcState saved(hDC);
+        m_pRoot->DoPaint(hDC, rcClient, nullptr);
+    }
 
     if ((lParam & PRF_CHILDREN) != 0) {
         LPARAM flags = lParam | PRF_NONCLIENT;
@@ -441,6 +500,8 @@ void CWindowManagerUI::SetOpacity(BYTE nOpacity)
     LONG exStyle = ::GetWindowLongW(m_hWndPaint, GWL_EXSTYLE);
     if ((exStyle & WS_EX_LAYERED) == 0) ::SetWindowLongW(m_hWndPaint, GWL_EXSTYLE, exStyle | WS_EX_LAYERED);
     setAttributes(m_hWndPaint, 0, nOpacity, LWA_ALPHA);
+    // The window is painted the normal way from now on: the layered repaint timer has nothing to flush.
+    if (m_bLayered) ::KillTimer(m_hWndPaint, LAYERED_UPDATE_TIMER_ID);
     m_bLayered = false;
     Invalidate();
 }

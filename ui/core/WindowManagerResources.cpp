@@ -3,6 +3,7 @@
 #include "ui/core/WindowManager.h"
 
 #include <cwchar>
+#include <climits>
 #include <cstdlib>
 
 #include "ui/core/ParseUtil.h"
@@ -16,9 +17,10 @@ namespace {
 
 HINSTANCE g_hInstance = nullptr;
 
-// Upper bound on token replacements in one expansion: far above any real text, and it stops a text
-// whose expansion keeps producing its own token.
+// Bounds of one expansion, far above any real text: they stop a text whose expansion keeps producing
+// its own token. The length bound matters for long texts, where every round rescans the whole text.
 const int kMaxTokenReplacements = 1024;
+const int kMaxExpandedLength = 65536;
 
 bool EqualsNoCase(LPCWSTR a, LPCWSTR b)
 {
@@ -37,38 +39,20 @@ bool IsTrue(LPCWSTR value)
     return value != nullptr && EqualsNoCase(value, L"true");
 }
 
-DWORD ReadWindowColor(LPCWSTR value)
-{
-    if (*value == L'#') ++value;
-    return static_cast<DWORD>(wcstoul(value, nullptr, 16));
-}
-
 void DecimalKey(int id, wchar_t (&buffer)[16])
 {
     wsprintfW(buffer, L"%d", id);
 }
 
-FontData* FindFontByHandle(CStringMapUI& table, HFONT hFont)
+// The first font of a table, in iteration order, that the predicate accepts.
+template <typename Match>
+FontData* FindFont(CStringMapUI& table, Match match)
 {
     for (int i = 0; i < table.GetSize(); ++i) {
         LPCWSTR key = table.GetAt(i);
         if (key == nullptr) continue;
         FontData* font = static_cast<FontData*>(table.Find(key, false));
-        if (font != nullptr && font->hFont == hFont) return font;
-    }
-    return nullptr;
-}
-
-FontData* FindFontByValues(CStringMapUI& table, LPCWSTR face, int size, bool bold, bool underline, bool italic)
-{
-    for (int i = 0; i < table.GetSize(); ++i) {
-        LPCWSTR key = table.GetAt(i);
-        if (key == nullptr) continue;
-        FontData* font = static_cast<FontData*>(table.Find(key, false));
-        if (font != nullptr && font->faceName == face && font->size == size && font->bold == bold &&
-            font->underline == underline && font->italic == italic) {
-            return font;
-        }
+        if (font != nullptr && match(*font)) return font;
     }
     return nullptr;
 }
@@ -181,10 +165,12 @@ HFONT CWindowManagerUI::GetFont(int id)
 HFONT CWindowManagerUI::GetFont(LPCWSTR pStrFontName, int nSize, bool bBold, bool bUnderline, bool bItalic)
 {
     if (pStrFontName == nullptr) pStrFontName = L"";
-    FontData* font = FindFontByValues(m_ResInfo.fonts, pStrFontName, nSize, bBold, bUnderline, bItalic);
-    if (font == nullptr) {
-        font = FindFontByValues(GetSharedResources().fonts, pStrFontName, nSize, bBold, bUnderline, bItalic);
-    }
+    auto same = [&](const FontData& font) {
+        return font.faceName == pStrFontName && font.size == nSize && font.bold == bBold &&
+               font.underline == bUnderline && font.italic == bItalic;
+    };
+    FontData* font = FindFont(m_ResInfo.fonts, same);
+    if (font == nullptr) font = FindFont(GetSharedResources().fonts, same);
     return font != nullptr ? font->hFont : nullptr;
 }
 
@@ -204,8 +190,9 @@ FontData* CWindowManagerUI::GetFontInfo(int id)
 
 FontData* CWindowManagerUI::GetFontInfo(HFONT hFont)
 {
-    FontData* font = FindFontByHandle(m_ResInfo.fonts, hFont);
-    if (font == nullptr) font = FindFontByHandle(GetSharedResources().fonts, hFont);
+    auto holds = [hFont](const FontData& font) { return font.hFont == hFont; };
+    FontData* font = FindFont(m_ResInfo.fonts, holds);
+    if (font == nullptr) font = FindFont(GetSharedResources().fonts, holds);
     if (font == nullptr) return GetDefaultFontInfo();
     FillMetrics(font);
     return font;
@@ -295,14 +282,7 @@ void CWindowManagerUI::RemoveAllImages(bool bShared)
 void CWindowManagerUI::AddDefaultAttributeList(LPCWSTR pStrControlName, LPCWSTR pStrControlAttrList, bool bShared)
 {
     if (pStrControlName == nullptr || pStrControlName[0] == L'\0') return;
-    CStringMapUI& table = TargetSet(bShared).defaultAttributes;
-    CUIString* list = new CUIString(pStrControlAttrList);
-    CUIString* previous = static_cast<CUIString*>(table.Set(pStrControlName, list));
-    if (previous == list) {
-        delete list; // the table has no buckets
-    } else {
-        delete previous;
-    }
+    PutTableText(TargetSet(bShared).defaultAttributes, pStrControlName, pStrControlAttrList);
 }
 
 LPCWSTR CWindowManagerUI::GetDefaultAttributeList(LPCWSTR pStrControlName)
@@ -324,14 +304,7 @@ void CWindowManagerUI::AddMultiLanguageString(int id, LPCWSTR pStrMultiLanguage)
 {
     wchar_t key[16];
     DecimalKey(id, key);
-    CStringMapUI& table = GetSharedResources().multiLanguage;
-    CUIString* text = new CUIString(pStrMultiLanguage);
-    CUIString* previous = static_cast<CUIString*>(table.Set(key, text));
-    if (previous == text) {
-        delete text;
-    } else {
-        delete previous;
-    }
+    PutTableText(GetSharedResources().multiLanguage, key, pStrMultiLanguage);
 }
 
 LPCWSTR CWindowManagerUI::GetMultiLanguageString(int id)
@@ -355,17 +328,19 @@ void CWindowManagerUI::ProcessMultiLanguageTokens(CUIString& pStrMultiLanguage)
         int len = pStrMultiLanguage.GetLength();
         if (pos + 1 < len && pStrMultiLanguage.GetAt(pos + 1) == L'{') {
             int end = pos + 2;
-            int number = 0;
+            // Every id fits an int; a longer number names no text (and must not alias a shorter one).
+            long long number = 0;
             while (end < len && pStrMultiLanguage.GetAt(end) >= L'0' && pStrMultiLanguage.GetAt(end) <= L'9') {
-                if (number < 100000000) number = number * 10 + (pStrMultiLanguage.GetAt(end) - L'0');
+                if (number <= INT_MAX) number = number * 10 + (pStrMultiLanguage.GetAt(end) - L'0');
                 ++end;
             }
-            if (end < len && pStrMultiLanguage.GetAt(end) == L'}') {
-                LPCWSTR text = GetMultiLanguageString(number);
+            if (end < len && pStrMultiLanguage.GetAt(end) == L'}' && number <= INT_MAX) {
+                LPCWSTR text = GetMultiLanguageString(static_cast<int>(number));
                 if (text != nullptr) {
                     CUIString token = pStrMultiLanguage.Mid(pos, end - pos + 1);
                     replacements += pStrMultiLanguage.Replace(token.GetData(), text);
                     if (replacements >= kMaxTokenReplacements) return;
+                    if (pStrMultiLanguage.GetLength() > kMaxExpandedLength) return;
                 }
             }
         }
@@ -391,18 +366,9 @@ LPCWSTR CWindowManagerUI::GetWindowCustomAttribute(LPCWSTR pstrName)
     return value != nullptr ? value->GetData() : nullptr;
 }
 
-void CWindowManagerUI::FreeWindowCustomAttributes()
-{
-    for (int i = 0; i < m_mWindowCustomAttrHash.GetSize(); ++i) {
-        LPCWSTR key = m_mWindowCustomAttrHash.GetAt(i);
-        if (key != nullptr) delete static_cast<CUIString*>(m_mWindowCustomAttrHash.Find(key, false));
-    }
-}
-
 void CWindowManagerUI::RemoveAllWindowCustomAttribute()
 {
-    FreeWindowCustomAttributes();
-    m_mWindowCustomAttrHash.RemoveAll();
+    DeleteTableValues<CUIString>(m_mWindowCustomAttrHash);
 }
 
 void CWindowManagerUI::SetInitSize(int cx, int cy)
@@ -444,15 +410,15 @@ void CWindowManagerUI::SetWindowAttribute(LPCWSTR pstrName, LPCWSTR pstrValue)
         SetLayered(true);
         SetLayeredImage(pstrValue);
     } else if (EqualsNoCase(pstrName, L"disabledfontcolor")) {
-        m_ResInfo.disabledColor = ReadWindowColor(pstrValue);
+        m_ResInfo.disabledColor = ParseBorderColor(pstrValue);
     } else if (EqualsNoCase(pstrName, L"defaultfontcolor")) {
-        m_ResInfo.fontColor = ReadWindowColor(pstrValue);
+        m_ResInfo.fontColor = ParseBorderColor(pstrValue);
     } else if (EqualsNoCase(pstrName, L"linkfontcolor")) {
-        m_ResInfo.linkFontColor = ReadWindowColor(pstrValue);
+        m_ResInfo.linkFontColor = ParseBorderColor(pstrValue);
     } else if (EqualsNoCase(pstrName, L"linkhoverfontcolor")) {
-        m_ResInfo.linkHoverFontColor = ReadWindowColor(pstrValue);
+        m_ResInfo.linkHoverFontColor = ParseBorderColor(pstrValue);
     } else if (EqualsNoCase(pstrName, L"selectedcolor")) {
-        m_ResInfo.selectedBkColor = ReadWindowColor(pstrValue);
+        m_ResInfo.selectedBkColor = ParseBorderColor(pstrValue);
     } else {
         AddWindowCustomAttribute(pstrName, pstrValue);
     }

@@ -966,6 +966,12 @@ void MarkupRenderer::Run()
 
     const int found = m_cur.linkIndex < m_capacity ? m_cur.linkIndex : m_capacity;
     m_linkCount = found;
+    // The next paint finds the hovered link among all the slots: those this text did not fill
+    // must not keep the places of an earlier text's links.
+    for (int i = found; i < m_capacity; ++i) {
+        SetRectEmpty(&m_links[i]);
+        m_linkTexts[i].Empty();
+    }
     if (!m_drawing) {
         const int bottom = m_y + m_lineHeight;
         m_rc.bottom = bottom > m_imageBottom ? bottom : m_imageBottom;

@@ -56,6 +56,16 @@ void DiscardControl(CControlUI* pControl, CWindowManagerUI* pManager)
     pControl->Delete();
 }
 
+// Ends the loan of the manager after a control's attributes applied. A name it registered meanwhile
+// leaves the registry again: attaching the finished tree registers it for good, while a tree thrown
+// away unattached would otherwise leave entries pointing at deleted controls.
+void EndManagerLoan(CControlUI* pControl, CWindowManagerUI* pManager)
+{
+    const CUIString name = pControl->GetName();
+    if (!name.IsEmpty() && pManager->FindControlByName(name.GetData()) == pControl) pManager->ReapObjects(pControl);
+    pControl->SetManager(nullptr, nullptr, false);
+}
+
 } // namespace
 
 CDialogBuilder::NestingScope::NestingScope() { ++g_buildNesting; }
@@ -255,7 +265,7 @@ CControlUI* CDialogBuilder::BuildControls(const CXmlNode& element, CControlUI* p
         }
 
         ApplyElementAttributes(pControl, node, pManager);
-        if (pManager != nullptr) pControl->SetManager(nullptr, nullptr, false);
+        if (pManager != nullptr) EndManagerLoan(pControl, pManager);
 
         if (pReturn == nullptr) {
             pReturn = pControl;
