@@ -72,15 +72,6 @@ public:
     }
     // Runs queued messages (posted notifications, delayed cleanup).
     static void Pump() { SkinUITest::ManagerHost::Pump(); }
-    // Runs the message loop for a while, so that real timers fire.
-    static void PumpFor(DWORD ms)
-    {
-        const DWORD start = ::GetTickCount();
-        while (::GetTickCount() - start < ms) {
-            Pump();
-            ::Sleep(5);
-        }
-    }
 
     // Mouse messages go where the system would send them: to the window holding the capture,
     // else to the visible native child under the point (an open edit), in its own coordinates,

@@ -110,12 +110,26 @@ TEST(ButtonInput, DisabledButtonIgnoresTheMouse)
     EXPECT_EQ(0u, t.button->GetButtonState() & (ButtonStateHot | ButtonStatePushed | ButtonStateCaptured));
 }
 
-// Real 30 ms timers and the real pointer: runs alone.
-TEST(ButtonFadeSerial, FadesInAndOutInFiveTicks)
+namespace {
+
+// The platform timer the window manager handed out for the button's fade: the one id whose
+// WM_TIMER reaches the button (the tree holds no other timer). That first delivery is a tick.
+UINT FindFadeTimer(Window& w, CountingButton* button)
 {
-    // The real pointer may rest over the window (left there by earlier input tests); its moves
-    // would end the hover while the timer runs. Park it far away first.
-    ::SetCursorPos(1270, 1010);
+    for (UINT id = 1; id < 0x10000; ++id) {
+        const int before = button->ticks;
+        ::SendMessageW(w.hwnd(), WM_TIMER, id, 0);
+        if (button->ticks != before) return id;
+    }
+    return 0;
+}
+
+} // namespace
+
+// The ticks are sent as WM_TIMER messages and nothing pumps the queue meanwhile, so neither the
+// real 30 ms timer nor the real pointer can add or skip a step, however loaded the machine is.
+TEST(ButtonFade, FadesInAndOutInFiveTicks)
+{
     OneButton<CountingButton> t;
     Window& w = *t.win;
     t.button->SetAttribute(L"fadedelta", L"51");
@@ -125,23 +139,57 @@ TEST(ButtonFadeSerial, FadesInAndOutInFiveTicks)
 
     w.Move(50, 15); // the mouse enters: hot, and the timer starts
     ASSERT_TRUE(t.button->GetButtonState() & ButtonStateHot);
-    for (int i = 0; i < 500 && t.button->GetFadeLevel() != 0; ++i) Window::PumpFor(20);
-    EXPECT_EQ(0, t.button->GetFadeLevel());
+    const UINT id = FindFadeTimer(w, t.button);
+    ASSERT_NE(0u, id) << "no fade timer was started";
+    const BYTE fadeIn[] = {204, 153, 102, 51, 0};
+    EXPECT_EQ(fadeIn[0], t.button->GetFadeLevel());
+    for (int k = 1; k < 5; ++k) {
+        // Halfway, both images show: neither pure colour is left in the middle of the button.
+        if (k == 2) {
+            w.Paint();
+            const DWORD mixed = w.Pixel(50, 15);
+            EXPECT_NE(0xFF0000u, mixed);
+            EXPECT_NE(0x0000FFu, mixed);
+        }
+        ::SendMessageW(w.hwnd(), WM_TIMER, id, 0);
+        EXPECT_EQ(fadeIn[k], t.button->GetFadeLevel()) << "tick " << k + 1;
+    }
     EXPECT_EQ(5, t.button->ticks);
-    // The timer was stopped at the end: no further ticks arrive.
-    Window::PumpFor(120);
+    // The timer was stopped at the end: a late tick no longer reaches the button.
+    ::SendMessageW(w.hwnd(), WM_TIMER, id, 0);
     EXPECT_EQ(5, t.button->ticks);
     w.Paint();
     EXPECT_EQ(0xFF0000u, w.Pixel(50, 15)); // fully hot
 
     t.button->ticks = 0;
-    w.Move(200, 150); // the mouse leaves
+    w.Move(200, 150); // the mouse leaves: the same timer runs again, back up to 255
     ASSERT_FALSE(t.button->GetButtonState() & ButtonStateHot);
-    for (int i = 0; i < 500 && t.button->GetFadeLevel() != 255; ++i) Window::PumpFor(20);
-    EXPECT_EQ(255, t.button->GetFadeLevel());
+    const BYTE fadeOut[] = {51, 102, 153, 204, 255};
+    for (int k = 0; k < 5; ++k) {
+        ::SendMessageW(w.hwnd(), WM_TIMER, id, 0);
+        EXPECT_EQ(fadeOut[k], t.button->GetFadeLevel()) << "tick " << k + 1;
+    }
+    ::SendMessageW(w.hwnd(), WM_TIMER, id, 0);
     EXPECT_EQ(5, t.button->ticks);
     w.Paint();
     EXPECT_EQ(0x0000FFu, w.Pixel(50, 15));
+}
+
+TEST(ButtonFade, DeltaClearedWhileRunningEndsTheFade)
+{
+    // A timer left running with no step to make would repaint the button every 30 ms for ever.
+    OneButton<CountingButton> t;
+    Window& w = *t.win;
+    t.button->SetAttribute(L"fadedelta", L"51");
+    w.Move(50, 15);
+    const UINT id = FindFadeTimer(w, t.button);
+    ASSERT_NE(0u, id);
+    t.button->SetAttribute(L"fadedelta", L"0");
+    ::SendMessageW(w.hwnd(), WM_TIMER, id, 0);
+    EXPECT_EQ(0, t.button->GetFadeLevel()); // the end of the way it was going
+    const int ticks = t.button->ticks;
+    ::SendMessageW(w.hwnd(), WM_TIMER, id, 0);
+    EXPECT_EQ(ticks, t.button->ticks);
 }
 
 TEST(ButtonPaint, StateImagesAndTextColours)

@@ -57,6 +57,16 @@ struct OneEdit
     std::unique_ptr<Window> win;
 };
 
+// What the window answers the native edit's colour request with.
+LRESULT AskColour(Window& w, HWND native)
+{
+    HDC dc = ::GetDC(native);
+    const LRESULT answer =
+        ::SendMessageW(w.hwnd(), WM_CTLCOLOREDIT, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(native));
+    ::ReleaseDC(native, dc);
+    return answer;
+}
+
 std::wstring NativeText(HWND hwnd)
 {
     wchar_t buffer[256] = {};
@@ -279,10 +289,7 @@ TEST(EditSerial, OpaqueNativeBackgroundGivesASolidBrush)
     t.edit->SetAttribute(L"nativebkcolor", L"#FF336699");
     const HWND native = t.Open();
     ASSERT_NE(nullptr, native);
-    HDC dc = ::GetDC(native);
-    const HBRUSH brush = reinterpret_cast<HBRUSH>(
-        ::SendMessageW(t.win->hwnd(), WM_CTLCOLOREDIT, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(native)));
-    ::ReleaseDC(native, dc);
+    const HBRUSH brush = reinterpret_cast<HBRUSH>(AskColour(*t.win, native));
     ASSERT_NE(nullptr, brush);
     LOGBRUSH lb = {};
     ASSERT_EQ(static_cast<int>(sizeof(lb)), ::GetObjectW(brush, sizeof(lb), &lb));
@@ -362,19 +369,12 @@ TEST(EditSerial, TranslucentNativeBackgroundShowsTheSkinBehind)
     t.edit->SetAttribute(L"nativebkcolor", L"#80FFFFFF");
     const HWND native = t.Open();
     ASSERT_NE(nullptr, native);
-    HDC dc = ::GetDC(native);
-    const HBRUSH brush = reinterpret_cast<HBRUSH>(
-        ::SendMessageW(t.win->hwnd(), WM_CTLCOLOREDIT, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(native)));
-    ::ReleaseDC(native, dc);
+    const HBRUSH brush = reinterpret_cast<HBRUSH>(AskColour(*t.win, native));
     ASSERT_NE(nullptr, brush);
     LOGBRUSH lb = {};
     ASSERT_EQ(static_cast<int>(sizeof(lb)), ::GetObjectW(brush, sizeof(lb), &lb));
     EXPECT_EQ(static_cast<UINT>(BS_PATTERN), lb.lbStyle);
     // System colours when no native colour is set.
     t.edit->SetNativeEditBkColor(0xFFFFFFFF);
-    dc = ::GetDC(native);
-    const LRESULT none =
-        ::SendMessageW(t.win->hwnd(), WM_CTLCOLOREDIT, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(native));
-    ::ReleaseDC(native, dc);
-    EXPECT_EQ(0, none);
+    EXPECT_EQ(0, AskColour(*t.win, native));
 }

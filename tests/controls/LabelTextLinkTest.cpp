@@ -80,9 +80,13 @@ TEST(LabelTextLink, PlainTextLeavesNoClickableLinks)
 TEST(LabelTextLink, EmptyTextHasNoLinks)
 {
     TextWindow t;
+    const POINT p = t.Centre(0);
+    t.win->Move(p.x, p.y);
+    ASSERT_EQ(0, t.text->GetHoveredLink());
     t.text->SetText(L"");
     t.win->Paint();
     EXPECT_EQ(0, t.text->GetLinkCount());
+    EXPECT_EQ(-1, t.text->GetHoveredLink()); // no link left to hover
     CTextUI plain;
     EXPECT_STREQ(L"Text", plain.GetClass());
     EXPECT_EQ(static_cast<UINT>(DT_WORDBREAK), plain.GetTextStyle());

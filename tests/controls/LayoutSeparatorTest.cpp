@@ -195,8 +195,11 @@ TEST(LayoutSeparator, DestroyedWhileDraggingLeavesThePostPaintList)
     w.Move(50, 98);
     w.Down(50, 98);
     w.Move(50, 108);
+    const CControlUI* gone = t.pane;
     t.root->Remove(t.pane);
     Window::Pump();
+    // The list no longer holds the pane (only the address is compared, nothing is read from it).
+    EXPECT_FALSE(w.pm().RemovePostPaint(const_cast<CControlUI*>(gone)));
     w.Paint(); // must not reach the destroyed pane
     w.Up(50, 108);
 }

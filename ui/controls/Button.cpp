@@ -50,11 +50,7 @@ void CButtonUI::SetEnabled(bool bEnable)
 
 void CButtonUI::DoEvent(UIEvent& event)
 {
-    if (!IsMouseEnabled() && event.type > EventMouseBegin && event.type < EventMouseEnd) {
-        if (m_pParent != nullptr) m_pParent->DoEvent(event);
-        else CLabelUI::DoEvent(event);
-        return;
-    }
+    if (ForwardMouseWhenDisabled(event)) return;
     const bool inside = ::PtInRect(&m_rcItem, event.mousePos) != FALSE;
     switch (event.type) {
     case EventSetFocus:
@@ -123,11 +119,12 @@ void CButtonUI::DoEvent(UIEvent& event)
         if (event.wParam == ButtonFadeTimerId) {
             const BYTE delta = m_uFadeAlphaDelta;
             bool ended;
+            // A delta cleared while the timer runs has no step left to make: end at once.
             if (m_uButtonState & ButtonStateHot) {
-                ended = m_uFadeAlpha <= delta;
+                ended = delta == 0 || m_uFadeAlpha <= delta;
                 m_uFadeAlpha = ended ? 0 : static_cast<BYTE>(m_uFadeAlpha - delta);
             } else {
-                ended = m_uFadeAlpha >= 255 - delta;
+                ended = delta == 0 || m_uFadeAlpha >= 255 - delta;
                 m_uFadeAlpha = ended ? 255 : static_cast<BYTE>(m_uFadeAlpha + delta);
             }
             if (ended && m_pManager != nullptr) m_pManager->KillTimer(this, ButtonFadeTimerId);
@@ -279,15 +276,7 @@ void CButtonUI::PaintText(HDC hDC)
     RefreshStateFlags();
     DefaultTextColors();
     if (m_sText.IsEmpty()) return;
-    RECT rc = TextRect();
-    const DWORD color = StateTextColor();
-    if (m_bShowHtml) {
-        int links = 0;
-        CDrawEngine::DrawMarkupText(hDC, m_pManager, rc, m_sText, color, nullptr, nullptr, links, m_iFont,
-                                    m_uTextStyle);
-    } else {
-        CDrawEngine::DrawText(hDC, m_pManager, rc, m_sText, color, m_iFont, m_uTextStyle);
-    }
+    DrawLabelText(hDC, TextRect(), m_sText, StateTextColor());
 }
 
 } // namespace SkinUI

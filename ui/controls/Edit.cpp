@@ -362,11 +362,7 @@ void CEditUI::OpenNativeWindow()
 
 void CEditUI::DoEvent(UIEvent& event)
 {
-    if (!IsMouseEnabled() && event.type > EventMouseBegin && event.type < EventMouseEnd) {
-        if (m_pParent != nullptr) m_pParent->DoEvent(event);
-        else CLabelUI::DoEvent(event);
-        return;
-    }
+    if (ForwardMouseWhenDisabled(event)) return;
     const bool inside = ::PtInRect(&m_rcItem, event.mousePos) != FALSE;
     switch (event.type) {
     case EventSetCursor:

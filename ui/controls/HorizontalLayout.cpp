@@ -1,12 +1,6 @@
 #include "ui/controls/HorizontalLayout.h"
 
 #include <cwchar>
-#include <initializer_list>
-
-#include "ui/controls/ScrollBar.h"
-#include "ui/core/ParseUtil.h"
-#include "ui/core/WindowManager.h"
-#include "ui/draw/DrawEngine.h"
 
 namespace SkinUI {
 
@@ -15,34 +9,10 @@ namespace {
 int MinI(long a, long b) { return static_cast<int>(a < b ? a : b); }
 int MaxI(long a, long b) { return static_cast<int>(a > b ? a : b); }
 
-bool IsShown(const CScrollBarUI* bar) { return bar != nullptr && bar->IsVisible(); }
-
-int WidthLimit(const CControlUI* c) { return c->GetFixedWidth() < 1 ? c->GetMaxWidth() : c->GetFixedWidth(); }
-int HeightLimit(const CControlUI* c) { return c->GetFixedHeight() < 1 ? c->GetMaxHeight() : c->GetFixedHeight(); }
-
-RECT Union3(const RECT& a, const RECT& b, const RECT& c)
-{
-    RECT u = a;
-    for (const RECT* x : {&b, &c}) {
-        if (x->left < u.left) u.left = x->left;
-        if (x->top < u.top) u.top = x->top;
-        if (x->right > u.right) u.right = x->right;
-        if (x->bottom > u.bottom) u.bottom = x->bottom;
-    }
-    return u;
-}
-
 } // namespace
 
-CHorizontalLayoutUI::CHorizontalLayoutUI()
-    : m_iSepWidth(0), m_uButtonState(0), m_ptLastMouse(), m_rcNewPos(), m_bImmMode(false),
-      m_pPostPaintManager(nullptr)
+CHorizontalLayoutUI::CHorizontalLayoutUI() : CLinearLayoutUI(false)
 {
-}
-
-CHorizontalLayoutUI::~CHorizontalLayoutUI()
-{
-    LeavePostPaint();
 }
 
 LPCWSTR CHorizontalLayoutUI::GetClass() const
@@ -56,32 +26,16 @@ LPVOID CHorizontalLayoutUI::GetInterface(LPCWSTR pstrName)
     return CContainerUI::GetInterface(pstrName);
 }
 
-UINT CHorizontalLayoutUI::GetControlFlags() const
-{
-    return (IsEnabled() && m_iSepWidth != 0) ? static_cast<UINT>(ControlFlagSetCursor) : 0u;
-}
-
 void CHorizontalLayoutUI::SetPos(RECT rc, bool bNeedInvalidate)
 {
-    CControlUI::SetPos(rc, bNeedInvalidate);
-    rc = m_rcItem;
-
-    RECT r = {rc.left + m_rcInset.left, rc.top + m_rcInset.top, rc.right - m_rcInset.right,
-              rc.bottom - m_rcInset.bottom};
-    const bool vShown = IsShown(m_pVerticalScrollBar);
-    const bool hShown = IsShown(m_pHorizontalScrollBar);
-    if (vShown) r.right -= m_pVerticalScrollBar->GetFixedWidth();
-    if (hShown) r.bottom -= m_pHorizontalScrollBar->GetFixedHeight();
-
+    ScrollState sc;
+    const RECT r = PlaceSelf(rc, bNeedInvalidate, sc);
     if (m_items.GetSize() == 0) {
         UpdateScrollBars(r, 0, 0);
         return;
     }
-
-    const int hPos = hShown ? m_pHorizontalScrollBar->GetScrollPos() : 0;
-    const int hRange = hShown ? m_pHorizontalScrollBar->GetScrollRange() : 0;
-    const int vPos = vShown ? m_pVerticalScrollBar->GetScrollPos() : 0;
-    const int vRange = vShown ? m_pVerticalScrollBar->GetScrollRange() : 0;
+    const bool vShown = sc.vShown;
+    const int hPos = sc.hPos, hRange = sc.hRange, vPos = sc.vPos, vRange = sc.vRange;
 
     SIZE avail = {r.right - r.left + hRange, r.bottom - r.top + vRange};
 
@@ -180,115 +134,6 @@ void CHorizontalLayoutUI::SetPos(RECT rc, bool bNeedInvalidate)
     }
 
     UpdateScrollBars(r, widthNeeded + paddingTotal, heightNeeded);
-}
-
-void CHorizontalLayoutUI::SetSeparatorImmediate(bool bImmediately)
-{
-    if (bImmediately != m_bImmMode && IsDragging() && !m_bImmMode) LeavePostPaint();
-    m_bImmMode = bImmediately;
-}
-
-RECT CHorizontalLayoutUI::GetSeparatorRect(bool bUseDragRect) const
-{
-    const RECT& R = (bUseDragRect && IsDragging()) ? m_rcNewPos : m_rcItem;
-    const int s = m_iSepWidth;
-    if (s >= 0) return RECT{R.right - s, R.top, R.right, R.bottom};
-    return RECT{R.left, R.top, R.left - s, R.bottom};
-}
-
-void CHorizontalLayoutUI::JoinPostPaint()
-{
-    // A press whose release was lost (capture taken away) must not add a second entry.
-    if (m_pPostPaintManager != nullptr || m_pManager == nullptr) return;
-    if (m_pManager->AddPostPaint(this)) m_pPostPaintManager = m_pManager;
-}
-
-void CHorizontalLayoutUI::LeavePostPaint()
-{
-    if (m_pPostPaintManager == nullptr) return;
-    m_pPostPaintManager->RemovePostPaint(this);
-    m_pPostPaintManager = nullptr;
-}
-
-void CHorizontalLayoutUI::DoEvent(UIEvent& event)
-{
-    if (m_iSepWidth != 0) {
-        const int s = m_iSepWidth;
-        if (event.type == EventButtonDown && IsEnabled()) {
-            RECT band = GetSeparatorRect(false);
-            if (::PtInRect(&band, event.mousePos)) {
-                m_uButtonState |= SeparatorDragging;
-                m_ptLastMouse = event.mousePos;
-                m_rcNewPos = m_rcItem;
-                if (!m_bImmMode) JoinPostPaint();
-                return;
-            }
-        }
-        if (event.type == EventButtonUp && IsDragging()) {
-            m_uButtonState &= ~SeparatorDragging;
-            m_rcItem = m_rcNewPos;
-            if (!m_bImmMode) LeavePostPaint();
-            NeedParentUpdate();
-            return;
-        }
-        if (event.type == EventMouseMove && IsDragging()) {
-            const int x = event.mousePos.x;
-            const int d = x - m_ptLastMouse.x;
-            m_ptLastMouse = event.mousePos;
-            if (s > 0) {
-                if (d > 0 && x < m_rcNewPos.right - s) return;
-                if (d < 0 && x > m_rcNewPos.right) return;
-            } else {
-                if (d > 0 && x < m_rcNewPos.left) return;
-                if (d < 0 && x > m_rcNewPos.left - s) return;
-            }
-            RECT r = m_rcNewPos;
-            if (s > 0) r.right += d;
-            else r.left += d;
-            const int oldWidth = m_rcNewPos.right - m_rcNewPos.left;
-            if (r.right - r.left <= GetMinWidth()) {
-                if (oldWidth <= GetMinWidth()) return;
-                if (s > 0) r.right = r.left + GetMinWidth();
-                else r.left = r.right - GetMinWidth();
-            }
-            if (r.right - r.left >= GetMaxWidth()) {
-                if (oldWidth >= GetMaxWidth()) return;
-                if (s > 0) r.right = r.left + GetMaxWidth();
-                else r.left = r.right - GetMaxWidth();
-            }
-            const RECT oldBand = GetSeparatorRect(true);
-            m_rcNewPos = r;
-            m_cxyFixed.cx = r.right - r.left;
-            if (m_bImmMode) {
-                m_rcItem = r;
-                NeedParentUpdate();
-            } else if (m_pManager != nullptr) {
-                RECT dirty = Union3(oldBand, GetSeparatorRect(true), GetSeparatorRect(false));
-                m_pManager->Invalidate(dirty);
-            }
-            return;
-        }
-        if (event.type == EventSetCursor && IsEnabled()) {
-            RECT band = GetSeparatorRect(false);
-            if (::PtInRect(&band, event.mousePos)) {
-                ::SetCursor(::LoadCursorW(nullptr, MAKEINTRESOURCEW(32644)));
-                return;
-            }
-        }
-    }
-    CContainerUI::DoEvent(event);
-}
-
-void CHorizontalLayoutUI::DoPostPaint(HDC hDC, const RECT& /*rcPaint*/)
-{
-    if (IsDragging() && !m_bImmMode) CDrawEngine::DrawColor(hDC, GetSeparatorRect(true), 0xAA000000);
-}
-
-void CHorizontalLayoutUI::SetAttribute(LPCWSTR pstrName, LPCWSTR pstrValue)
-{
-    if (wcscmp(pstrName, L"sepwidth") == 0) SetSepWidth(ParseInt(pstrValue));
-    else if (wcscmp(pstrName, L"sepimm") == 0) SetSeparatorImmediate(ParseBool(pstrValue));
-    else CContainerUI::SetAttribute(pstrName, pstrValue);
 }
 
 } // namespace SkinUI

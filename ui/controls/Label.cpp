@@ -290,20 +290,32 @@ RECT CLabelUI::TextRect() const
                 m_rcItem.right - m_rcTextPadding.right, m_rcItem.bottom - m_rcTextPadding.bottom};
 }
 
+void CLabelUI::DrawLabelText(HDC hDC, RECT rc, LPCWSTR pstrText, DWORD dwColor)
+{
+    if (m_bShowHtml) {
+        int links = 0;
+        CDrawEngine::DrawMarkupText(hDC, m_pManager, rc, pstrText, dwColor, nullptr, nullptr, links, m_iFont,
+                                    m_uTextStyle);
+    } else {
+        CDrawEngine::DrawText(hDC, m_pManager, rc, pstrText, dwColor, m_iFont, m_uTextStyle);
+    }
+}
+
+bool CLabelUI::ForwardMouseWhenDisabled(UIEvent& event)
+{
+    if (IsMouseEnabled() || event.type <= EventMouseBegin || event.type >= EventMouseEnd) return false;
+    if (m_pParent != nullptr) m_pParent->DoEvent(event);
+    else CLabelUI::DoEvent(event);
+    return true;
+}
+
 void CLabelUI::PaintText(HDC hDC)
 {
     DefaultTextColors();
     RECT rc = TextRect();
     if (m_sText.IsEmpty()) return;
     if (m_bEnableEffect && PaintEffectText(hDC, rc)) return;
-    const DWORD color = IsEnabled() ? m_dwTextColor : m_dwDisabledTextColor;
-    if (m_bShowHtml) {
-        int links = 0;
-        CDrawEngine::DrawMarkupText(hDC, m_pManager, rc, m_sText, color, nullptr, nullptr, links, m_iFont,
-                                    m_uTextStyle);
-    } else {
-        CDrawEngine::DrawText(hDC, m_pManager, rc, m_sText, color, m_iFont, m_uTextStyle);
-    }
+    DrawLabelText(hDC, rc, m_sText, IsEnabled() ? m_dwTextColor : m_dwDisabledTextColor);
 }
 
 namespace {

@@ -81,6 +81,11 @@ protected:
     void DefaultTextColors();
     // The item rectangle shrunk by the text padding.
     RECT TextRect() const;
+    // Draws the text in a rectangle with the label's font and style, marked up when markup is on.
+    void DrawLabelText(HDC hDC, RECT rc, LPCWSTR pstrText, DWORD dwColor);
+    // A mouse event of a control that is not mouse-enabled goes to the parent, or to the label's
+    // own handling without one; true when the event was passed on so.
+    bool ForwardMouseWhenDisabled(UIEvent& event);
     // Image attribute rule shared by the label family: an unchanged string with a loaded image
     // does nothing; otherwise the record is cleared, takes the string and the control repaints.
     void SetImageRecord(ImageAttr& attr, LPCWSTR pstrImage);

@@ -168,17 +168,7 @@ void COptionUI::PaintText(HDC hDC)
     DefaultTextColors();
     const DWORD oldTextColor = m_dwTextColor;
     if (m_dwSelectedTextColor != 0) m_dwTextColor = m_dwSelectedTextColor;
-    if (!m_sText.IsEmpty()) {
-        RECT rc = TextRect();
-        const DWORD color = IsEnabled() ? m_dwTextColor : m_dwDisabledTextColor;
-        if (m_bShowHtml) {
-            int links = 0;
-            CDrawEngine::DrawMarkupText(hDC, m_pManager, rc, m_sText, color, nullptr, nullptr, links, m_iFont,
-                                        m_uTextStyle);
-        } else {
-            CDrawEngine::DrawText(hDC, m_pManager, rc, m_sText, color, m_iFont, m_uTextStyle);
-        }
-    }
+    if (!m_sText.IsEmpty()) DrawLabelText(hDC, TextRect(), m_sText, IsEnabled() ? m_dwTextColor : m_dwDisabledTextColor);
     m_dwTextColor = oldTextColor;
 }
 

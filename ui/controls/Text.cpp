@@ -51,11 +51,7 @@ int CTextUI::LinkAt(POINT pt) const
 
 void CTextUI::DoEvent(UIEvent& event)
 {
-    if (!IsMouseEnabled() && event.type > EventMouseBegin && event.type < EventMouseEnd) {
-        if (m_pParent != nullptr) m_pParent->DoEvent(event);
-        else CLabelUI::DoEvent(event);
-        return;
-    }
+    if (ForwardMouseWhenDisabled(event)) return;
     if (event.type == EventSetCursor && LinkAt(event.mousePos) >= 0) {
         ::SetCursor(::LoadCursorW(nullptr, MAKEINTRESOURCEW(32649)));
         return;
@@ -97,6 +93,7 @@ void CTextUI::PaintText(HDC hDC)
 {
     if (m_sText.IsEmpty()) {
         m_nLinks = 0;
+        m_nHoverLink = -1;
         return;
     }
     DefaultTextColors();

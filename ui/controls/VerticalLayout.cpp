@@ -16,35 +16,186 @@ int MaxI(long a, long b) { return static_cast<int>(a > b ? a : b); }
 
 bool IsShown(const CScrollBarUI* bar) { return bar != nullptr && bar->IsVisible(); }
 
-// The layouts' size limit along one axis: the fixed size, or the maximum when not fixed.
-int WidthLimit(const CControlUI* c) { return c->GetFixedWidth() < 1 ? c->GetMaxWidth() : c->GetFixedWidth(); }
-int HeightLimit(const CControlUI* c) { return c->GetFixedHeight() < 1 ? c->GetMaxHeight() : c->GetFixedHeight(); }
-
-RECT Union3(const RECT& a, const RECT& b, const RECT& c)
+void Unite(RECT& u, const RECT& x)
 {
-    RECT u = a;
-    if (b.left < u.left) u.left = b.left;
-    if (b.top < u.top) u.top = b.top;
-    if (b.right > u.right) u.right = b.right;
-    if (b.bottom > u.bottom) u.bottom = b.bottom;
-    if (c.left < u.left) u.left = c.left;
-    if (c.top < u.top) u.top = c.top;
-    if (c.right > u.right) u.right = c.right;
-    if (c.bottom > u.bottom) u.bottom = c.bottom;
-    return u;
+    if (x.left < u.left) u.left = x.left;
+    if (x.top < u.top) u.top = x.top;
+    if (x.right > u.right) u.right = x.right;
+    if (x.bottom > u.bottom) u.bottom = x.bottom;
 }
 
 } // namespace
 
-CVerticalLayoutUI::CVerticalLayoutUI()
-    : m_iSepHeight(0), m_uButtonState(0), m_ptLastMouse(), m_rcNewPos(), m_bImmMode(false),
+// ------------------------------------------------------------------------------ CLinearLayoutUI
+
+CLinearLayoutUI::CLinearLayoutUI(bool bVertical)
+    : m_bVertical(bVertical), m_iSepSize(0), m_uButtonState(0), m_ptLastMouse(), m_rcNewPos(), m_bImmMode(false),
       m_pPostPaintManager(nullptr)
 {
 }
 
-CVerticalLayoutUI::~CVerticalLayoutUI()
+CLinearLayoutUI::~CLinearLayoutUI()
 {
     LeavePostPaint();
+}
+
+UINT CLinearLayoutUI::GetControlFlags() const
+{
+    return (IsEnabled() && m_iSepSize != 0) ? static_cast<UINT>(ControlFlagSetCursor) : 0u;
+}
+
+RECT CLinearLayoutUI::PlaceSelf(RECT rc, bool bNeedInvalidate, ScrollState& scroll)
+{
+    CControlUI::SetPos(rc, bNeedInvalidate);
+    RECT r = {m_rcItem.left + m_rcInset.left, m_rcItem.top + m_rcInset.top, m_rcItem.right - m_rcInset.right,
+              m_rcItem.bottom - m_rcInset.bottom};
+    scroll.vShown = IsShown(m_pVerticalScrollBar);
+    scroll.hShown = IsShown(m_pHorizontalScrollBar);
+    if (scroll.vShown) r.right -= m_pVerticalScrollBar->GetFixedWidth();
+    if (scroll.hShown) r.bottom -= m_pHorizontalScrollBar->GetFixedHeight();
+    scroll.hPos = scroll.hShown ? m_pHorizontalScrollBar->GetScrollPos() : 0;
+    scroll.hRange = scroll.hShown ? m_pHorizontalScrollBar->GetScrollRange() : 0;
+    scroll.vPos = scroll.vShown ? m_pVerticalScrollBar->GetScrollPos() : 0;
+    scroll.vRange = scroll.vShown ? m_pVerticalScrollBar->GetScrollRange() : 0;
+    return r;
+}
+
+void CLinearLayoutUI::SetSeparatorImmediate(bool bImmediately)
+{
+    if (bImmediately != m_bImmMode && IsDragging() && !m_bImmMode) LeavePostPaint();
+    m_bImmMode = bImmediately;
+}
+
+RECT CLinearLayoutUI::GetSeparatorRect(bool bUseDragRect) const
+{
+    const RECT& R = (bUseDragRect && IsDragging()) ? m_rcNewPos : m_rcItem;
+    const int s = m_iSepSize;
+    if (m_bVertical) {
+        if (s >= 0) return RECT{R.left, MaxI(R.bottom - s, R.top), R.right, R.bottom};
+        return RECT{R.left, R.top, R.right, MinI(R.top - s, R.bottom)};
+    }
+    if (s >= 0) return RECT{R.right - s, R.top, R.right, R.bottom};
+    return RECT{R.left, R.top, R.left - s, R.bottom};
+}
+
+void CLinearLayoutUI::JoinPostPaint()
+{
+    // A press whose release was lost (capture taken away) must not add a second entry.
+    if (m_pPostPaintManager != nullptr || m_pManager == nullptr) return;
+    if (m_pManager->AddPostPaint(this)) m_pPostPaintManager = m_pManager;
+}
+
+void CLinearLayoutUI::LeavePostPaint()
+{
+    if (m_pPostPaintManager == nullptr) return;
+    m_pPostPaintManager->RemovePostPaint(this);
+    m_pPostPaintManager = nullptr;
+}
+
+bool CLinearLayoutUI::DragTo(POINT pt)
+{
+    // The axis the separator works along: the low and high edge, the coordinate, the size limits.
+    LONG RECT::*const lo = m_bVertical ? &RECT::top : &RECT::left;
+    LONG RECT::*const hi = m_bVertical ? &RECT::bottom : &RECT::right;
+    const int pos = m_bVertical ? pt.y : pt.x;
+    const int last = m_bVertical ? m_ptLastMouse.y : m_ptLastMouse.x;
+    const int minSize = m_bVertical ? GetMinHeight() : GetMinWidth();
+    const int maxSize = m_bVertical ? GetMaxHeight() : GetMaxWidth();
+    const int s = m_iSepSize;
+    const int d = pos - last;
+    m_ptLastMouse = pt;
+
+    // The mouse must be past the band's threshold for the direction it moves in. The vertical
+    // layout's threshold lies the band's size beyond the edge, the horizontal one's before it.
+    const int beyond = m_bVertical ? s : -s;
+    if (s > 0) {
+        if (d > 0 && pos < m_rcNewPos.*hi + beyond) return false;
+        if (d < 0 && pos > m_rcNewPos.*hi) return false;
+    } else {
+        if (d > 0 && pos < m_rcNewPos.*lo) return false;
+        if (d < 0 && pos > m_rcNewPos.*lo + beyond) return false;
+    }
+    RECT r = m_rcNewPos;
+    if (s > 0) r.*hi += d;
+    else r.*lo += d;
+    const int oldSize = m_rcNewPos.*hi - m_rcNewPos.*lo;
+    if (r.*hi - r.*lo <= minSize) {
+        if (oldSize <= minSize) return false;
+        if (s > 0) r.*hi = r.*lo + minSize;
+        else r.*lo = r.*hi - minSize;
+    }
+    if (r.*hi - r.*lo >= maxSize) {
+        if (oldSize >= maxSize) return false;
+        if (s > 0) r.*hi = r.*lo + maxSize;
+        else r.*lo = r.*hi - maxSize;
+    }
+
+    RECT dirty = GetSeparatorRect(true); // the old band
+    m_rcNewPos = r;
+    if (m_bVertical) m_cxyFixed.cy = r.bottom - r.top;
+    else m_cxyFixed.cx = r.right - r.left;
+    if (m_bImmMode) {
+        m_rcItem = r;
+        NeedParentUpdate();
+    } else if (m_pManager != nullptr) {
+        Unite(dirty, GetSeparatorRect(true));
+        Unite(dirty, GetSeparatorRect(false));
+        m_pManager->Invalidate(dirty);
+    }
+    return true;
+}
+
+void CLinearLayoutUI::DoEvent(UIEvent& event)
+{
+    if (m_iSepSize != 0) {
+        if (event.type == EventButtonDown && IsEnabled()) {
+            RECT band = GetSeparatorRect(false);
+            if (::PtInRect(&band, event.mousePos)) {
+                m_uButtonState |= SeparatorDragging;
+                m_ptLastMouse = event.mousePos;
+                m_rcNewPos = m_rcItem;
+                if (!m_bImmMode) JoinPostPaint();
+                return;
+            }
+        }
+        if (event.type == EventButtonUp && IsDragging()) {
+            m_uButtonState &= ~SeparatorDragging;
+            m_rcItem = m_rcNewPos;
+            if (!m_bImmMode) LeavePostPaint();
+            NeedParentUpdate();
+            return;
+        }
+        if (event.type == EventMouseMove && IsDragging()) {
+            DragTo(event.mousePos);
+            return;
+        }
+        if (event.type == EventSetCursor && IsEnabled()) {
+            RECT band = GetSeparatorRect(false);
+            if (::PtInRect(&band, event.mousePos)) {
+                ::SetCursor(::LoadCursorW(nullptr, MAKEINTRESOURCEW(m_bVertical ? 32645 : 32644)));
+                return;
+            }
+        }
+    }
+    CContainerUI::DoEvent(event);
+}
+
+void CLinearLayoutUI::DoPostPaint(HDC hDC, const RECT& /*rcPaint*/)
+{
+    if (IsDragging() && !m_bImmMode) CDrawEngine::DrawColor(hDC, GetSeparatorRect(true), 0xAA000000);
+}
+
+void CLinearLayoutUI::SetAttribute(LPCWSTR pstrName, LPCWSTR pstrValue)
+{
+    if (wcscmp(pstrName, m_bVertical ? L"sepheight" : L"sepwidth") == 0) SetSeparatorSize(ParseInt(pstrValue));
+    else if (wcscmp(pstrName, L"sepimm") == 0) SetSeparatorImmediate(ParseBool(pstrValue));
+    else CContainerUI::SetAttribute(pstrName, pstrValue);
+}
+
+// ---------------------------------------------------------------------------- CVerticalLayoutUI
+
+CVerticalLayoutUI::CVerticalLayoutUI() : CLinearLayoutUI(true)
+{
 }
 
 LPCWSTR CVerticalLayoutUI::GetClass() const
@@ -58,32 +209,16 @@ LPVOID CVerticalLayoutUI::GetInterface(LPCWSTR pstrName)
     return CContainerUI::GetInterface(pstrName);
 }
 
-UINT CVerticalLayoutUI::GetControlFlags() const
-{
-    return (IsEnabled() && m_iSepHeight != 0) ? static_cast<UINT>(ControlFlagSetCursor) : 0u;
-}
-
 void CVerticalLayoutUI::SetPos(RECT rc, bool bNeedInvalidate)
 {
-    CControlUI::SetPos(rc, bNeedInvalidate);
-    rc = m_rcItem;
-
-    RECT r = {rc.left + m_rcInset.left, rc.top + m_rcInset.top, rc.right - m_rcInset.right,
-              rc.bottom - m_rcInset.bottom};
-    const bool vShown = IsShown(m_pVerticalScrollBar);
-    const bool hShown = IsShown(m_pHorizontalScrollBar);
-    if (vShown) r.right -= m_pVerticalScrollBar->GetFixedWidth();
-    if (hShown) r.bottom -= m_pHorizontalScrollBar->GetFixedHeight();
-
+    ScrollState sc;
+    const RECT r = PlaceSelf(rc, bNeedInvalidate, sc);
     if (m_items.GetSize() == 0) {
         UpdateScrollBars(r, 0, 0);
         return;
     }
-
-    const int hPos = hShown ? m_pHorizontalScrollBar->GetScrollPos() : 0;
-    const int hRange = hShown ? m_pHorizontalScrollBar->GetScrollRange() : 0;
-    const int vPos = vShown ? m_pVerticalScrollBar->GetScrollPos() : 0;
-    const int vRange = vShown ? m_pVerticalScrollBar->GetScrollRange() : 0;
+    const bool hShown = sc.hShown;
+    const int hPos = sc.hPos, hRange = sc.hRange, vPos = sc.vPos, vRange = sc.vRange;
 
     SIZE avail = {r.right - r.left + hRange, r.bottom - r.top + vRange};
 
@@ -174,115 +309,6 @@ void CVerticalLayoutUI::SetPos(RECT rc, bool bNeedInvalidate)
     }
 
     UpdateScrollBars(r, widthNeeded, heightNeeded + paddingTotal);
-}
-
-void CVerticalLayoutUI::SetSeparatorImmediate(bool bImmediately)
-{
-    if (bImmediately != m_bImmMode && IsDragging() && !m_bImmMode) LeavePostPaint();
-    m_bImmMode = bImmediately;
-}
-
-RECT CVerticalLayoutUI::GetSeparatorRect(bool bUseDragRect) const
-{
-    const RECT& R = (bUseDragRect && IsDragging()) ? m_rcNewPos : m_rcItem;
-    const int s = m_iSepHeight;
-    if (s >= 0) return RECT{R.left, MaxI(R.bottom - s, R.top), R.right, R.bottom};
-    return RECT{R.left, R.top, R.right, MinI(R.top - s, R.bottom)};
-}
-
-void CVerticalLayoutUI::JoinPostPaint()
-{
-    // A press whose release was lost (capture taken away) must not add a second entry.
-    if (m_pPostPaintManager != nullptr || m_pManager == nullptr) return;
-    if (m_pManager->AddPostPaint(this)) m_pPostPaintManager = m_pManager;
-}
-
-void CVerticalLayoutUI::LeavePostPaint()
-{
-    if (m_pPostPaintManager == nullptr) return;
-    m_pPostPaintManager->RemovePostPaint(this);
-    m_pPostPaintManager = nullptr;
-}
-
-void CVerticalLayoutUI::DoEvent(UIEvent& event)
-{
-    if (m_iSepHeight != 0) {
-        const int s = m_iSepHeight;
-        if (event.type == EventButtonDown && IsEnabled()) {
-            RECT band = GetSeparatorRect(false);
-            if (::PtInRect(&band, event.mousePos)) {
-                m_uButtonState |= SeparatorDragging;
-                m_ptLastMouse = event.mousePos;
-                m_rcNewPos = m_rcItem;
-                if (!m_bImmMode) JoinPostPaint();
-                return;
-            }
-        }
-        if (event.type == EventButtonUp && IsDragging()) {
-            m_uButtonState &= ~SeparatorDragging;
-            m_rcItem = m_rcNewPos;
-            if (!m_bImmMode) LeavePostPaint();
-            NeedParentUpdate();
-            return;
-        }
-        if (event.type == EventMouseMove && IsDragging()) {
-            const int y = event.mousePos.y;
-            const int d = y - m_ptLastMouse.y;
-            m_ptLastMouse = event.mousePos;
-            if (s > 0) {
-                if (d > 0 && y < m_rcNewPos.bottom + s) return;
-                if (d < 0 && y > m_rcNewPos.bottom) return;
-            } else {
-                if (d > 0 && y < m_rcNewPos.top) return;
-                if (d < 0 && y > m_rcNewPos.top + s) return;
-            }
-            RECT r = m_rcNewPos;
-            if (s > 0) r.bottom += d;
-            else r.top += d;
-            const int oldHeight = m_rcNewPos.bottom - m_rcNewPos.top;
-            if (r.bottom - r.top <= GetMinHeight()) {
-                if (oldHeight <= GetMinHeight()) return;
-                if (s > 0) r.bottom = r.top + GetMinHeight();
-                else r.top = r.bottom - GetMinHeight();
-            }
-            if (r.bottom - r.top >= GetMaxHeight()) {
-                if (oldHeight >= GetMaxHeight()) return;
-                if (s > 0) r.bottom = r.top + GetMaxHeight();
-                else r.top = r.bottom - GetMaxHeight();
-            }
-            const RECT oldBand = GetSeparatorRect(true);
-            m_rcNewPos = r;
-            m_cxyFixed.cy = r.bottom - r.top;
-            if (m_bImmMode) {
-                m_rcItem = r;
-                NeedParentUpdate();
-            } else if (m_pManager != nullptr) {
-                RECT dirty = Union3(oldBand, GetSeparatorRect(true), GetSeparatorRect(false));
-                m_pManager->Invalidate(dirty);
-            }
-            return;
-        }
-        if (event.type == EventSetCursor && IsEnabled()) {
-            RECT band = GetSeparatorRect(false);
-            if (::PtInRect(&band, event.mousePos)) {
-                ::SetCursor(::LoadCursorW(nullptr, MAKEINTRESOURCEW(32645)));
-                return;
-            }
-        }
-    }
-    CContainerUI::DoEvent(event);
-}
-
-void CVerticalLayoutUI::DoPostPaint(HDC hDC, const RECT& /*rcPaint*/)
-{
-    if (IsDragging() && !m_bImmMode) CDrawEngine::DrawColor(hDC, GetSeparatorRect(true), 0xAA000000);
-}
-
-void CVerticalLayoutUI::SetAttribute(LPCWSTR pstrName, LPCWSTR pstrValue)
-{
-    if (wcscmp(pstrName, L"sepheight") == 0) SetSepHeight(ParseInt(pstrValue));
-    else if (wcscmp(pstrName, L"sepimm") == 0) SetSeparatorImmediate(ParseBool(pstrValue));
-    else CContainerUI::SetAttribute(pstrName, pstrValue);
 }
 
 } // namespace SkinUI
