@@ -23,7 +23,7 @@ public:
     // Destroys the window manager (and the tree it owns), then the window part.
     ~Skin() override = default;
 
-    // ---- ISkinView
+    // ---- ISkinView (each as documented there)
     bool CreateView(HWND parent) override;
     HWND GetHwnd() const override { return GetHWND(); }
     bool IsReady() const override { return ready_; }
