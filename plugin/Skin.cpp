@@ -107,6 +107,13 @@ LRESULT Skin::HandleSkinMessage(UINT message, WPARAM wParam, LPARAM lParam)
             return 0;
         }
         break;
+    case WM_PAINT: {
+        const bool layoutWasPending = manager_.IsUpdateNeeded();
+        LRESULT result = 0;
+        const bool handled = manager_.MessageHandler(message, wParam, lParam, result);
+        KeepNextFocused(layoutWasPending);
+        return handled ? result : CWindowWnd::HandleMessage(message, wParam, lParam);
+    }
     default:
         break;
     }
@@ -135,12 +142,37 @@ void Skin::SetControlText(const wchar_t* name, const std::wstring& text)
 void Skin::FocusNext()
 {
     if (SkinUI::CControlUI* next = Find(L"next")) {
-        // The skin window takes the keyboard focus back even when "next" is still the focused
-        // control: the installer moves the focus to its own hidden controls after a page shows.
-        if (::GetFocus() != GetHWND())
-            ::SetFocus(GetHWND());
+        // The manager focuses its window only when its focused control changes; the installer
+        // may have taken the platform focus while "next" stayed the manager's focus.
+        HWND window = GetHWND();
+        HWND focus = ::GetFocus();
+        if (window != nullptr && focus != window && !IsChild(window, focus))
+            ::SetFocus(window);
         manager_.SetFocus(next, true);
+        nextFocusPending_ = true;
     }
+}
+
+void Skin::MoveTabFocus(bool forward)
+{
+    nextFocusPending_ = false;  // the user's move wins
+    manager_.SetNextTabControl(forward);
+}
+
+void Skin::KeepNextFocused(bool layoutWasPending)
+{
+    // A newly attached tree moves the focus to a tab stop in a paint after its first layout,
+    // which would take it from "next" before the user saw the page.
+    if (!nextFocusPending_ || !IsWindow(GetHWND()))
+        return;
+    SkinUI::CControlUI* next = Find(L"next");
+    if (next != nullptr && manager_.GetFocus() != next) {
+        nextFocusPending_ = false;
+        manager_.SetFocus(next, true);
+        return;
+    }
+    if (!layoutWasPending)
+        nextFocusPending_ = false;  // no layout ran: no such move is still to come
 }
 
 bool Skin::ActivateFocusedButton()

@@ -23,7 +23,7 @@ public:
     // Destroys the window manager (and the tree it owns), then the window part.
     ~Skin() override = default;
 
-    // ---- ISkinView
+    // ---- ISkinView (each as documented there)
     bool CreateView(HWND parent) override;
     HWND GetHwnd() const override { return GetHWND(); }
     bool IsReady() const override { return ready_; }
@@ -33,7 +33,7 @@ public:
     void ApplyPageControls() override;
     void SyncControls() override;
     void FocusNext() override;
-    void MoveTabFocus(bool forward) override { manager_.SetNextTabControl(forward); }
+    void MoveTabFocus(bool forward) override;
     bool ActivateFocusedButton() override;
     bool PreTranslate(MSG* message) override { return SkinUI::CWindowManagerUI::TranslateMessage(message); }
 
@@ -61,12 +61,15 @@ public:
 
 private:
     LRESULT OnCreate();
+    // After a paint: puts the focus back on "next" if the manager's first-layout tab move took it.
+    void KeepNextFocused(bool layoutWasPending);
     LRESULT HandleSkinMessage(UINT message, WPARAM wParam, LPARAM lParam);
     SkinUI::CControlUI* Find(const wchar_t* name) { return manager_.FindControlByName(name); }
 
     SkinUI::CWindowManagerUI manager_;
     bool ready_ = false;
     bool syncing_ = false;
+    bool nextFocusPending_ = false;  // "next" was focused before the first layout's tab move ran
 };
 
 }  // namespace Vantrel

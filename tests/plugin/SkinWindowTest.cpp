@@ -367,6 +367,38 @@ TEST_F(SkinWindow, TopBandDragsTheHostExceptOnButtons)
     EXPECT_EQ(wizard_->captionDrags, 1);
 }
 
+TEST_F(SkinWindow, NextKeepsTheFocusThroughTheFirstPaint)
+{
+    // The window manager moves the focus to a tab stop in the first paint after the tree was
+    // attached; the page's focus on "next" must survive it, so Enter goes on at once.
+    ShowWindow(wizard_->host(), SW_HIDE);  // the installer attaches before showing its window
+    ASSERT_EQ(Attach(), L"ok");
+    ShowPage(L"welcome");
+    ShowWindow(wizard_->host(), SW_SHOW);
+    Pump(50);
+    UpdateWindow(TheSkin()->GetHwnd());
+    Pump(50);
+    EXPECT_EQ(TheSkin()->manager().GetFocus(), Find(L"next"));
+    // Later a Tab of the user moves it as usual.
+    PostMessageW(TheSkin()->GetHwnd(), WM_KEYDOWN, VK_TAB, 0);
+    Pump(50);
+    UpdateWindow(TheSkin()->GetHwnd());
+    EXPECT_NE(TheSkin()->manager().GetFocus(), Find(L"next"));
+}
+
+TEST_F(SkinWindow, FocusTakenByTheInstallerComesBackToTheSkinWindow)
+{
+    ASSERT_EQ(Attach(), L"ok");
+    ShowPage(L"directory");
+    ASSERT_EQ(TheSkin()->manager().GetFocus(), Find(L"next"));
+    // The installer focuses its own (hidden) next button on a page change; "next" is still the
+    // manager's focus, but the keys would go to the installer's control.
+    SetFocus(wizard_->item(IdNext));
+    SyncFromHost();
+    EXPECT_EQ(GetFocus(), TheSkin()->GetHwnd());
+    EXPECT_EQ(TheSkin()->manager().GetFocus(), Find(L"next"));
+}
+
 TEST_F(SkinWindow, KeysReachTheSkin)
 {
     ASSERT_EQ(Attach(), L"ok");

@@ -38,20 +38,34 @@ public:
     // Any other flat function of the loaded library, or null.
     FARPROC GetProc(const char* name) const;
 
+    // GdiplusStartup.
     GdiPlus::Status(WINAPI* Startup)(ULONG_PTR* token, const GdiPlus::StartupInput* input, void* output) = nullptr;
+    // GdiplusShutdown.
     void(WINAPI* Shutdown)(ULONG_PTR token) = nullptr;
+    // GdipCreateBitmapFromFile (no embedded colour management).
     GdiPlus::Status(WINAPI* CreateBitmapFromFile)(const WCHAR* path, GdiPlus::GpImage** image) = nullptr;
+    // GdipGetImageWidth.
     GdiPlus::Status(WINAPI* GetImageWidth)(GdiPlus::GpImage* image, UINT* width) = nullptr;
+    // GdipGetImageHeight.
     GdiPlus::Status(WINAPI* GetImageHeight)(GdiPlus::GpImage* image, UINT* height) = nullptr;
+    // GdipDisposeImage.
     GdiPlus::Status(WINAPI* DisposeImage)(GdiPlus::GpImage* image) = nullptr;
+    // GdipCreateFromHDC.
     GdiPlus::Status(WINAPI* CreateFromHDC)(HDC dc, GdiPlus::GpGraphics** graphics) = nullptr;
+    // GdipDeleteGraphics.
     GdiPlus::Status(WINAPI* DeleteGraphics)(GdiPlus::GpGraphics* graphics) = nullptr;
+    // GdipSetInterpolationMode.
     GdiPlus::Status(WINAPI* SetInterpolationMode)(GdiPlus::GpGraphics* graphics, int mode) = nullptr;
+    // GdipSetPixelOffsetMode.
     GdiPlus::Status(WINAPI* SetPixelOffsetMode)(GdiPlus::GpGraphics* graphics, int mode) = nullptr;
+    // GdipCreateImageAttributes.
     GdiPlus::Status(WINAPI* CreateImageAttributes)(GdiPlus::GpImageAttributes** attributes) = nullptr;
+    // GdipSetImageAttributesWrapMode.
     GdiPlus::Status(WINAPI* SetImageAttributesWrapMode)(GdiPlus::GpImageAttributes* attributes, int wrap,
                                                         DWORD argb, BOOL clamp) = nullptr;
+    // GdipDisposeImageAttributes.
     GdiPlus::Status(WINAPI* DisposeImageAttributes)(GdiPlus::GpImageAttributes* attributes) = nullptr;
+    // GdipDrawImageRectRect (single-precision rectangles).
     GdiPlus::Status(WINAPI* DrawImageRectRect)(GdiPlus::GpGraphics* graphics, GdiPlus::GpImage* image, float dstX,
                                                float dstY, float dstWidth, float dstHeight, float srcX, float srcY,
                                                float srcWidth, float srcHeight, int srcUnit,
