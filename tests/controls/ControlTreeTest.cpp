@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "tests/controls/ControlTestUtil.h"
 #include "ui/core/Notify.h"
 
@@ -77,6 +80,59 @@ TEST(ControlTree, CoverIsSearchedBeforeTheControlAndFollowsIt)
     EXPECT_FALSE(cover->IsVisible()); // hidden through its internal visibility
     owner.SetVisible(true);
     EXPECT_TRUE(cover->IsVisible());
+}
+
+// Records the names of the controls offered; answers the control named "stop", if any.
+struct VisitLog
+{
+    std::vector<std::wstring> names;
+    static CControlUI* CALLBACK Visit(CControlUI* control, LPVOID data)
+    {
+        VisitLog* log = static_cast<VisitLog*>(data);
+        log->names.push_back(control->GetName().GetData());
+        return control->GetName() == L"stop" ? control : nullptr;
+    }
+};
+
+TEST(ControlTree, SearchOrderFollowsTheFlags)
+{
+    // root (cover c) holding a, and b holding b1; with "stop" the name of b for the update test.
+    struct Case
+    {
+        UINT flags;
+        const wchar_t* bName;
+        std::vector<std::wstring> expected;
+        bool answersB;
+    } cases[] = {
+        {0, L"b", {L"c", L"a", L"b1", L"b", L"root"}, false},
+        {FindMeFirst, L"b", {L"root", L"c", L"a", L"b", L"b1"}, false},
+        {FindTopFirst, L"b", {L"c", L"b1", L"b", L"a", L"root"}, false},
+        // Each control is asked first; b answers, so its subtree is skipped and b is no result.
+        {FindUpdateTest, L"stop", {L"root", L"c", L"c", L"a", L"a", L"stop", L"root"}, false},
+        // Without the update test the answering control ends the search.
+        {0, L"stop", {L"c", L"a", L"b1", L"stop"}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.flags);
+        CContainerUI root;
+        root.SetName(L"root");
+        CControlUI* cover = new CControlUI;
+        cover->SetName(L"c");
+        root.SetCover(cover);
+        CControlUI* a = new CControlUI;
+        a->SetName(L"a");
+        CContainerUI* b = new CContainerUI;
+        b->SetName(c.bName);
+        CControlUI* b1 = new CControlUI;
+        b1->SetName(L"b1");
+        b->Add(b1);
+        root.Add(a);
+        root.Add(b);
+        VisitLog log;
+        CControlUI* found = root.FindControl(&VisitLog::Visit, &log, c.flags);
+        EXPECT_EQ(c.expected, log.names);
+        EXPECT_EQ(c.answersB ? static_cast<CControlUI*>(b) : nullptr, found);
+    }
 }
 
 TEST(ControlTree, HitTestFlagsSkipHiddenDisabledAndMouseDisabledControls)

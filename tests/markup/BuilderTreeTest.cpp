@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "tests/controls/ControlTestUtil.h"
+#include "tests/core/WindowManagerTestHost.h"
 #include "ui/controls/ChildLayout.h"
 #include "ui/controls/Container.h"
 #include "ui/controls/TreeView.h"
@@ -387,6 +388,36 @@ TEST(BuilderOwnership, ControlsBuiltIntoAnAttachedContainerStayAttached)
     holder->RemoveAll();
     EXPECT_EQ(nullptr, manager.FindControlByName(L"box"));
     EXPECT_EQ(nullptr, manager.FindControlByName(L"inner"));
+}
+
+// Records the senders of the "scroll" notifications that reach the window.
+class ScrollSenders : public INotifyUI
+{
+public:
+    void Notify(UINotify& msg) override
+    {
+        if (msg.type == L"scroll") senders.push_back(msg.sender);
+    }
+    std::vector<CControlUI*> senders;
+};
+
+TEST(BuilderOwnership, NotificationsQueuedWhileBuildingNameNoDeletedControl)
+{
+    ScrollSenders log;
+    SkinUITest::ManagerHost host;
+    host.pm.AddNotifier(&log);
+    {
+        CDialogBuilder builder;
+        Tree tree(builder.Create(L"<Window><VerticalLayout vscrollbar=\"true\" "
+                                 L"vscrollbarstyle=\"range=&quot;50&quot; value=&quot;5&quot;\">"
+                                 L"<ScrollBar range=\"50\" value=\"7\"/></VerticalLayout></Window>",
+                                 nullptr, &host.pm, nullptr));
+        ASSERT_NE(nullptr, tree.root);
+    }
+    // The tree is gone before the queued notifications are delivered: none may name its bars.
+    SkinUITest::ManagerHost::Pump();
+    ASSERT_EQ(2u, log.senders.size());
+    for (CControlUI* sender : log.senders) EXPECT_EQ(nullptr, sender);
 }
 
 TEST(BuilderLoading, FailuresAnswerNull)

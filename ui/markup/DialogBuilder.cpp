@@ -5,6 +5,7 @@
 
 #include "ui/controls/Container.h"
 #include "ui/controls/HorizontalLayout.h"
+#include "ui/controls/ScrollBar.h"
 #include "ui/controls/TreeView.h"
 #include "ui/core/UIString.h"
 #include "ui/core/WindowManager.h"
@@ -56,13 +57,20 @@ void DiscardControl(CControlUI* pControl, CWindowManagerUI* pManager)
     pControl->Delete();
 }
 
-// Ends the loan of the manager after a control's attributes applied. A name it registered meanwhile
-// leaves the registry again: attaching the finished tree registers it for good, while a tree thrown
-// away unattached would otherwise leave entries pointing at deleted controls.
+// Ends the loan of the manager after a control's attributes applied. What the manager learnt of the
+// control meanwhile is forgotten: a name it registered (attaching the finished tree registers it for
+// good) and the queued notifications it sent, such as a scroll bar's "scroll" for its "value". A
+// tree thrown away unattached would otherwise leave entries pointing at deleted controls. The
+// container's own scroll bars were lent the manager with it.
 void EndManagerLoan(CControlUI* pControl, CWindowManagerUI* pManager)
 {
-    const CUIString name = pControl->GetName();
-    if (!name.IsEmpty() && pManager->FindControlByName(name.GetData()) == pControl) pManager->ReapObjects(pControl);
+    pManager->ReapObjects(pControl);
+    if (CContainerUI* pContainer = dynamic_cast<CContainerUI*>(pControl)) {
+        if (pContainer->GetVerticalScrollBar() != nullptr) pManager->ReapObjects(pContainer->GetVerticalScrollBar());
+        if (pContainer->GetHorizontalScrollBar() != nullptr) {
+            pManager->ReapObjects(pContainer->GetHorizontalScrollBar());
+        }
+    }
     pControl->SetManager(nullptr, nullptr, false);
 }
 
