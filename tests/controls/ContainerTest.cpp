@@ -5,6 +5,7 @@
 #include "tests/controls/ControlTestUtil.h"
 #include "ui/controls/ScrollBar.h"
 #include "ui/core/Notify.h"
+#include "ui/core/WindowManager.h"
 
 using namespace SkinUI;
 using ControlTest::Probe;
@@ -72,6 +73,34 @@ TEST(ContainerChildren, BadIndicesLeaveTheListUnchanged)
     Probe* extra = new Probe;
     EXPECT_FALSE(f.parent.AddAt(extra, 9));
     delete extra;
+}
+
+TEST(ContainerChildren, AddAtABadIndexTouchesNeitherTheControlNorTheRegistry)
+{
+    CWindowManagerUI manager;
+    CContainerUI parent;
+    parent.SetDelayedDestroy(false);
+    parent.SetManager(&manager, nullptr, false);
+    CControlUI* ok = new CControlUI;
+    ok->SetName(L"ok");
+    ASSERT_TRUE(parent.Add(ok));
+    ASSERT_EQ(ok, manager.FindControlByName(L"ok"));
+
+    for (int index : {-1, 2, 9}) {
+        CControlUI* stray = new CControlUI;
+        stray->SetName(L"ok");
+        EXPECT_FALSE(parent.AddAt(stray, index)) << index;
+        EXPECT_EQ(nullptr, stray->GetManager());
+        EXPECT_EQ(nullptr, stray->GetParent());
+        EXPECT_EQ(ok, manager.FindControlByName(L"ok"));
+        stray->Delete();
+        EXPECT_EQ(ok, manager.FindControlByName(L"ok")) << index;
+    }
+    EXPECT_EQ(1, parent.GetCount());
+    CControlUI* last = new CControlUI;
+    EXPECT_TRUE(parent.AddAt(last, 1)); // the end is a valid place
+    EXPECT_EQ(last, parent.GetItemAt(1));
+    parent.SetManager(nullptr, nullptr, false);
 }
 
 TEST(ContainerChildren, RemoveUnlinksTheChildBeforeDestroyingIt)

@@ -279,7 +279,10 @@ TEST_F(InputMouse, HoverOverAControlWithoutTextShowsNoTooltip)
     EXPECT_FALSE(pm().MessageHandler(WM_MOUSEHOVER, 0, MAKELPARAM(500, 500), lRes));
 }
 
-TEST_F(InputMouse, CursorRequestsGoToControlsThatAskForThem)
+// Reads the real pointer's place, which windows of tests running beside it can cover: runs alone.
+using InputCursorSerial = InputFixture;
+
+TEST_F(InputCursorSerial, CursorRequestsGoToControlsThatAskForThem)
 {
     // The cursor position comes from the platform: use the real pointer's place without moving it.
     POINT cursor = { 0, 0 };

@@ -366,6 +366,8 @@ TEST(ResourceMultiLanguage, TokensExpand)
     CWindowManagerUI::AddMultiLanguageString(0, L"Zero");
     CWindowManagerUI::AddMultiLanguageString(61, L"outer %{62}");
     CWindowManagerUI::AddMultiLanguageString(62, L"inner");
+    CWindowManagerUI::AddMultiLanguageString(2000000000, L"big");
+    CWindowManagerUI::AddMultiLanguageString(999999999, L"nines");
     struct Case
     {
         const wchar_t* in;
@@ -382,6 +384,9 @@ TEST(ResourceMultiLanguage, TokensExpand)
         {L"%", L"%"},
         {L"a%{5x}", L"a%{5x}"},
         {L"%%{5}", L"%Next"},
+        {L"%{2000000000}", L"big"},                // ten digits
+        {L"%{99999999999}", L"%{99999999999}"},    // beyond any id: not text 999999999
+        {L"%{0999999999}", L"nines"},
     };
     for (const Case& c : cases) {
         CUIString text(c.in);

@@ -316,6 +316,33 @@ TEST(DrawClip, RoundRectCutsTheCorners)
     EXPECT_EQ(s.Rgb(18, 9), 0xFFFFFFu);
 }
 
+// Clip regions are in device units, guard rectangles in the DC's logical units: a DC whose window
+// origin is moved (as when a child window is printed into its parent's DC) still clips where it draws.
+TEST(DrawClip, FollowsAMovedWindowOrigin)
+{
+    Surface s(40, 40);
+    const RECT all = {0, 0, 40, 40};
+    SetWindowOrgEx(s.dc, -10, -10, nullptr); // logical (0, 0) is device (10, 10)
+    {
+        CDrawClip rect;
+        CDrawClip::ClipToRect(s.dc, RECT{0, 0, 5, 5}, rect);
+        CDrawEngine::DrawColor(s.dc, all, 0xFFFF0000);
+        {
+            CDrawClip round;
+            CDrawClip::ClipToRoundRect(s.dc, RECT{0, 0, 20, 20}, RECT{0, 0, 3, 3}, 0, 0, round);
+            CDrawEngine::DrawColor(s.dc, all, 0xFF00FF00);
+        }
+    }
+    SetWindowOrgEx(s.dc, 0, 0, nullptr);
+    // Red fills the 5 x 5 device square at (10, 10); green only its corner at the item.
+    EXPECT_EQ(CountRgb(s, 0xFF0000, all) + CountRgb(s, 0x00FF00, all), 5 * 5);
+    EXPECT_EQ(CountRgb(s, 0xFF0000, RECT{10, 10, 15, 15}) + CountRgb(s, 0x00FF00, RECT{10, 10, 15, 15}), 5 * 5);
+    EXPECT_EQ(s.Rgb(11, 11), 0x00FF00u);
+    EXPECT_EQ(s.Rgb(14, 14), 0xFF0000u);
+    EXPECT_EQ(s.Rgb(9, 9), 0xFFFFFFu);
+    EXPECT_EQ(s.Rgb(15, 10), 0xFFFFFFu);
+}
+
 TEST(AlphaBlendFallback, PlatformEntryComesFromTheSystemDirectory)
 {
     AlphaBlendFn platform = CDrawEngine::GetAlphaBlend();

@@ -517,6 +517,17 @@ def journey(session, args, checks, out, keyboard=False):
         checks.expect(next_focused(shot, win, skin), "welcome: 'next' has the keyboard focus")
         session.key("Return")
     else:
+        # The top band of the skin moves the window, as a caption would.
+        x, y = to_screen(win, (skin.s(400), skin.s(20)))
+        session.xdo("mousemove", x, y, "sleep", "0.2", "mousedown", "1", "sleep", "0.3",
+                    "mousemove", x + 30, y + 20, "sleep", "0.3", "mousemove", x + 60, y + 40,
+                    "sleep", "0.3", "mouseup", "1")
+        time.sleep(0.6)
+        moved = session.main_window(size=skin.size)
+        checks.expect((moved[1] - win[1], moved[2] - win[2]) == (60, 40),
+                      "welcome: dragging the top band moves the window by (60, 40) (got %d, %d)"
+                      % (moved[1] - win[1], moved[2] - win[2]))
+        win = moved
         click_control(session, win, skin, "next")
     time.sleep(SETTLE)
     if not checks.expect(proc.poll() is None and session.main_window()[3:] == tuple(skin.size),

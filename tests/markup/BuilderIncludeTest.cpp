@@ -151,6 +151,27 @@ TEST(BuilderInclude, ChildLayoutNamingItselfStopsAtTheNestingBound)
     holder.RemoveAll();
 }
 
+TEST(BuilderInclude, ChildLayoutIsBuiltAtItsFirstInitialisationOnly)
+{
+    FixturePath path;
+    CWindowManagerUI manager;
+    CContainerUI holder;
+    holder.SetDelayedDestroy(false);
+    holder.SetManager(&manager, nullptr, false);
+    CChildLayoutUI* child = new CChildLayoutUI;
+    child->SetLayoutFile(L"builder\\item.xml");
+    ASSERT_TRUE(holder.Add(child));
+    ASSERT_EQ(1, child->GetCount());
+    EXPECT_TRUE(child->GetItemAt(0)->GetText() == L"copy");
+
+    // Moved to another place and initialised again: the content stays as it was, not doubled.
+    ASSERT_TRUE(holder.Remove(child, true));
+    ASSERT_TRUE(holder.Add(child));
+    manager.InitControls(child, &holder);
+    EXPECT_EQ(1, child->GetCount());
+    holder.RemoveAll();
+}
+
 TEST(BuilderResources, BrokenImagesAreSkippedSilently)
 {
     FixturePath path;

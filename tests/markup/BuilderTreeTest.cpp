@@ -276,6 +276,45 @@ TEST(BuilderOwnership, ALevelWithoutContainerStopsAndLeaksNothing)
     EXPECT_EQ(nullptr, labels.root->GetCover());
 }
 
+// A container that refuses every Probe offered to it.
+class PickyContainer : public CContainerUI
+{
+public:
+    bool Add(CControlUI* pControl) override
+    {
+        if (pControl != nullptr && wcscmp(pControl->GetClass(), L"Probe") == 0) return false;
+        return CContainerUI::Add(pControl);
+    }
+};
+
+class PickyFactory : public IDialogBuilderCallback
+{
+public:
+    CControlUI* CreateControl(LPCWSTR pstrClass) override
+    {
+        if (wcscmp(pstrClass, L"Picky") == 0) return new PickyContainer;
+        if (wcscmp(pstrClass, L"Probe") == 0) return new Probe;
+        return nullptr;
+    }
+};
+
+TEST(BuilderOwnership, ARefusedControlIsDeletedAndTheWalkGoesOn)
+{
+    const int before = Probe::Live();
+    CWindowManagerUI manager;
+    PickyFactory factory;
+    CDialogBuilder builder;
+    Tree tree(builder.Create(L"<Window><Picky><Probe name=\"refused\"><Probe/></Probe><Label name=\"kept\"/>"
+                             L"<Probe/></Picky></Window>",
+                             &factory, &manager, nullptr));
+    CContainerUI* picky = AsContainer(tree.root);
+    ASSERT_NE(nullptr, picky);
+    ASSERT_EQ(1, picky->GetCount());
+    EXPECT_TRUE(picky->GetItemAt(0)->GetName() == L"kept");
+    EXPECT_EQ(before, Probe::Live()); // the refused ones went, with what they held
+    EXPECT_EQ(nullptr, manager.FindControlByName(L"refused")); // no attributes were applied to it
+}
+
 TEST(BuilderOwnership, TreeNodesOutsideATreeAreDropped)
 {
     const int before = Probe::Live();
@@ -292,6 +331,62 @@ TEST(BuilderOwnership, TreeNodesOutsideATreeAreDropped)
         EXPECT_EQ(before, Probe::Live());
     }
     EXPECT_EQ(before, Probe::Live());
+}
+
+TEST(BuilderOwnership, ATreeThrownAwayUnattachedLeavesNoNamesBehind)
+{
+    const wchar_t* layout = L"<Window><VerticalLayout name=\"top\"><Label name=\"cap\" cover=\"true\"/>"
+                            L"<HorizontalLayout name=\"row\"><Button name=\"ok\"/></HorizontalLayout>"
+                            L"<TreeView><TreeNode><Label name=\"nodeLabel\"/></TreeNode></TreeView>"
+                            L"</VerticalLayout></Window>";
+    const wchar_t* names[] = {L"top", L"cap", L"row", L"ok", L"nodeLabel"};
+    CWindowManagerUI manager;
+    {
+        CDialogBuilder builder;
+        Tree tree(builder.Create(layout, nullptr, &manager, nullptr));
+        ASSERT_NE(nullptr, tree.root);
+    }
+    // Deleted without ever being attached: no entry may point at the deleted controls.
+    for (const wchar_t* name : names) EXPECT_EQ(nullptr, manager.FindControlByName(name)) << name;
+
+    // A tree that is attached is found under its names.
+    CDialogBuilder builder;
+    Tree tree(builder.Create(layout, nullptr, &manager, nullptr));
+    ASSERT_NE(nullptr, tree.root);
+    manager.InitControls(tree.root);
+    EXPECT_EQ(tree.root, manager.FindControlByName(L"top"));
+    EXPECT_EQ(tree.root->GetCover(), manager.FindControlByName(L"cap"));
+    for (const wchar_t* name : names) EXPECT_NE(nullptr, manager.FindControlByName(name)) << name;
+    tree.root->SetManager(nullptr, nullptr, false);
+}
+
+TEST(BuilderOwnership, ControlsBuiltIntoAnAttachedContainerStayAttached)
+{
+    CWindowManagerUI manager;
+    CContainerUI* holder = new CContainerUI;
+    holder->SetDelayedDestroy(false);
+    manager.AttachDialog(holder);
+    CDialogBuilder builder;
+    CControlUI* built = builder.Create(L"<Window><VerticalLayout name=\"box\"><Label name=\"inner\"/></VerticalLayout>"
+                                       L"<Label name=\"over\" cover=\"true\"/></Window>",
+                                       nullptr, &manager, holder);
+    ASSERT_NE(nullptr, built);
+    ASSERT_EQ(built, holder->GetItemAt(0));
+    EXPECT_EQ(&manager, built->GetManager());
+    EXPECT_EQ(holder, built->GetParent());
+    EXPECT_EQ(built, manager.FindControlByName(L"box"));
+    CControlUI* inner = AsContainer(built)->GetItemAt(0);
+    EXPECT_EQ(&manager, inner->GetManager());
+    EXPECT_EQ(built, inner->GetParent());
+    EXPECT_EQ(inner, manager.FindControlByName(L"inner"));
+    CControlUI* over = holder->GetCover();
+    ASSERT_NE(nullptr, over);
+    EXPECT_EQ(&manager, over->GetManager());
+    EXPECT_EQ(holder, over->GetParent());
+    EXPECT_EQ(over, manager.FindControlByName(L"over"));
+    holder->RemoveAll();
+    EXPECT_EQ(nullptr, manager.FindControlByName(L"box"));
+    EXPECT_EQ(nullptr, manager.FindControlByName(L"inner"));
 }
 
 TEST(BuilderLoading, FailuresAnswerNull)

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <windows.h>
+
+#include <cwctype>
+
 #include <string>
 #include <vector>
 
@@ -295,6 +299,34 @@ TEST(XmlParse, ReloadingReplacesTheDocument)
     EXPECT_FALSE(doc.GetRoot().IsValid());
 }
 
+// Text that lives in the document itself (an element's decoded value holding markup) is copied
+// before the old document is released. The text is large enough for its buffer to be given back
+// to the system when freed, so reading it afterwards would fault.
+TEST(XmlParse, ReloadingFromTheDocumentsOwnText)
+{
+    const std::wstring inner = L"<Inner name=\"" + std::wstring(400000, L'n') + L"\"><Leaf/></Inner>";
+    std::wstring escaped;
+    for (wchar_t c : inner)
+        escaped += c == L'<' ? L"&lt;" : c == L'>' ? L"&gt;" : c == L'"' ? L"&quot;" : std::wstring(1, c);
+    CXmlDocument doc((L"<Outer>" + escaped + L"</Outer>").c_str());
+    ASSERT_EQ(inner, doc.GetRoot().GetValue());
+    ASSERT_TRUE(doc.LoadFromString(doc.GetRoot().GetValue())) << Narrow(doc.GetLastErrorMessage());
+    EXPECT_EQ(L"Inner[name=" + std::wstring(400000, L'n') + L"]{Leaf}", Dump(doc.GetRoot()));
+
+    // The same for bytes: the document's text read back as UTF-16 with its mark.
+    CXmlDocument wide((L"<Outer>\xFEFF&lt;Leaf n=&quot;" + std::wstring(400000, L'n') + L"&quot;/&gt;</Outer>").c_str());
+    const wchar_t* value = wide.GetRoot().GetValue();
+    ASSERT_TRUE(wide.LoadFromMemory(reinterpret_cast<const BYTE*>(value), static_cast<DWORD>(wcslen(value) * 2),
+                                    SkinUI::EncodingUnicode))
+        << Narrow(wide.GetLastErrorMessage());
+    EXPECT_EQ(L"Leaf[n=" + std::wstring(400000, L'n') + L"]", Dump(wide.GetRoot()));
+
+    // And for a file name taken from the document: it names no file, but is read before the release.
+    CXmlDocument named((L"<Include source=\"" + std::wstring(400000, L'f') + L".xml\"/>").c_str());
+    EXPECT_FALSE(named.LoadFromFile(named.GetRoot().GetAttributeValue(L"source")));
+    EXPECT_STREQ(L"Error opening file", named.GetLastErrorMessage());
+}
+
 } // namespace
 
 namespace {
@@ -351,4 +383,64 @@ TEST(XmlParse, TruncatedAndMutatedLayoutsLoadOrFailCleanly)
             break;
     }
     EXPECT_EQ(5, WalkAll(CXmlDocument(layout.c_str()).GetRoot(), 1));
+}
+
+namespace {
+
+// Where a name starting at `s` ends when stepped over with the platform's CharNextW.
+size_t PlatformNameEnd(const wchar_t* s)
+{
+    const wchar_t* p = s;
+    while (*p != L'\0' && (iswalnum(*p) != 0 || *p == L'_' || *p == L':'))
+        p = CharNextW(p);
+    return static_cast<size_t>(p - s);
+}
+
+} // namespace
+
+// Names end where stepping with CharNextW ends them: a combining mark that the platform keeps with a
+// name character belongs to the name. (Wine's CharNextW keeps no marks, Windows' does: the expected
+// names come from the platform itself.)
+TEST(XmlParse, NamesEndWhereCharNextWEndsThem)
+{
+    const wchar_t* const names[] = {
+        L"ab", L"\u00e9t\u00e9", L"a\u0301", L"a\u0301b", L"\u0430\u0301\u0431", L"x\u20dd",
+        L"\u6807\u0301", L"a\u0301\u0302", L"a\U0001F600", L"_:\u00e9",
+    };
+    for (const wchar_t* name : names) {
+        const std::wstring n(name);
+        const size_t end = PlatformNameEnd((n + L" q=\"1\"/>").c_str());
+        SCOPED_TRACE(Narrow(n));
+
+        CXmlDocument element;
+        const bool loaded = element.LoadFromString((L"<" + n + L" q=\"1\"/>").c_str());
+        if (end == n.size()) {
+            ASSERT_TRUE(loaded) << Narrow(element.GetLastErrorMessage());
+            EXPECT_EQ(n, element.GetRoot().GetName());
+            EXPECT_STREQ(L"1", element.GetRoot().GetAttributeValue(L"q"));
+        } else if (loaded) {
+            EXPECT_EQ(n.substr(0, end), element.GetRoot().GetName());
+        }
+
+        CXmlDocument attribute;
+        const bool attributeLoaded = attribute.LoadFromString((L"<e " + n + L"=\"1\"/>").c_str());
+        if (PlatformNameEnd((n + L"=").c_str()) == n.size()) {
+            ASSERT_TRUE(attributeLoaded) << Narrow(attribute.GetLastErrorMessage());
+            EXPECT_EQ(n, attribute.GetRoot().GetAttributeName(0));
+        } else {
+            EXPECT_FALSE(attributeLoaded);
+            EXPECT_STREQ(L"Error while parsing attributes", attribute.GetLastErrorMessage());
+        }
+    }
+
+    // A mark after a blank: kept with the blank by the platform, it is skipped with it.
+    const wchar_t* const afterBlank = L" \u0301x=\"1\"/>";
+    CXmlDocument doc;
+    const bool loaded = doc.LoadFromString((std::wstring(L"<e") + afterBlank).c_str());
+    if (CharNextW(afterBlank) == afterBlank + 2) {
+        ASSERT_TRUE(loaded) << Narrow(doc.GetLastErrorMessage());
+        EXPECT_STREQ(L"x", doc.GetRoot().GetAttributeName(0));
+    } else if (loaded) {
+        EXPECT_STRNE(L"x", doc.GetRoot().GetAttributeName(0));
+    }
 }

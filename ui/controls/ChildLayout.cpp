@@ -16,7 +16,9 @@ LPVOID CChildLayoutUI::GetInterface(LPCWSTR pstrName)
 
 void CChildLayoutUI::Init()
 {
-    if (m_sLayoutFile.IsEmpty()) return;
+    // Initialised again (moved to another parent, attached anew), it keeps the content it has.
+    if (m_bBuilt || m_sLayoutFile.IsEmpty()) return;
+    m_bBuilt = true;
     // The scope spans the build and the Add, whose initialisation builds nested child layouts:
     // a layout that contains itself stops at the nesting bound instead of exhausting the stack.
     CDialogBuilder::NestingScope scope;

@@ -12,7 +12,8 @@ public:
     LPCWSTR GetClass() const override;
     // This control for "ChildLayout"; otherwise the plain control answer (no container names).
     LPVOID GetInterface(LPCWSTR pstrName) override;
-    // Builds the layout file (if any) and adds its control; no DoInit, no OnInit.
+    // At the first initialisation only: builds the layout file (if any) and adds its control; no
+    // DoInit, no OnInit.
     void Init() override;
     // "xmlfile": SetLayoutFile; other names go to the container.
     void SetAttribute(LPCWSTR pstrName, LPCWSTR pstrValue) override;
@@ -24,6 +25,7 @@ public:
 
 private:
     CUIString m_sLayoutFile;
+    bool m_bBuilt = false; // the file is built at the first initialisation only
 };
 
 } // namespace SkinUI

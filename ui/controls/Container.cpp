@@ -138,7 +138,9 @@ bool CContainerUI::Add(CControlUI* pControl)
 
 bool CContainerUI::AddAt(CControlUI* pControl, int iIndex)
 {
-    if (pControl == nullptr) return false;
+    // A bad index is refused before the control is initialised: a refused control must not have
+    // registered its name over a control of the attached tree.
+    if (pControl == nullptr || iIndex < 0 || iIndex > m_items.GetSize()) return false;
     if (m_pManager != nullptr) m_pManager->InitControls(pControl, this);
     if (!IsVisible()) {
         pControl->SetInternalVisible(false);
@@ -293,51 +295,49 @@ void CContainerUI::SetScrollPos(SIZE szPos)
     Invalidate();
 }
 
-void CContainerUI::LineUp()
+int CContainerUI::VerticalLineStep() const
 {
-    int step = 8;
-    if (m_pManager != nullptr) {
-        step = 8 + m_pManager->GetDefaultFontInfo()->tm.tmHeight;
-        if (m_pVerticalScrollBar != nullptr && m_pVerticalScrollBar->GetScrollUnit() > 1) {
-            step = m_pVerticalScrollBar->GetScrollUnit();
-        }
+    if (m_pManager == nullptr) return 8;
+    if (m_pVerticalScrollBar != nullptr && m_pVerticalScrollBar->GetScrollUnit() > 1) {
+        return m_pVerticalScrollBar->GetScrollUnit();
     }
-    SIZE sz = GetScrollPos();
-    sz.cy -= step;
-    SetScrollPos(sz);
+    return 8 + m_pManager->GetDefaultFontInfo()->tm.tmHeight;
 }
 
-void CContainerUI::LineDown()
+int CContainerUI::HorizontalLineStep() const
 {
-    int step = 8;
-    if (m_pManager != nullptr) {
-        step = 8 + m_pManager->GetDefaultFontInfo()->tm.tmHeight;
-        if (m_pVerticalScrollBar != nullptr && m_pVerticalScrollBar->GetScrollUnit() > 1) {
-            step = m_pVerticalScrollBar->GetScrollUnit();
-        }
+    if (m_pHorizontalScrollBar != nullptr && m_pHorizontalScrollBar->GetScrollUnit() > 1) {
+        return m_pHorizontalScrollBar->GetScrollUnit();
     }
-    SIZE sz = GetScrollPos();
-    sz.cy += step;
-    SetScrollPos(sz);
+    return 8;
 }
 
-void CContainerUI::PageUp()
+int CContainerUI::VerticalPageStep() const
 {
-    SIZE sz = GetScrollPos();
     int page = m_rcItem.bottom - m_rcItem.top - m_rcInset.top - m_rcInset.bottom;
     if (IsShown(m_pHorizontalScrollBar)) page -= m_pHorizontalScrollBar->GetFixedHeight();
-    sz.cy -= page;
+    return page;
+}
+
+int CContainerUI::HorizontalPageStep() const
+{
+    int page = m_rcItem.right - m_rcItem.left - m_rcInset.left - m_rcInset.right;
+    if (IsShown(m_pVerticalScrollBar)) page -= m_pVerticalScrollBar->GetFixedWidth();
+    return page;
+}
+
+void CContainerUI::ScrollBy(int dx, int dy)
+{
+    SIZE sz = GetScrollPos();
+    sz.cx += dx;
+    sz.cy += dy;
     SetScrollPos(sz);
 }
 
-void CContainerUI::PageDown()
-{
-    SIZE sz = GetScrollPos();
-    int page = m_rcItem.bottom - m_rcItem.top - m_rcInset.top - m_rcInset.bottom;
-    if (IsShown(m_pHorizontalScrollBar)) page -= m_pHorizontalScrollBar->GetFixedHeight();
-    sz.cy += page;
-    SetScrollPos(sz);
-}
+void CContainerUI::LineUp() { ScrollBy(0, -VerticalLineStep()); }
+void CContainerUI::LineDown() { ScrollBy(0, VerticalLineStep()); }
+void CContainerUI::PageUp() { ScrollBy(0, -VerticalPageStep()); }
+void CContainerUI::PageDown() { ScrollBy(0, VerticalPageStep()); }
 
 void CContainerUI::ScrollToTop()
 {
@@ -353,45 +353,10 @@ void CContainerUI::ScrollToBottom()
     SetScrollPos(sz);
 }
 
-void CContainerUI::LineLeft()
-{
-    int step = 8;
-    if (m_pHorizontalScrollBar != nullptr && m_pHorizontalScrollBar->GetScrollUnit() > 1) {
-        step = m_pHorizontalScrollBar->GetScrollUnit();
-    }
-    SIZE sz = GetScrollPos();
-    sz.cx -= step;
-    SetScrollPos(sz);
-}
-
-void CContainerUI::LineRight()
-{
-    int step = 8;
-    if (m_pHorizontalScrollBar != nullptr && m_pHorizontalScrollBar->GetScrollUnit() > 1) {
-        step = m_pHorizontalScrollBar->GetScrollUnit();
-    }
-    SIZE sz = GetScrollPos();
-    sz.cx += step;
-    SetScrollPos(sz);
-}
-
-void CContainerUI::PageLeft()
-{
-    SIZE sz = GetScrollPos();
-    int page = m_rcItem.right - m_rcItem.left - m_rcInset.left - m_rcInset.right;
-    if (IsShown(m_pVerticalScrollBar)) page -= m_pVerticalScrollBar->GetFixedWidth();
-    sz.cx -= page;
-    SetScrollPos(sz);
-}
-
-void CContainerUI::PageRight()
-{
-    SIZE sz = GetScrollPos();
-    int page = m_rcItem.right - m_rcItem.left - m_rcInset.left - m_rcInset.right;
-    if (IsShown(m_pVerticalScrollBar)) page -= m_pVerticalScrollBar->GetFixedWidth();
-    sz.cx += page;
-    SetScrollPos(sz);
-}
+void CContainerUI::LineLeft() { ScrollBy(-HorizontalLineStep(), 0); }
+void CContainerUI::LineRight() { ScrollBy(HorizontalLineStep(), 0); }
+void CContainerUI::PageLeft() { ScrollBy(-HorizontalPageStep(), 0); }
+void CContainerUI::PageRight() { ScrollBy(HorizontalPageStep(), 0); }
 
 void CContainerUI::ScrollToLeft()
 {
@@ -466,6 +431,37 @@ void CContainerUI::Relayout(bool bNeedInvalidate)
     SetPos(rc, bNeedInvalidate);
 }
 
+void CContainerUI::UpdateSingleScrollBar(CScrollBarUI* bar, int required, int available, const RECT& rcBar)
+{
+    if (required > available && !bar->IsVisible()) {
+        bar->SetVisible(true);
+        bar->SetScrollRange(required - available);
+        bar->SetScrollPos(0);
+        m_bScrollProcess = true;
+        Relayout(true);
+        m_bScrollProcess = false;
+        return;
+    }
+    if (!bar->IsVisible()) return;
+    const int range = required - available;
+    if (range <= 0 && !m_bScrollProcess) {
+        bar->SetVisible(false);
+        bar->SetScrollPos(0);
+        bar->SetScrollRange(0);
+        Relayout(true);
+        return;
+    }
+    bar->SetPos(rcBar, false);
+    if (bar->GetScrollRange() == range) return;
+    const int oldPos = bar->GetScrollPos();
+    bar->SetScrollRange(std::abs(range));
+    if (bar->GetScrollRange() == 0) {
+        bar->SetVisible(false);
+        bar->SetScrollPos(0);
+    }
+    if (bar->GetScrollPos() < oldPos) Relayout(false);
+}
+
 void CContainerUI::UpdateScrollBars(RECT rc, int cxRequired, int cyRequired)
 {
     CScrollBarUI* const vbar = m_pVerticalScrollBar;
@@ -476,64 +472,13 @@ void CContainerUI::UpdateScrollBars(RECT rc, int cxRequired, int cyRequired)
     int height = rc.bottom - rc.top;
 
     if (hbar == nullptr) {
-        if (cyRequired > height && !vbar->IsVisible()) {
-            vbar->SetVisible(true);
-            vbar->SetScrollRange(cyRequired - height);
-            vbar->SetScrollPos(0);
-            m_bScrollProcess = true;
-            Relayout(true);
-            m_bScrollProcess = false;
-            return;
-        }
-        if (!vbar->IsVisible()) return;
-        const int range = cyRequired - height;
-        if (range <= 0 && !m_bScrollProcess) {
-            vbar->SetVisible(false);
-            vbar->SetScrollPos(0);
-            vbar->SetScrollRange(0);
-            Relayout(true);
-            return;
-        }
-        vbar->SetPos(MakeRc(rc.right, rc.top, rc.right + vbar->GetFixedWidth(), rc.bottom), false);
-        if (vbar->GetScrollRange() == range) return;
-        const int oldPos = vbar->GetScrollPos();
-        vbar->SetScrollRange(std::abs(range));
-        if (vbar->GetScrollRange() == 0) {
-            vbar->SetVisible(false);
-            vbar->SetScrollPos(0);
-        }
-        if (vbar->GetScrollPos() < oldPos) Relayout(false);
+        UpdateSingleScrollBar(vbar, cyRequired, height,
+                              MakeRc(rc.right, rc.top, rc.right + vbar->GetFixedWidth(), rc.bottom));
         return;
     }
-
     if (vbar == nullptr) {
-        if (cxRequired > width && !hbar->IsVisible()) {
-            hbar->SetVisible(true);
-            hbar->SetScrollRange(cxRequired - width);
-            hbar->SetScrollPos(0);
-            m_bScrollProcess = true;
-            Relayout(true);
-            m_bScrollProcess = false;
-            return;
-        }
-        if (!hbar->IsVisible()) return;
-        const int range = cxRequired - width;
-        if (range <= 0 && !m_bScrollProcess) {
-            hbar->SetVisible(false);
-            hbar->SetScrollPos(0);
-            hbar->SetScrollRange(0);
-            Relayout(true);
-            return;
-        }
-        hbar->SetPos(MakeRc(rc.left, rc.bottom, rc.right, rc.bottom + hbar->GetFixedHeight()), false);
-        if (hbar->GetScrollRange() == range) return;
-        const int oldPos = hbar->GetScrollPos();
-        hbar->SetScrollRange(std::abs(range));
-        if (hbar->GetScrollRange() == 0) {
-            hbar->SetVisible(false);
-            hbar->SetScrollPos(0);
-        }
-        if (hbar->GetScrollPos() < oldPos) Relayout(false);
+        UpdateSingleScrollBar(hbar, cxRequired, width,
+                              MakeRc(rc.left, rc.bottom, rc.right, rc.bottom + hbar->GetFixedHeight()));
         return;
     }
 

@@ -64,7 +64,7 @@ public:
     int GetCount() const override;
     // Appends a child, attaching it to the manager when there is one.
     bool Add(CControlUI* pControl) override;
-    // Inserts a child at an index.
+    // Inserts a child at an index (0 ... count); a bad index is refused before anything changes.
     bool AddAt(CControlUI* pControl, int iIndex) override;
     // Unlinks a child first, then destroys it unless asked not to.
     bool Remove(CControlUI* pControl, bool bDoNotDestroy = false) override;
@@ -176,6 +176,19 @@ protected:
     void DestroyChild(CControlUI* pControl);
     // Lays the container out again at its current place.
     void Relayout(bool bNeedInvalidate);
+    // Vertical line step: the bar's scroll unit above 1, else 8 plus the default font's height (8 without a manager).
+    int VerticalLineStep() const;
+    // Horizontal line step: the bar's scroll unit above 1, else 8.
+    int HorizontalLineStep() const;
+    // Vertical page: item height less the vertical inset and a shown horizontal bar.
+    int VerticalPageStep() const;
+    // Horizontal page: item width less the horizontal inset and a shown vertical bar.
+    int HorizontalPageStep() const;
+    // Scrolls from the current position by an offset.
+    void ScrollBy(int dx, int dy);
+    // UpdateScrollBars for a container with one bar: its content needs `required` of `available`
+    // pixels along the bar; rcBar is where a shown bar goes.
+    void UpdateSingleScrollBar(CScrollBarUI* bar, int required, int available, const RECT& rcBar);
 
     CPtrArrayUI m_items;
     RECT m_rcInset;

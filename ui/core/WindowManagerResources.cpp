@@ -3,6 +3,7 @@
 #include "ui/core/WindowManager.h"
 
 #include <cwchar>
+#include <climits>
 #include <cstdlib>
 
 #include "ui/core/ParseUtil.h"
@@ -327,13 +328,14 @@ void CWindowManagerUI::ProcessMultiLanguageTokens(CUIString& pStrMultiLanguage)
         int len = pStrMultiLanguage.GetLength();
         if (pos + 1 < len && pStrMultiLanguage.GetAt(pos + 1) == L'{') {
             int end = pos + 2;
-            int number = 0;
+            // Every id fits an int; a longer number names no text (and must not alias a shorter one).
+            long long number = 0;
             while (end < len && pStrMultiLanguage.GetAt(end) >= L'0' && pStrMultiLanguage.GetAt(end) <= L'9') {
-                if (number < 100000000) number = number * 10 + (pStrMultiLanguage.GetAt(end) - L'0');
+                if (number <= INT_MAX) number = number * 10 + (pStrMultiLanguage.GetAt(end) - L'0');
                 ++end;
             }
-            if (end < len && pStrMultiLanguage.GetAt(end) == L'}') {
-                LPCWSTR text = GetMultiLanguageString(number);
+            if (end < len && pStrMultiLanguage.GetAt(end) == L'}' && number <= INT_MAX) {
+                LPCWSTR text = GetMultiLanguageString(static_cast<int>(number));
                 if (text != nullptr) {
                     CUIString token = pStrMultiLanguage.Mid(pos, end - pos + 1);
                     replacements += pStrMultiLanguage.Replace(token.GetData(), text);

@@ -40,12 +40,21 @@ void CDrawClip::Take(HDC hDC, const RECT& rc, HRGN shape)
     Restore();
     if (hDC == nullptr)
         return;
+    // The clip box and the rectangles are logical; clip regions are in device units. Painting
+    // uses no scaling, so the two differ by the DC's origin (moved when a child is printed).
+    POINT origin = {0, 0};
+    LPtoDP(hDC, &origin, 1);
     RECT box = {};
     GetClipBox(hDC, &box);
+    OffsetRect(&box, origin.x, origin.y);
+    RECT device = rc;
+    OffsetRect(&device, origin.x, origin.y);
     m_hOldRgn = CreateRectRgnIndirect(&box);
-    m_hRgn = CreateRectRgnIndirect(&rc);
-    if (m_hRgn != nullptr && shape != nullptr)
+    m_hRgn = CreateRectRgnIndirect(&device);
+    if (m_hRgn != nullptr && shape != nullptr) {
+        OffsetRgn(shape, origin.x, origin.y);
         CombineRgn(m_hRgn, m_hRgn, shape, RGN_AND);
+    }
     if (m_hRgn != nullptr && m_hOldRgn != nullptr)
         CombineRgn(m_hRgn, m_hRgn, m_hOldRgn, RGN_AND);
     SelectClipRgn(hDC, m_hRgn);

@@ -56,6 +56,26 @@ void DiscardControl(CControlUI* pControl, CWindowManagerUI* pManager)
     pControl->Delete();
 }
 
+// Ends the loan of the manager after a control's attributes applied. A name it registered meanwhile
+// leaves the registry again: attaching the finished tree registers it for good, while a tree thrown
+// away unattached would otherwise leave entries pointing at deleted controls.
+void EndManagerLoan(CControlUI* pControl, CWindowManagerUI* pManager)
+{
+    const CUIString name = pControl->GetName();
+    if (!name.IsEmpty() && pManager->FindControlByName(name.GetData()) == pControl) pManager->ReapObjects(pControl);
+    pControl->SetManager(nullptr, nullptr, false);
+}
+
+// Whether a control belongs to the tree attached to the manager, rather than to one being built
+// with the manager lent.
+bool IsInAttachedTree(CControlUI* pControl, CWindowManagerUI* pManager)
+{
+    if (pControl == nullptr || pManager == nullptr || pControl->GetManager() != pManager) return false;
+    CControlUI* pTop = pControl;
+    while (pTop->GetParent() != nullptr) pTop = pTop->GetParent();
+    return pTop == pManager->GetRoot();
+}
+
 } // namespace
 
 CDialogBuilder::NestingScope::NestingScope() { ++g_buildNesting; }
@@ -254,8 +274,18 @@ CControlUI* CDialogBuilder::BuildControls(const CXmlNode& element, CControlUI* p
             }
         }
 
+        // Added to a container of the attached tree, the control is attached for good: it keeps its
+        // manager and parent instead of being cut off inside a live tree.
+        CControlUI* const pAttachedParent = pControl->GetParent();
+        const bool attached = pControl->GetManager() == pManager && IsInAttachedTree(pAttachedParent, pManager);
         ApplyElementAttributes(pControl, node, pManager);
-        if (pManager != nullptr) pControl->SetManager(nullptr, nullptr, false);
+        if (pManager != nullptr) {
+            if (attached) {
+                pControl->SetManager(pManager, pAttachedParent, false);
+            } else {
+                EndManagerLoan(pControl, pManager);
+            }
+        }
 
         if (pReturn == nullptr) {
             pReturn = pControl;

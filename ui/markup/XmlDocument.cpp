@@ -544,15 +544,24 @@ bool CXmlDocument::Failed(LPCWSTR message, LPCWSTR location)
 
 bool CXmlDocument::LoadFromString(LPCWSTR text)
 {
-    Release();
     if (text == nullptr)
         text = L"";
+    // Copied before the old document goes: the text may be part of it (a decoded element value).
     const size_t length = wcslen(text);
-    m_pstrXml = AllocateText(length);
-    if (m_pstrXml == nullptr)
+    LPWSTR copy = AllocateText(length);
+    if (copy == nullptr) {
+        Release();
         return Failed(L"Out of memory", nullptr);
-    memcpy(m_pstrXml, text, sizeof(WCHAR) * length);
-    TerminateText(m_pstrXml, length);
+    }
+    memcpy(copy, text, sizeof(WCHAR) * length);
+    TerminateText(copy, length);
+    return Adopt(copy);
+}
+
+bool CXmlDocument::Adopt(LPWSTR text)
+{
+    Release();
+    m_pstrXml = text;
     if (!Parse()) {
         Release();
         return false;
@@ -562,9 +571,10 @@ bool CXmlDocument::LoadFromString(LPCWSTR text)
 
 bool CXmlDocument::LoadFromFile(LPCWSTR fileName, XmlEncoding encoding)
 {
-    Release();
+    // The path first: the name may be text of the document that is about to go.
     CUIString path = GetSharedResourcePath();
     path += fileName;
+    Release();
     FileHandle file(::CreateFileW(path.GetData(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                   FILE_ATTRIBUTE_NORMAL, nullptr));
     if (file.Get() == INVALID_HANDLE_VALUE)
@@ -593,59 +603,68 @@ bool CXmlDocument::LoadFromFile(LPCWSTR fileName, XmlEncoding encoding)
 
 bool CXmlDocument::LoadFromMemory(const BYTE* data, DWORD size, XmlEncoding encoding)
 {
-    // Loading over a loaded document would leak its text and table.
-    Release();
+    // The bytes are converted before the old document is released (they may lie inside it), and
+    // every failure leaves the document released, so a load over a loaded document never leaks.
+    LPWSTR text = nullptr;
+    LPCWSTR error = ConvertToText(data, size, encoding, text);
+    if (error != nullptr) {
+        Release();
+        return Failed(error, nullptr);
+    }
+    return Adopt(text);
+}
+
+LPCWSTR CXmlDocument::ConvertToText(const BYTE* data, DWORD size, XmlEncoding encoding, LPWSTR& text)
+{
+    text = nullptr;
     if (data == nullptr)
         size = 0;
     if (encoding == EncodingUnicode) {
         if (size < 2 || !((data[0] == 0xFF && data[1] == 0xFE) || (data[0] == 0xFE && data[1] == 0xFF)))
-            return Failed(L"Missing byte-order mark", nullptr);
+            return L"Missing byte-order mark";
         const bool swap = data[0] == 0xFE;
         const DWORD units = size / 2 - 1;
-        m_pstrXml = AllocateText(units);
-        if (m_pstrXml == nullptr)
-            return Failed(L"Out of memory", nullptr);
+        text = AllocateText(units);
+        if (text == nullptr)
+            return L"Out of memory";
         const BYTE* src = data + 2;
         for (DWORD i = 0; i < units; ++i) {
             const WCHAR lo = swap ? src[2 * i + 1] : src[2 * i];
             const WCHAR hi = swap ? src[2 * i] : src[2 * i + 1];
-            m_pstrXml[i] = static_cast<WCHAR>(lo | (hi << 8));
+            text[i] = static_cast<WCHAR>(lo | (hi << 8));
         }
-        TerminateText(m_pstrXml, units);
-    } else {
-        UINT codePage = CP_ACP;
-        if (encoding == EncodingUtf8) {
-            codePage = CP_UTF8;
-            if (size >= 3 && data[0] == 0xEF && data[1] == 0xBB && data[2] == 0xBF) {
-                data += 3;
-                size -= 3;
-            }
-        }
-        if (size > static_cast<DWORD>(INT_MAX))
-            return Failed(L"File too large", nullptr);
-        // No byte (or multi-byte sequence) gives more than one UTF-16 unit per byte, so one
-        // conversion into a buffer of size units suffices: no separate measuring pass.
-        m_pstrXml = AllocateText(size);
-        if (m_pstrXml == nullptr)
-            return Failed(L"Out of memory", nullptr);
-        int units = 0;
-        if (size > 0) {
-            units = codePage == CP_UTF8 ? Utf8ToWide(data, size, m_pstrXml, HasSse2()) : -1;
-            if (units < 0)
-                units = ::MultiByteToWideChar(codePage, 0, reinterpret_cast<LPCSTR>(data), static_cast<int>(size),
-                                              m_pstrXml, static_cast<int>(size));
-            if (units <= 0) {
-                Release();
-                return Failed(L"Could not convert text", nullptr);
-            }
-        }
-        TerminateText(m_pstrXml, static_cast<size_t>(units));
+        TerminateText(text, units);
+        return nullptr;
     }
-    if (!Parse()) {
-        Release();
-        return false;
+    UINT codePage = CP_ACP;
+    if (encoding == EncodingUtf8) {
+        codePage = CP_UTF8;
+        if (size >= 3 && data[0] == 0xEF && data[1] == 0xBB && data[2] == 0xBF) {
+            data += 3;
+            size -= 3;
+        }
     }
-    return true;
+    if (size > static_cast<DWORD>(INT_MAX))
+        return L"File too large";
+    // No byte (or multi-byte sequence) gives more than one UTF-16 unit per byte, so one
+    // conversion into a buffer of size units suffices: no separate measuring pass.
+    text = AllocateText(size);
+    if (text == nullptr)
+        return L"Out of memory";
+    int units = 0;
+    if (size > 0) {
+        units = codePage == CP_UTF8 ? Utf8ToWide(data, size, text, HasSse2()) : -1;
+        if (units < 0)
+            units = ::MultiByteToWideChar(codePage, 0, reinterpret_cast<LPCSTR>(data), static_cast<int>(size), text,
+                                          static_cast<int>(size));
+        if (units <= 0) {
+            free(text);
+            text = nullptr;
+            return L"Could not convert text";
+        }
+    }
+    TerminateText(text, static_cast<size_t>(units));
+    return nullptr;
 }
 
 ULONG CXmlDocument::ReserveElement()

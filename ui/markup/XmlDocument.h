@@ -111,6 +111,10 @@ private:
         ULONG iData;   // text content position
     };
 
+    // Releases the document, takes `text` (from AllocateText) as its text and parses it.
+    bool Adopt(LPWSTR text);
+    // Converts bytes to a new text buffer; answers the error message, or null with `text` set.
+    static LPCWSTR ConvertToText(const BYTE* data, DWORD size, XmlEncoding encoding, LPWSTR& text);
     bool Parse();
     ULONG ReserveElement();
     bool Failed(LPCWSTR message, LPCWSTR location);
