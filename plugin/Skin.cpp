@@ -134,8 +134,13 @@ void Skin::SetControlText(const wchar_t* name, const std::wstring& text)
 
 void Skin::FocusNext()
 {
-    if (SkinUI::CControlUI* next = Find(L"next"))
+    if (SkinUI::CControlUI* next = Find(L"next")) {
+        // The skin window takes the keyboard focus back even when "next" is still the focused
+        // control: the installer moves the focus to its own hidden controls after a page shows.
+        if (::GetFocus() != GetHWND())
+            ::SetFocus(GetHWND());
         manager_.SetFocus(next, true);
+    }
 }
 
 bool Skin::ActivateFocusedButton()

@@ -322,6 +322,22 @@ TEST(PaintOrder, DeferredTabMoveHappensInTheFirstPaint)
     EXPECT_EQ(host.pm.GetFocus(), stop) << "the first paint lays out and then moves the focus";
 }
 
+TEST(PaintOrder, FocusChosenBeforeTheFirstPaintStays)
+{
+    ManagerHost host(200, 100);
+    CContainerUI* root = new CContainerUI();
+    Probe* first = new Probe(nullptr, "first");
+    Probe* chosen = new Probe(nullptr, "chosen");
+    first->tabStop = true;
+    chosen->tabStop = true;
+    root->Add(first);
+    root->Add(chosen);
+    host.pm.AttachDialog(root);
+    host.pm.SetFocus(chosen, false);
+    host.Paint();
+    EXPECT_EQ(host.pm.GetFocus(), chosen) << "the pending tab move must not carry the focus on";
+}
+
 TEST(PaintDirty, ShowDirtyOutlinesEachPaintedAreaInRed)
 {
     ManagerHost host(200, 100);

@@ -861,6 +861,10 @@ CControlUI* CWindowManagerUI::FindControlAt(POINT pt) const
 
 void CWindowManagerUI::SetFocus(CControlUI* pControl, bool bFocusWnd)
 {
+    // An explicit choice replaces a pending tab move (the one attaching a tree schedules): otherwise
+    // the first paint would carry the focus on from the control just chosen.
+    if (pControl != nullptr && pControl->GetManager() == this && pControl->IsVisible() && pControl->IsEnabled())
+        m_bFocusNeeded = false;
     DeliveryGuard guard(this);
     guard.watched[WatchTarget] = pControl;
     if (bFocusWnd && ::GetFocus() != m_hWndPaint && pControl != m_pFocus && !m_bNoActivate) {
