@@ -154,13 +154,17 @@ TEST(EditSerial, SettingsReachTheNativeWindow)
 
 TEST(EditSerial, HidingTheEditOrItsContainerClosesTheWindow)
 {
-    OneEdit t;
-    HWND native = t.Open();
-    ASSERT_NE(nullptr, native);
-    t.edit->SetVisible(false);
-    Window::Pump();
-    EXPECT_FALSE(::IsWindow(native));
-    EXPECT_EQ(nullptr, t.edit->GetNativeWindow());
+    for (bool container : {false, true}) {
+        SCOPED_TRACE(container ? "container hidden" : "edit hidden");
+        OneEdit t;
+        const HWND native = t.Open();
+        ASSERT_NE(nullptr, native);
+        if (container) t.root->SetInternalVisible(false);
+        else t.edit->SetVisible(false);
+        Window::Pump();
+        EXPECT_FALSE(::IsWindow(native));
+        EXPECT_EQ(nullptr, t.edit->GetNativeWindow());
+    }
 }
 
 TEST(EditSerial, NativeRectangleFollowsTheTextAreaAndIsEmptyInAHiddenParent)
@@ -185,17 +189,6 @@ TEST(EditSerial, NativeRectangleFollowsTheTextAreaAndIsEmptyInAHiddenParent)
             EXPECT_TRUE(::IsRectEmpty(&outside));
         }
     }
-}
-
-TEST(EditSerial, HiddenContainerClosesTheWindow)
-{
-    OneEdit t;
-    const HWND native = t.Open();
-    ASSERT_NE(nullptr, native);
-    t.root->SetInternalVisible(false);
-    Window::Pump();
-    EXPECT_FALSE(::IsWindow(native));
-    EXPECT_EQ(nullptr, t.edit->GetNativeWindow());
 }
 
 TEST(EditSerial, ControlDeletedWhileTheWindowIsOpen)

@@ -49,6 +49,7 @@ struct ChildSetup
     int maxAxis = 0;   // maximum along the axis (0: default)
     int estimate = -1; // estimated size along the axis (-1: the fixed size)
     RECT padding = {0, 0, 0, 0};
+    int minCross = 0;  // minimum across the axis
 };
 
 struct Case
@@ -70,6 +71,7 @@ void ApplyVertical(Probe* p, const ChildSetup& s)
     if (s.minAxis) p->SetMinHeight(s.minAxis);
     if (s.maxAxis) p->SetMaxHeight(s.maxAxis);
     if (s.estimate >= 0) p->estimate = SIZE{s.cross, s.estimate};
+    if (s.minCross) p->SetMinWidth(s.minCross);
     p->SetPadding(s.padding);
 }
 
@@ -80,6 +82,7 @@ void ApplyHorizontal(Probe* p, const ChildSetup& s)
     if (s.minAxis) p->SetMinWidth(s.minAxis);
     if (s.maxAxis) p->SetMaxWidth(s.maxAxis);
     if (s.estimate >= 0) p->estimate = SIZE{s.estimate, s.cross};
+    if (s.minCross) p->SetMinHeight(s.minCross);
     p->SetPadding(s.padding);
 }
 
@@ -132,6 +135,11 @@ TEST(LayoutVertical, TableOfChildSizesPaddingsAndAlignment)
     clampedFixed.minAxis = 25;
     ChildSetup right = Padded(RECT{0, 0, 7, 0}, 50);
     right.fixed = 20;
+    ChildSetup tallEstimate;
+    tallEstimate.estimate = 60;
+    tallEstimate.maxAxis = 30;
+    ChildSetup wideMinimum = Fixed(20);
+    wideMinimum.minCross = 250;
 
     const std::vector<Case> cases = {
         {"fixed then two stretched share the rest", {100, 300}, {0, 0, 0, 0}, 0, 0,
@@ -174,6 +182,12 @@ TEST(LayoutVertical, TableOfChildSizesPaddingsAndAlignment)
         {"not enough room: stretched children get nothing", {100, 50}, {0, 0, 0, 0}, 0, 0,
          {Fixed(40), Fixed(40), Stretch()},
          {{0, 0, 100, 40}, {0, 40, 100, 80}, {0, 80, 100, 80}}, {0, 80}},
+        {"estimate above the maximum is cut to it, in both passes", {100, 100}, {0, 0, 0, 0}, 0, 0,
+         {tallEstimate, Stretch()},
+         {{0, 0, 100, 30}, {0, 30, 100, 100}}, {0, 100}},
+        {"minimum width wider than the layout overflows and is reported", {200, 100}, {0, 0, 0, 0}, 0, 0,
+         {wideMinimum},
+         {{0, 0, 250, 20}}, {250, 20}},
     };
     for (const Case& c : cases) RunCase<CVerticalLayoutUI>(c, &ApplyVertical);
 }
@@ -191,6 +205,12 @@ TEST(LayoutHorizontal, TableOfChildSizesPaddingsAndAlignment)
     vcenter.fixed = 30;
     ChildSetup bottom = Padded(RECT{0, 0, 0, 6}, 20);
     bottom.fixed = 30;
+    ChildSetup wideEstimate;
+    wideEstimate.fixed = 10;
+    wideEstimate.estimate = 60;
+    wideEstimate.maxAxis = 25;
+    ChildSetup tallMinimum = Fixed(20);
+    tallMinimum.minCross = 70;
 
     const std::vector<Case> cases = {
         {"fixed then two stretched share the rest", {300, 40}, {0, 0, 0, 0}, 0, 0,
@@ -220,6 +240,12 @@ TEST(LayoutHorizontal, TableOfChildSizesPaddingsAndAlignment)
         {"a fixed width child takes its estimate", {100, 40}, {0, 0, 0, 0}, 0, 0,
          {estimatedFixed, Stretch()},
          {{0, 0, 40, 40}, {40, 0, 100, 40}}, {100, 0}},
+        {"estimate above the maximum is cut to it, in both passes", {100, 40}, {0, 0, 0, 0}, 0, 0,
+         {wideEstimate, Stretch()},
+         {{0, 0, 25, 40}, {25, 0, 100, 40}}, {100, 0}},
+        {"minimum height taller than the layout overflows and is reported", {100, 40}, {0, 0, 0, 0}, 0, 0,
+         {tallMinimum},
+         {{0, 0, 20, 70}}, {20, 70}},
     };
     for (const Case& c : cases) RunCase<CHorizontalLayoutUI>(c, &ApplyHorizontal);
 }

@@ -277,3 +277,19 @@ TEST(OptionGroup, BuiltThenAttachedTreeStaysGroupedOnce)
     SkinUITest::ManagerHost::Pump();
     EXPECT_EQ(nullptr, pm->GetOptionGroup(L"g"));
 }
+
+TEST(OptionSelect, UnchangedTextCostsNoRepaint)
+{
+    // The installer's mirroring sets the options' texts ten times a second, mostly unchanged.
+    ThreeOptions t;
+    Window& w = *t.win;
+    for (COptionUI* o : {t.a, static_cast<COptionUI*>(t.c)}) {
+        o->SetText(L"Create a shortcut");
+        w.Paint();
+        ASSERT_FALSE(w.host.HasUpdateRect());
+        o->SetText(L"Create a shortcut");
+        EXPECT_FALSE(w.host.HasUpdateRect()) << o->GetClass();
+        o->SetText(L"Run the program");
+        EXPECT_TRUE(w.host.HasUpdateRect()) << o->GetClass();
+    }
+}

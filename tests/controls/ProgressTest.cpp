@@ -94,6 +94,37 @@ TEST(ProgressValues, ClampingAttributesAndDefaults)
     EXPECT_STREQ(L"color='#FF00FF00'", p.GetForeImage());
 }
 
+TEST(ProgressPaint, FilledPartOnARealWindowForATableOfRanges)
+{
+    // Horizontal bars 300 wide: the last green column and the first white one.
+    struct Row
+    {
+        int min, max, value, filled;
+    };
+    const Row rows[] = {
+        {0, 100, 50, 150},          {0, 30000, 15000, 150},      {0, 3, 1, 100},
+        {-50, 50, 0, 150},          {0, 10000000, 7500000, 225}, {0, INT_MAX, INT_MAX / 2, 149},
+        {INT_MIN, INT_MAX, 0, 150}, {0, 100, 100, 300},          {0, 100, 0, 0},
+    };
+    CVerticalLayoutUI* root = new CVerticalLayoutUI();
+    CProgressUI* bar = new CProgressUI();
+    bar->SetFixedWidth(300);
+    bar->SetFixedHeight(20);
+    bar->SetBkColor(0xFFFFFFFF);
+    bar->SetAttribute(L"foreimage", L"color='#FF00FF00'");
+    root->Add(bar);
+    Window w(root, 320, 40);
+    for (const Row& r : rows) {
+        SCOPED_TRACE(testing::Message() << r.min << ".." << r.max << " at " << r.value);
+        bar->SetMinValue(r.min);
+        bar->SetMaxValue(r.max);
+        bar->SetValue(r.value);
+        w.Paint();
+        if (r.filled > 0) EXPECT_EQ(0x00FF00u, w.Pixel(r.filled - 1, 10));
+        if (r.filled < 300) EXPECT_EQ(0xFFFFFFu, w.Pixel(r.filled, 10));
+    }
+}
+
 TEST(ProgressPaint, FilledPartOnARealWindow)
 {
     CVerticalLayoutUI* root = new CVerticalLayoutUI();
