@@ -168,6 +168,29 @@ TEST(WindowManagerNames, RenameRules)
     EXPECT_FALSE(host.pm.RenameControl(&stranger, L"t")) << "a control of no or another manager";
 }
 
+TEST(WindowManagerNames, RenamingTouchesOnlyTheControlsOwnEntry)
+{
+    ManagerHost host;
+    CContainerUI* root = new CContainerUI();
+    CControlUI* a = Named(L"a");
+    CControlUI* b = Named(L"b");
+    CControlUI* c = Named(L"c");
+    root->Add(a);
+    root->Add(b);
+    root->Add(c);
+    host.pm.AttachDialog(root);
+
+    c->SetName(L"b"); // taken: the control carries the name, the registry keeps b's entry
+    c->SetName(L"z");
+    EXPECT_EQ(host.pm.FindControlByName(L"b"), b) << "another control's entry survives the rename";
+    EXPECT_EQ(host.pm.FindControlByName(L"z"), c);
+
+    a->SetName(L"");
+    EXPECT_EQ(host.pm.FindControlByName(L"a"), nullptr) << "a control left without a name leaves no entry";
+    root->Remove(a);
+    EXPECT_EQ(host.pm.FindControlByName(L"a"), nullptr);
+}
+
 TEST(WindowManagerNames, DestroyedControlIsForgotten)
 {
     ManagerHost host;

@@ -230,11 +230,18 @@ CControlUI* CWindowManagerUI::FindControlByName(LPCWSTR pstrName)
 bool CWindowManagerUI::RenameControl(CControlUI* pControl, LPCWSTR pstrNewName)
 {
     if (pControl == nullptr || pControl->GetManager() != this) return false;
-    if (pstrNewName == nullptr || pstrNewName[0] == L'\0') return false;
     CUIString current = pControl->GetName();
+    // The old entry goes only when it is this control's: a name the control could not register
+    // still belongs to the control that holds it, and a control left without a name must not
+    // leave an entry that outlives it.
+    const bool ownsCurrent = !current.IsEmpty() && m_mNameHash.Find(current.GetData()) == pControl;
+    if (pstrNewName == nullptr || pstrNewName[0] == L'\0') {
+        if (ownsCurrent) m_mNameHash.Remove(current.GetData());
+        return false;
+    }
     if (current == pstrNewName) return true;
     if (m_mNameHash.Find(pstrNewName) != nullptr) return false;
-    if (!current.IsEmpty()) m_mNameHash.Remove(current.GetData());
+    if (ownsCurrent) m_mNameHash.Remove(current.GetData());
     return m_mNameHash.Insert(pstrNewName, pControl);
 }
 
