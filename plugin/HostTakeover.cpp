@@ -345,6 +345,14 @@ void RestoreHostControls(HWND dialog)
     // with the visibility the installer last asked for, and a button the installer hid stays hidden.
 }
 
+void RecordHostVisibility(HWND window)
+{
+    std::map<HWND, bool>& hidden = State().hiddenWindows;
+    auto at = hidden.lower_bound(window);
+    if (at == hidden.end() || at->first != window)
+        hidden.emplace_hint(at, window, (GetWindowLongW(window, GWL_STYLE) & WS_VISIBLE) != 0);
+}
+
 void HideHostWindow(HWND window)
 {
     PluginState& s = State();
@@ -359,8 +367,7 @@ void TakeOverHostWindow(HWND window)
     PluginState& s = State();
     if (!IsWindow(window) || window == SkinHwnd())
         return;
-    if (s.hiddenWindows.find(window) == s.hiddenWindows.end())
-        s.hiddenWindows[window] = (GetWindowLongW(window, GWL_STYLE) & WS_VISIBLE) != 0;
+    RecordHostVisibility(window);
     SetWindowSubclass(window, HostChildProc, kChildSubclassId, 0);
     if (!s.suspended && IsHeaderLabel(window)) {
         auto saved = s.savedHeaderTexts.find(window);

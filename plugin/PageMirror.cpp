@@ -92,22 +92,29 @@ ProgressReading ReadHostProgress(HWND bar)
 std::wstring ReadDetailTail(HWND list)
 {
     std::wstring text;
+    std::vector<wchar_t> line;
+    ReadDetailTail(list, text, line);
+    return text;
+}
+
+void ReadDetailTail(HWND list, std::wstring& text, std::vector<wchar_t>& line)
+{
+    text.clear();
     if (list == nullptr)
-        return text;
+        return;
     const int count = static_cast<int>(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0));
-    std::vector<wchar_t> buffer(kDetailLineUnits);
+    line.resize(kDetailLineUnits);
     for (int i = count > kDetailLines ? count - kDetailLines : 0; i < count; ++i) {
-        std::fill(buffer.begin(), buffer.end(), L'\0');
+        std::fill(line.begin(), line.end(), L'\0');
         LVITEMW item = {};
         item.iSubItem = 0;
-        item.pszText = buffer.data();
+        item.pszText = line.data();
         item.cchTextMax = kDetailLineUnits;
         SendMessageW(list, LVM_GETITEMTEXTW, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&item));
-        buffer[kDetailLineUnits - 1] = L'\0';
-        text += buffer.data();
+        line[kDetailLineUnits - 1] = L'\0';
+        text += line.data();
         text += L'\n';
     }
-    return text;
 }
 
 bool IsHostChecked(HWND button)

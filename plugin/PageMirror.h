@@ -1,6 +1,7 @@
 #pragma once
 // Reading the installer's page controls for the skin, and the page rules that need no toolkit.
 #include <string>
+#include <vector>
 #include <windows.h>
 
 namespace Vantrel {
@@ -26,6 +27,8 @@ ProgressReading ReadHostProgress(HWND bar);
 
 // The last eight items of a host list view (column 0), each followed by "\n".
 std::wstring ReadDetailTail(HWND list);
+// ReadDetailTail into text, with line as the item buffer; both keep their storage between calls.
+void ReadDetailTail(HWND list, std::wstring& text, std::vector<wchar_t>& line);
 
 // Whether a host check box is checked (BM_GETCHECK answers BST_CHECKED).
 bool IsHostChecked(HWND button);

@@ -64,6 +64,15 @@ void Skin::ApplyPageControls()
         SetVisible(Find(option), OptionVisible(option));
 }
 
+const wchar_t* Skin::HostLabel()
+{
+    // Without an '&' there is no marker to strip.
+    if (hostText_.find(L'&') == std::wstring::npos)
+        return hostText_.c_str();
+    label_ = StripMnemonic(hostText_);
+    return label_.c_str();
+}
+
 void Skin::SyncControls()
 {
     PluginState& s = State();
@@ -81,8 +90,10 @@ void Skin::SyncControls()
         control->SetEnabled(enabled);
         if (button.id == 3)
             control->SetVisible(enabled);
-        if (button.id != 2)
-            control->SetText(StripMnemonic(ReadWindowText(host)).c_str());
+        if (button.id != 2) {
+            ReadWindowTextInto(host, hostText_);
+            control->SetText(HostLabel());
+        }
     }
     for (auto& entry : s.bindings) {
         SkinUI::CControlUI* control = Find(entry.first.c_str());
@@ -91,15 +102,17 @@ void Skin::SyncControls()
             continue;
         control->SetEnabled(IsWindowEnabled(host) != FALSE);
         if (entry.first == L"path") {
-            std::wstring text = ReadWindowText(host);
-            if (text != entry.second.lastText) {
-                control->SetText(text.c_str());
-                entry.second.lastText = text;
+            ReadLiveWindowText(host, hostText_);
+            if (hostText_ != entry.second.lastText) {
+                control->SetText(hostText_.c_str());
+                entry.second.lastText = hostText_;
             }
         } else if (entry.first == L"space") {
-            control->SetText(StripMnemonic(ReadWindowText(host)).c_str());
+            ReadLiveWindowText(host, hostText_);
+            control->SetText(HostLabel());
         } else if (SkinUI::COptionUI* option = static_cast<SkinUI::COptionUI*>(control->GetInterface(L"Option"))) {
-            option->SetText(StripMnemonic(ReadWindowText(host)).c_str());
+            ReadLiveWindowText(host, hostText_);
+            option->SetText(HostLabel());
             option->Selected(IsHostChecked(host), false);
         }
     }
@@ -124,8 +137,10 @@ void Skin::SyncControls()
                     progress->SetValue(reading.position);
             }
         }
-        SetText(Find(L"status"), ReadWindowText(GetDlgItem(s.pageDialog, 1006)));
-        SetText(Find(L"details"), ReadDetailTail(GetDlgItem(s.pageDialog, 1016)));
+        ReadWindowTextInto(GetDlgItem(s.pageDialog, 1006), hostText_);
+        SetText(Find(L"status"), hostText_);
+        ReadDetailTail(GetDlgItem(s.pageDialog, 1016), detailText_, detailLine_);
+        SetText(Find(L"details"), detailText_);
     }
 }
 

@@ -290,8 +290,7 @@ void SyncFromHost()
     for (HWND child = GetWindow(s.hostWindow, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
         if (child == skinWindow)
             continue;
-        if (s.hiddenWindows.find(child) == s.hiddenWindows.end())
-            s.hiddenWindows[child] = (GetWindowLongW(child, GWL_STYLE) & WS_VISIBLE) != 0;
+        RecordHostVisibility(child);
         HideHostWindow(child);
     }
     SetWindowPos(skinWindow, HWND_TOP, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE);
@@ -312,15 +311,27 @@ void PostHostCommand(int id)
 
 std::wstring ReadWindowText(HWND window)
 {
-    if (!IsWindow(window))
-        return std::wstring();
+    std::wstring text;
+    ReadWindowTextInto(window, text);
+    return text;
+}
+
+void ReadWindowTextInto(HWND window, std::wstring& text)
+{
+    if (IsWindow(window))
+        ReadLiveWindowText(window, text);
+    else
+        text.clear();
+}
+
+void ReadLiveWindowText(HWND window, std::wstring& text)
+{
     int length = GetWindowTextLengthW(window);
     if (length < 0)
         length = 0;
-    std::wstring text(static_cast<size_t>(length) + 1, L'\0');
+    text.assign(static_cast<size_t>(length) + 1, L'\0');
     GetWindowTextW(window, &text[0], length + 1);
     text.resize(wcslen(text.c_str()));
-    return text;
 }
 
 UINT_PTR __cdecl OnHostPluginMessage(int message)

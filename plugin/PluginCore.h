@@ -37,6 +37,10 @@ void SyncFromHost();
 void PostHostCommand(int id);
 // Window text as the mirroring reads it; empty for a dead window.
 std::wstring ReadWindowText(HWND window);
+// ReadWindowText into text, reusing its storage (the mirroring tick reads into buffers it keeps).
+void ReadWindowTextInto(HWND window, std::wstring& text);
+// ReadWindowTextInto for a window the caller has just found alive.
+void ReadLiveWindowText(HWND window, std::wstring& text);
 // Callback the installer calls when its GUI ends or before it frees the DLL.
 UINT_PTR __cdecl OnHostPluginMessage(int message);
 

@@ -2,6 +2,7 @@
 // The skin window over the installer's wizard: a child of the host window running the layout's
 // control tree through its own window manager.
 #include <string>
+#include <vector>
 #include <windows.h>
 #include "plugin/SkinView.h"
 #include "ui/core/Notify.h"
@@ -63,10 +64,17 @@ private:
     LRESULT OnCreate();
     LRESULT HandleSkinMessage(UINT message, WPARAM wParam, LPARAM lParam);
     SkinUI::CControlUI* Find(const wchar_t* name) { return manager_.FindControlByName(name); }
+    // The text in hostText_ without accelerator markers; hostText_ itself when it has none.
+    const wchar_t* HostLabel();
 
     SkinUI::CWindowManagerUI manager_;
     bool ready_ = false;
     bool syncing_ = false;
+    // What the mirroring tick reads from the host, kept between ticks so an unchanged one allocates nothing.
+    std::wstring hostText_;
+    std::wstring label_;
+    std::wstring detailText_;
+    std::vector<wchar_t> detailLine_;
 };
 
 }  // namespace Vantrel
