@@ -212,15 +212,7 @@ LRESULT HostMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
             LayoutHostWindow(false);
         break;
     case WM_NCDESTROY:
-        KillTimer(window, kMirrorTimerId);
-        if (s.getMessageHook != nullptr) {
-            UnhookWindowsHookEx(s.getMessageHook);
-            s.getMessageHook = nullptr;
-        }
-        if (s.cbtHook != nullptr) {
-            UnhookWindowsHookEx(s.cbtHook);
-            s.cbtHook = nullptr;
-        }
+        StopTimerAndHooks(window);
         DestroySkin();
         RemoveWindowSubclass(window, HostWindowProc, kHostSubclassId);
         s.hostWindow = nullptr;
@@ -343,6 +335,20 @@ void RestoreHostControls(HWND dialog)
         ShowWindow(dialog, SW_SHOWNA);
     // The host buttons 1, 2 and 3 are not forced visible: those the takeover hid came back above
     // with the visibility the installer last asked for, and a button the installer hid stays hidden.
+}
+
+void StopTimerAndHooks(HWND host)
+{
+    PluginState& s = State();
+    KillTimer(host, kMirrorTimerId);
+    if (s.getMessageHook != nullptr) {
+        UnhookWindowsHookEx(s.getMessageHook);
+        s.getMessageHook = nullptr;
+    }
+    if (s.cbtHook != nullptr) {
+        UnhookWindowsHookEx(s.cbtHook);
+        s.cbtHook = nullptr;
+    }
 }
 
 void RecordHostVisibility(HWND window)

@@ -35,6 +35,8 @@ void GiveBackHostControls();
 void RestoreHostControls(HWND dialog);
 // Records, subclasses and hides one host window and its descendants.
 void TakeOverHostWindow(HWND window);
+// Stops the mirroring timer on host and removes the thread hooks.
+void StopTimerAndHooks(HWND host);
 // Records whether a host window is visible, unless the takeover has recorded it already.
 void RecordHostVisibility(HWND window);
 // Hides a host window on our own account (not recorded as the installer's wish).

@@ -182,15 +182,7 @@ void Teardown()
     if (s.hostWindow == nullptr)
         return;
     HWND host = s.hostWindow;
-    KillTimer(host, kMirrorTimerId);
-    if (s.getMessageHook != nullptr) {
-        UnhookWindowsHookEx(s.getMessageHook);
-        s.getMessageHook = nullptr;
-    }
-    if (s.cbtHook != nullptr) {
-        UnhookWindowsHookEx(s.cbtHook);
-        s.cbtHook = nullptr;
-    }
+    StopTimerAndHooks(host);
     for (HWND child = GetWindow(host, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT))
         RemoveWindowSubclass(child, HostChildProc, kChildSubclassId);
     EnumChildWindows(host, RemoveChildSubclass, 0);
@@ -350,49 +342,44 @@ UINT_PTR __cdecl OnHostPluginMessage(int message)
     return 0;
 }
 
-void DoAttach(HWND parent, int stringSize, HostStackEntry** stacktop, HostExtraParameters* extra)
+namespace {
+
+// Runs an export's work with the installer's extra parameters in scope; nothing it throws leaves.
+template <typename Work>
+void RunExport(HostExtraParameters* extra, Work work)
 {
     try {
         ExportScope scope(extra);
-        AttachImpl(parent, stringSize, stacktop);
+        work();
     } catch (...) {
     }
+}
+
+}  // namespace
+
+void DoAttach(HWND parent, int stringSize, HostStackEntry** stacktop, HostExtraParameters* extra)
+{
+    RunExport(extra, [&] { AttachImpl(parent, stringSize, stacktop); });
 }
 
 void DoShowPage(HWND, int stringSize, HostStackEntry** stacktop, HostExtraParameters* extra)
 {
-    try {
-        ExportScope scope(extra);
-        ShowPageImpl(stringSize, stacktop);
-    } catch (...) {
-    }
+    RunExport(extra, [&] { ShowPageImpl(stringSize, stacktop); });
 }
 
 void DoBind(HWND, int stringSize, HostStackEntry** stacktop, HostExtraParameters* extra)
 {
-    try {
-        ExportScope scope(extra);
-        BindImpl(stringSize, stacktop);
-    } catch (...) {
-    }
+    RunExport(extra, [&] { BindImpl(stringSize, stacktop); });
 }
 
 void DoSuspend(HWND, int stringSize, HostStackEntry** stacktop, HostExtraParameters* extra)
 {
-    try {
-        ExportScope scope(extra);
-        SuspendImpl(stringSize, stacktop);
-    } catch (...) {
-    }
+    RunExport(extra, [&] { SuspendImpl(stringSize, stacktop); });
 }
 
 void DoDetach(HWND, int, HostStackEntry**, HostExtraParameters* extra)
 {
-    try {
-        ExportScope scope(extra);
-        Teardown();
-    } catch (...) {
-    }
+    RunExport(extra, [] { Teardown(); });
 }
 
 }  // namespace Vantrel
