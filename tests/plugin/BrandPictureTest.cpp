@@ -3,40 +3,13 @@
 #include <string>
 #include <vector>
 #include "plugin/BrandPicture.h"
+#include "tests/plugin/PluginFixture.h"
 #include "tests/plugin/TestWizard.h"
 
 using namespace Vantrel;
+using PluginTest::SolidBmp;
 
 namespace {
-
-// A 24-bit bottom-up BMP of one colour.
-std::string SolidBmp(int width, int height, COLORREF color)
-{
-    const int stride = (width * 3 + 3) & ~3;
-    const DWORD pixels = static_cast<DWORD>(stride * height);
-    BITMAPFILEHEADER file = {};
-    BITMAPINFOHEADER info = {};
-    file.bfType = 0x4D42;
-    file.bfOffBits = sizeof(file) + sizeof(info);
-    file.bfSize = file.bfOffBits + pixels;
-    info.biSize = sizeof(info);
-    info.biWidth = width;
-    info.biHeight = height;
-    info.biPlanes = 1;
-    info.biBitCount = 24;
-    info.biSizeImage = pixels;
-    std::string bytes(reinterpret_cast<const char*>(&file), sizeof(file));
-    bytes.append(reinterpret_cast<const char*>(&info), sizeof(info));
-    std::string row(static_cast<size_t>(stride), '\0');
-    for (int x = 0; x < width; ++x) {
-        row[x * 3] = static_cast<char>(GetBValue(color));
-        row[x * 3 + 1] = static_cast<char>(GetGValue(color));
-        row[x * 3 + 2] = static_cast<char>(GetRValue(color));
-    }
-    for (int y = 0; y < height; ++y)
-        bytes += row;
-    return bytes;
-}
 
 // A white 32-bit DIB to paint into.
 class Canvas {

@@ -11,6 +11,7 @@
 #include "plugin/PluginState.h"
 #include "plugin/Skin.h"
 #include "tests/plugin/NsisHost.h"
+#include "tests/plugin/PluginFixture.h"
 #include "tests/plugin/SkinFolder.h"
 #include "tests/plugin/TestWizard.h"
 #include "ui/controls/Control.h"
@@ -21,47 +22,6 @@ using namespace PluginTest;
 using namespace Vantrel;
 
 namespace {
-
-std::wstring Handle(HWND window)
-{
-    return std::to_wstring(reinterpret_cast<UINT_PTR>(window));
-}
-
-SIZE WindowSize(HWND window)
-{
-    RECT r = {};
-    GetWindowRect(window, &r);
-    return {r.right - r.left, r.bottom - r.top};
-}
-
-// A 24-bit bottom-up BMP of one colour.
-std::string SolidBmp(int width, int height, COLORREF color)
-{
-    const int stride = (width * 3 + 3) & ~3;
-    const DWORD pixels = static_cast<DWORD>(stride * height);
-    BITMAPFILEHEADER file = {};
-    BITMAPINFOHEADER info = {};
-    file.bfType = 0x4D42;
-    file.bfOffBits = sizeof(file) + sizeof(info);
-    file.bfSize = file.bfOffBits + pixels;
-    info.biSize = sizeof(info);
-    info.biWidth = width;
-    info.biHeight = height;
-    info.biPlanes = 1;
-    info.biBitCount = 24;
-    info.biSizeImage = pixels;
-    std::string bytes(reinterpret_cast<const char*>(&file), sizeof(file));
-    bytes.append(reinterpret_cast<const char*>(&info), sizeof(info));
-    std::string row(static_cast<size_t>(stride), '\0');
-    for (int x = 0; x < width; ++x) {
-        row[x * 3] = static_cast<char>(GetBValue(color));
-        row[x * 3 + 1] = static_cast<char>(GetGValue(color));
-        row[x * 3 + 2] = static_cast<char>(GetRValue(color));
-    }
-    for (int y = 0; y < height; ++y)
-        bytes += row;
-    return bytes;
-}
 
 std::wstring Text(SkinUI::CControlUI* control)
 {
@@ -85,17 +45,7 @@ protected:
         folder_.reset();
         Reset();
     }
-    static void Reset()
-    {
-        Teardown();
-        ReapRetiredSkins();
-        PluginState& s = State();
-        s = PluginState();
-        // The fake skin and the toolkit skin register the same class name in this program.
-        UnregisterClassW(kSkinWindowClass, GetModuleHandleW(nullptr));
-        s.moduleHandle = GetModuleHandleW(nullptr);
-        s.skinFactory = CreateToolkitSkin;
-    }
+    static void Reset() { ResetPluginState(CreateToolkitSkin); }
     std::wstring Attach(const std::wstring& language = L"1033")
     {
         NsisStack stack;

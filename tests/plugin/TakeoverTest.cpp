@@ -10,6 +10,7 @@
 #include "plugin/PluginState.h"
 #include "tests/plugin/FakeSkin.h"
 #include "tests/plugin/NsisHost.h"
+#include "tests/plugin/PluginFixture.h"
 #include "tests/plugin/TestWizard.h"
 
 using namespace PluginTest;
@@ -18,18 +19,6 @@ using namespace Vantrel;
 namespace {
 
 const LONG kFrameStyles = WS_CAPTION | WS_THICKFRAME | DS_MODALFRAME;
-
-std::wstring Handle(HWND window)
-{
-    return std::to_wstring(reinterpret_cast<UINT_PTR>(window));
-}
-
-SIZE WindowSize(HWND window)
-{
-    RECT r = {};
-    GetWindowRect(window, &r);
-    return {r.right - r.left, r.bottom - r.top};
-}
 
 HRESULT WINAPI DwmRejects(HWND, DWORD, LPCVOID, DWORD)
 {
@@ -63,14 +52,8 @@ protected:
     }
     static void Reset()
     {
-        Teardown();
-        ReapRetiredSkins();
+        ResetPluginState(FakeSkin::Make);
         PluginState& s = State();
-        s = PluginState();
-        // The fake skin and the toolkit skin register the same class name in this program.
-        UnregisterClassW(kSkinWindowClass, GetModuleHandleW(nullptr));
-        s.moduleHandle = GetModuleHandleW(nullptr);
-        s.skinFactory = FakeSkin::Make;
         // DWM answers S_OK for everything under Wine; tests choose its answer.
         s.dwmResolved = true;
         s.dwmSetWindowAttribute = DwmAccepts;
