@@ -499,6 +499,20 @@ def tab_until(session, out, name, predicate, limit=14):
     return False
 
 
+def tab_select_and_next(session, checks, out, win, skin, option, shots, says):
+    """Tabs to an option, selects it with Space, Tabs on to 'next' and presses Return.
+    shots names the three screenshots (tabbing to it, after Space, tabbing to 'next'), says the three checks."""
+    reached = tab_until(session, out, shots[0], lambda sh: option_focused(sh, win, skin, option))
+    checks.expect(reached, says[0])
+    session.key("space")
+    time.sleep(SETTLE)
+    shot = session.shot(out, shots[1], win)
+    checks.expect(option_checked(shot, win, skin, option), says[1])
+    reached = tab_until(session, out, shots[2], lambda sh: next_focused(sh, win, skin))
+    checks.expect(reached, says[2])
+    session.key("Return")
+
+
 # ---- scenarios ----------------------------------------------------------------
 
 def journey(session, args, checks, out, keyboard=False):
@@ -599,15 +613,10 @@ def journey(session, args, checks, out, keyboard=False):
             time.sleep(SETTLE)
         checks.expect(len(session.windows()) == 1 and proc.poll() is None,
                       "options: answering No keeps the installer running")
-        reached = tab_until(session, out, "05-options", lambda sh: option_focused(sh, win, skin, "choice2"))
-        checks.expect(reached, "options: Tab reaches the second option")
-        session.key("space")
-        time.sleep(SETTLE)
-        shot = session.shot(out, "05-options-space", win)
-        checks.expect(option_checked(shot, win, skin, "choice2"), "options: Space selects the focused option")
-        reached = tab_until(session, out, "05-options-next", lambda sh: next_focused(sh, win, skin))
-        checks.expect(reached, "options: Tab reaches 'next' (its focus ring shows)")
-        session.key("Return")
+        tab_select_and_next(session, checks, out, win, skin, "choice2",
+                            ("05-options", "05-options-space", "05-options-next"),
+                            ("options: Tab reaches the second option", "options: Space selects the focused option",
+                             "options: Tab reaches 'next' (its focus ring shows)"))
     else:
         click_control(session, win, skin, "choice1", dx=skin.s(10))
         click_control(session, win, skin, "choice2", dx=skin.s(10))
@@ -683,15 +692,10 @@ def journey(session, args, checks, out, keyboard=False):
     if keyboard:
         session.park_mouse()
         time.sleep(0.3)
-        reached = tab_until(session, out, "10-uninstall", lambda sh: option_focused(sh, uwin, skin, "deleteData"))
-        checks.expect(reached, "uninstall: Tab reaches 'deleteData'")
-        session.key("space")
-        time.sleep(SETTLE)
-        shot = session.shot(out, "10-uninstall-deletedata", uwin)
-        checks.expect(option_checked(shot, uwin, skin, "deleteData"), "uninstall: Space selects 'deleteData'")
-        reached = tab_until(session, out, "10-uninstall-next", lambda sh: next_focused(sh, uwin, skin))
-        checks.expect(reached, "uninstall: Tab reaches 'next'")
-        session.key("Return")
+        tab_select_and_next(session, checks, out, uwin, skin, "deleteData",
+                            ("10-uninstall", "10-uninstall-deletedata", "10-uninstall-next"),
+                            ("uninstall: Tab reaches 'deleteData'", "uninstall: Space selects 'deleteData'",
+                             "uninstall: Tab reaches 'next'"))
     else:
         click_control(session, uwin, skin, "deleteData", dx=skin.s(10))
         session.park_mouse()
