@@ -62,8 +62,23 @@ std::wstring RemoveAcceleratorGroups(const std::wstring& text)
 
 std::wstring StripMnemonic(const std::wstring& text)
 {
-    const std::wstring rest = RemoveAcceleratorGroups(text);
     std::wstring out;
+    StripMnemonic(text, out);
+    return out;
+}
+
+void StripMnemonic(const std::wstring& text, std::wstring& out)
+{
+    // Every group starts with an opening parenthesis and '&'; a text without that pair (most
+    // button texts) needs no group scan and no copy of its own.
+    bool groupStart = false;
+    for (size_t i = 0; i + 1 < text.size() && !groupStart; ++i)
+        groupStart = IsOpenParen(text[i]) && text[i + 1] == L'&';
+    std::wstring grouped;
+    if (groupStart)
+        grouped = RemoveAcceleratorGroups(text);
+    const std::wstring& rest = groupStart ? grouped : text;
+    out.clear();
     out.reserve(rest.size());
     for (size_t i = 0; i < rest.size(); ++i) {
         if (rest[i] != L'&') {
@@ -73,7 +88,6 @@ std::wstring StripMnemonic(const std::wstring& text)
             ++i;
         }
     }
-    return out;
 }
 
 ProgressReading ReadHostProgress(HWND bar)

@@ -16,6 +16,8 @@ extern const wchar_t* const kOptionNames[5];
 
 // Text without accelerator markers: "(&X)" groups with the space before them, single '&'; "&&" is '&'.
 std::wstring StripMnemonic(const std::wstring& text);
+// StripMnemonic into out (not text itself), reusing its storage.
+void StripMnemonic(const std::wstring& text, std::wstring& out);
 
 // Range and position of a host progress bar; (0, 0, 0) for a missing one.
 struct ProgressReading {

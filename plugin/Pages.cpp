@@ -69,7 +69,7 @@ const wchar_t* Skin::HostLabel()
     // Without an '&' there is no marker to strip.
     if (hostText_.find(L'&') == std::wstring::npos)
         return hostText_.c_str();
-    label_ = StripMnemonic(hostText_);
+    StripMnemonic(hostText_, label_);
     return label_.c_str();
 }
 
