@@ -1,6 +1,6 @@
 # Release zip in the NSIS plug-in layout:
 #   Plugins/x86-unicode/VantrelUI.dll   Include/VantrelUI.nsh
-#   Examples/VantrelUI/ (demo.nsi, skin/, payload/)   Docs/VantrelUI/ (README)
+#   Examples/VantrelUI/ (demo.nsi, skin/, payload/)   Docs/VantrelUI/ (README and its screenshots)
 #
 # Included by the root CMakeLists: `cmake --build build --target release` writes
 # build/VantrelUI-<version>.zip. The same file runs as a script (cmake -P) at build time
@@ -20,8 +20,9 @@ if(CMAKE_SCRIPT_MODE_FILE)
   file(COPY "${SOURCE_DIR}/examples/demo.nsi" "${SOURCE_DIR}/examples/skin" "${SOURCE_DIR}/examples/payload"
        DESTINATION "${STAGE}/Examples/VantrelUI")
   file(COPY "${SOURCE_DIR}/README.md" DESTINATION "${STAGE}/Docs/VantrelUI")
-  if(EXISTS "${SOURCE_DIR}/examples/README-usage.md")
-    file(COPY "${SOURCE_DIR}/examples/README-usage.md" DESTINATION "${STAGE}/Docs/VantrelUI")
+  # The README's pictures, at the same relative place so its links work inside the zip.
+  if(EXISTS "${SOURCE_DIR}/docs/screenshots")
+    file(COPY "${SOURCE_DIR}/docs/screenshots" DESTINATION "${STAGE}/Docs/VantrelUI/docs")
   endif()
   file(REMOVE "${ZIP}")
   execute_process(COMMAND "${CMAKE_COMMAND}" -E tar cf "${ZIP}" --format=zip Plugins Include Examples Docs
@@ -40,7 +41,8 @@ endif()
 set(VANTRELUI_PACKAGE_VERSION "1.0.0" CACHE STRING "Version in the release zip's name")
 set(VANTRELUI_PACKAGE_ZIP "${CMAKE_BINARY_DIR}/VantrelUI-${VANTRELUI_PACKAGE_VERSION}.zip")
 file(GLOB VANTRELUI_PACKAGE_INPUTS CONFIGURE_DEPENDS
-     ${CMAKE_SOURCE_DIR}/examples/skin/* ${CMAKE_SOURCE_DIR}/examples/payload/*)
+     ${CMAKE_SOURCE_DIR}/examples/skin/* ${CMAKE_SOURCE_DIR}/examples/payload/*
+     ${CMAKE_SOURCE_DIR}/docs/screenshots/*)
 list(APPEND VANTRELUI_PACKAGE_INPUTS ${CMAKE_SOURCE_DIR}/nsis/VantrelUI.nsh
      ${CMAKE_SOURCE_DIR}/examples/demo.nsi ${CMAKE_SOURCE_DIR}/README.md)
 

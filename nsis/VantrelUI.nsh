@@ -66,6 +66,9 @@ Var VantrelUI.OutDir   ; $OUTDIR kept across the skin extraction
   ; Stack order: the skin folder is popped first, then the version text, then the language id.
   VantrelUI::Attach "$PLUGINSDIR\${VANTRELUI_SKIN_SUBDIR}" "${VERSION}" "$LANGUAGE"
   Pop $VantrelUI.Result
+  ; Set here so that a script that uses no page macros gets no unused-variable warning.
+  StrCpy $VantrelUI.Dialog 0
+  StrCpy $VantrelUI.Item 0
 !macroend
 
 ; Gives the wizard back its own look. Use it in .onGUIEnd / un.onGUIEnd.

@@ -107,9 +107,21 @@ void Skin::SyncControls()
         const ProgressReading reading = ReadHostProgress(GetDlgItem(s.pageDialog, 1004));
         if (SkinUI::CControlUI* control = Find(L"progress")) {
             if (SkinUI::CProgressUI* progress = static_cast<SkinUI::CProgressUI*>(control->GetInterface(L"Progress"))) {
-                progress->SetMinValue(reading.low);
-                progress->SetMaxValue(reading.high);
-                progress->SetValue(reading.position);
+                // The bar's setters repaint even for the value it has; a tick that finds the
+                // installer's bar unchanged must repaint nothing.
+                if (progress->GetMinValue() != reading.low)
+                    progress->SetMinValue(reading.low);
+                if (progress->GetMaxValue() != reading.high)
+                    progress->SetMaxValue(reading.high);
+                // Compared as the bar keeps it (clamped to its range, upper bound first), so a
+                // position outside an odd range does not repaint on every tick.
+                int kept = reading.position;
+                if (kept > reading.high)
+                    kept = reading.high;
+                if (kept < reading.low)
+                    kept = reading.low;
+                if (progress->GetValue() != kept)
+                    progress->SetValue(reading.position);
             }
         }
         SetText(Find(L"status"), ReadWindowText(GetDlgItem(s.pageDialog, 1006)));

@@ -107,13 +107,6 @@ LRESULT Skin::HandleSkinMessage(UINT message, WPARAM wParam, LPARAM lParam)
             return 0;
         }
         break;
-    case WM_PAINT: {
-        const bool layoutWasPending = manager_.IsUpdateNeeded();
-        LRESULT result = 0;
-        const bool handled = manager_.MessageHandler(message, wParam, lParam, result);
-        KeepNextFocused(layoutWasPending);
-        return handled ? result : CWindowWnd::HandleMessage(message, wParam, lParam);
-    }
     default:
         break;
     }
@@ -148,31 +141,15 @@ void Skin::FocusNext()
         HWND focus = ::GetFocus();
         if (window != nullptr && focus != window && !IsChild(window, focus))
             ::SetFocus(window);
+        // An explicit focus also cancels the tab move the manager schedules for a new tree's
+        // first layout, so "next" keeps the focus through the first paint.
         manager_.SetFocus(next, true);
-        nextFocusPending_ = true;
     }
 }
 
 void Skin::MoveTabFocus(bool forward)
 {
-    nextFocusPending_ = false;  // the user's move wins
     manager_.SetNextTabControl(forward);
-}
-
-void Skin::KeepNextFocused(bool layoutWasPending)
-{
-    // A newly attached tree moves the focus to a tab stop in a paint after its first layout,
-    // which would take it from "next" before the user saw the page.
-    if (!nextFocusPending_ || !IsWindow(GetHWND()))
-        return;
-    SkinUI::CControlUI* next = Find(L"next");
-    if (next != nullptr && manager_.GetFocus() != next) {
-        nextFocusPending_ = false;
-        manager_.SetFocus(next, true);
-        return;
-    }
-    if (!layoutWasPending)
-        nextFocusPending_ = false;  // no layout ran: no such move is still to come
 }
 
 bool Skin::ActivateFocusedButton()

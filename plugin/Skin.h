@@ -61,15 +61,12 @@ public:
 
 private:
     LRESULT OnCreate();
-    // After a paint: puts the focus back on "next" if the manager's first-layout tab move took it.
-    void KeepNextFocused(bool layoutWasPending);
     LRESULT HandleSkinMessage(UINT message, WPARAM wParam, LPARAM lParam);
     SkinUI::CControlUI* Find(const wchar_t* name) { return manager_.FindControlByName(name); }
 
     SkinUI::CWindowManagerUI manager_;
     bool ready_ = false;
     bool syncing_ = false;
-    bool nextFocusPending_ = false;  // "next" was focused before the first layout's tab move ran
 };
 
 }  // namespace Vantrel

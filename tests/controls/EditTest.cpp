@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tests/controls/BasicControlsHost.h"
+#include "tests/draw/DrawTestUtil.h"
 #include "ui/controls/Button.h"
 #include "ui/controls/Edit.h"
 #include "ui/controls/VerticalLayout.h"
@@ -337,6 +338,37 @@ TEST(EditPaint, PasswordMaskedOnTheWindow)
     EXPECT_GT(darkPlain, 0);
     EXPECT_GT(darkMasked, 0);
     EXPECT_NE(darkPlain, darkMasked);
+}
+
+// Text pixels the control itself paints inside its rectangle.
+int OwnTextPixels(CEditUI* edit, int width, int height)
+{
+    drawtest::Surface surface(width, height);
+    const RECT pos = edit->GetPos();
+    edit->DoPaint(surface.dc, pos, nullptr);
+    ::GdiFlush();
+    int count = 0;
+    for (int y = pos.top; y < pos.bottom; ++y)
+        for (int x = pos.left; x < pos.right; ++x)
+            count += surface.Rgb(x, y) != 0xFFFFFF ? 1 : 0;
+    return count;
+}
+
+TEST(EditSerial, OpenNativeWindowShowsTheTextAlone)
+{
+    // Painted beneath the native window the text would go stale while typing and could show at
+    // its edges, so the control leaves it to the window while it is open.
+    OneEdit t;
+    t.edit->SetText(L"gjpqy");
+    t.win->Paint();
+    EXPECT_GT(OwnTextPixels(t.edit, 300, 200), 0);
+    HWND native = t.Open();
+    ASSERT_NE(nullptr, native);
+    EXPECT_EQ(0, OwnTextPixels(t.edit, 300, 200));
+    t.win->Click(100, 90);
+    Window::Pump();
+    ASSERT_EQ(nullptr, t.edit->GetNativeWindow());
+    EXPECT_GT(OwnTextPixels(t.edit, 300, 200), 0);
 }
 
 TEST(EditSerial, ClickIntoTheOpenEditPlacesTheCaret)

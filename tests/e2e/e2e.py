@@ -31,7 +31,10 @@ BROKEN_SKIN_DIR = os.path.join(HERE, "fixtures", "broken-skin")
 ATTACH_FAILED = "Unable to load installer layout.xml"
 ACCENT = (0x3A, 0x63, 0xD8)
 ACCENT_MUTED = (0xB9, 0xC6, 0xEE)
-WINDOW_TITLE = "Vantrel "  # "Vantrel Demo Setup", "Vantrel Plain Setup", their uninstallers
+# What the installer's window titles hold: "Vantrel Demo Setup" (or its translation) and its
+# uninstaller; "Vantrel Plain Setup" and its uninstaller for fixtures/plain.nsi.
+WINDOW_TITLE = "Vantrel Demo"
+PLAIN_TITLE = "Vantrel Plain"
 LANGUAGES = ("1033", "2052", "1041", "1028", "1031")
 # The skin keeps the wizard's top-left corner; at 144 DPI a 1080 x 720 skin grown from the
 # centred wizard must still fit on the screen.
@@ -154,6 +157,7 @@ class Session:
         self.prefix_script = prefix_script
         self.procs = []
         self.pages_dir = None   # when set, page screenshots are also kept cropped to the window
+        self.title = WINDOW_TITLE  # what the installer's window title holds (a scenario of another installer sets its own)
 
     def __enter__(self):
         os.makedirs(self.work, exist_ok=True)
@@ -242,8 +246,11 @@ class Session:
                              stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, timeout=30)
         return out.stdout.decode(errors="replace")
 
-    def windows(self, title=WINDOW_TITLE):
-        """Visible top-level windows whose title holds title: [(id, x, y, w, h)]."""
+    def windows(self, title=None):
+        """Visible top-level windows whose title holds title (the session's installer title by
+        default): [(id, x, y, w, h)]."""
+        if title is None:
+            title = self.title
         found = []
         for wid in self.xdo("search", "--onlyvisible", "--name", title).split():
             geo = {}
@@ -796,7 +803,10 @@ def scenario_broken_skin(session, args, checks, out):
 
 
 def scenario_tour(session, args, checks, out):
-    """The demo: every page as a person goes through them, kept in args.pages."""
+    """The demo: every page as a person goes through them, kept in args.pages (by default
+    <work>/tour)."""
+    if not args.pages:
+        args.pages = os.path.join(args.work, "tour")
     session.pages_dir = os.path.join(args.pages, "screens-%d" % session.dpi)
     if os.path.isdir(session.pages_dir):
         shutil.rmtree(session.pages_dir)
@@ -869,6 +879,8 @@ def scenario_plain(session, args, checks, out):
     """The page macros without Modern UI: directory, a suspended component tree, install
     files; then the uninstaller's confirmation and install files pages."""
     exe = build_installer(args.work, args.dll, script=os.path.join(HERE, "fixtures", "plain.nsi"))
+    # Only this installer's windows ("Vantrel Plain Setup" and its uninstaller), none of the demo's.
+    session.title = PLAIN_TITLE
     target = "C:\\VantrelE2E\\Plain"
     inst = fresh_dir(session, target)
     skin = skin_for(session.dpi)
@@ -933,7 +945,7 @@ def main(argv):
     ap.add_argument("--work", help="folder for installers, prefixes and screenshots")
     ap.add_argument("--dpi", type=int, default=96)
     ap.add_argument("--prefix-script", default=os.path.join(REPO, "scripts", "wine-prefix.sh"))
-    ap.add_argument("--pages", help="tour: folder for the page screenshots and installed files")
+    ap.add_argument("--pages", help="tour: folder for the page screenshots and installed files (default: <work>/tour)")
     ap.add_argument("--list", action="store_true")
     ap.add_argument("--build-only", action="store_true", help="only build every installer variant")
     args = ap.parse_args(argv[1:])

@@ -254,6 +254,42 @@ TEST_F(SkinWindow, MirrorsTheHostButtonsAndProgressPage)
     EXPECT_EQ(Text(Find(L"status")), L"Extract: a&b.dll");
 }
 
+TEST_F(SkinWindow, TicksOfAnUnchangedHostRepaintNothing)
+{
+    // The mirror timer ticks all the time; a tick that finds nothing new must leave the skin
+    // window without an update region, on every page kind the tick writes into.
+    ASSERT_EQ(Attach(), L"ok");
+    Bind(L"path", IdPath);
+    Bind(L"run", IdCheckRun);
+    HWND skin = TheSkin()->GetHwnd();
+    HWND bar = wizard_->item(IdProgress);
+    SendMessageW(bar, PBM_SETRANGE32, 0, 1000);
+    SendMessageW(bar, PBM_SETPOS, 250, 0);
+    SetWindowTextW(wizard_->item(IdStatus), L"Extract: a.dll");
+    wizard_->AddDetailLines(3);
+    EnableWindow(wizard_->item(IdBack), FALSE);
+    for (const wchar_t* page : {L"directory", L"finish", L"progress"}) {
+        ShowPage(page);
+        SyncFromHost();
+        Pump();
+        UpdateWindow(skin);  // the page's own changes are painted
+        ASSERT_FALSE(GetUpdateRect(skin, nullptr, FALSE)) << page;
+        for (int tick = 0; tick < 3; ++tick) {
+            SyncFromHost();
+            EXPECT_FALSE(GetUpdateRect(skin, nullptr, FALSE)) << page << " tick " << tick;
+            UpdateWindow(skin);
+        }
+    }
+    // A change does repaint.
+    SendMessageW(bar, PBM_SETPOS, 500, 0);
+    SyncFromHost();
+    EXPECT_TRUE(GetUpdateRect(skin, nullptr, FALSE));
+    UpdateWindow(skin);
+    SetWindowTextW(wizard_->item(IdStatus), L"Extract: b.dll");
+    SyncFromHost();
+    EXPECT_TRUE(GetUpdateRect(skin, nullptr, FALSE));
+}
+
 TEST_F(SkinWindow, ClicksBecomeHostCommandsOfEnabledButtons)
 {
     ASSERT_EQ(Attach(), L"ok");

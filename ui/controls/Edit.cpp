@@ -501,6 +501,10 @@ void CEditUI::PaintText(HDC hDC)
 {
     DefaultTextColors();
     if (m_sText.IsEmpty()) return;
+    // An open native window shows the text itself; drawn beneath it, the text would go stale while
+    // typing (only a layered window repaints the owner per change) and its edges could show
+    // around a window sized to the font.
+    if (m_pWindow != nullptr && m_pManager != nullptr && !m_pManager->IsLayered()) return;
     CUIString shown;
     if (m_bPasswordMode) {
         for (LPCWSTR p = m_sText.GetData(); *p != L'\0';) {
