@@ -5,6 +5,7 @@
 #include "ui/draw/DrawEngine.h"
 #include "ui/draw/ImageAttr.h"
 #include "ui/draw/ImageData.h"
+#include "tests/draw/DrawSurface.h"
 
 #include <string>
 #include <vector>
@@ -12,39 +13,6 @@
 using namespace SkinUI;
 
 namespace {
-
-// A 32-bit top-down DIB section selected into its own memory DC.
-struct BenchSurface
-{
-    HDC dc = nullptr;
-    HBITMAP bitmap = nullptr;
-    HGDIOBJ old = nullptr;
-    DWORD* bits = nullptr;
-
-    BenchSurface(int w, int h)
-    {
-        BITMAPINFO info = {};
-        info.bmiHeader.biSize = sizeof(info.bmiHeader);
-        info.bmiHeader.biWidth = w;
-        info.bmiHeader.biHeight = -h;
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 32;
-        info.bmiHeader.biCompression = BI_RGB;
-        void* raw = nullptr;
-        dc = CreateCompatibleDC(nullptr);
-        bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &raw, nullptr, 0);
-        bits = static_cast<DWORD*>(raw);
-        old = SelectObject(dc, bitmap);
-        for (int i = 0; i < w * h; ++i)
-            bits[i] = 0xFFFFFFFF;
-    }
-    ~BenchSurface()
-    {
-        SelectObject(dc, old);
-        DeleteObject(bitmap);
-        DeleteDC(dc);
-    }
-};
 
 // A 24 x 24 nine-part source with 8-pixel borders and a translucent middle.
 ImageData* MakeNinePart()
@@ -91,7 +59,7 @@ std::wstring TwentyLines()
 SKINUI_BENCH(draw_paint)
 {
     const int W = 480, H = 400;
-    BenchSurface target(W, H), source(W, H);
+    drawtest::Surface target(W, H), source(W, H);
     CWindowManagerUI manager;
 
     ctx.Measure("floor_bitblt_surface", 0, [&] { BitBlt(target.dc, 0, 0, W, H, source.dc, 0, 0, SRCCOPY); });

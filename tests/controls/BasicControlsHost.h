@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "tests/core/WindowManagerTestHost.h"
+#include "tests/draw/DrawSurface.h"
 #include "ui/controls/Control.h"
 #include "ui/core/Notify.h"
 #include "ui/core/WindowManager.h"
@@ -119,27 +120,13 @@ public:
         ::GetClientRect(hwnd, &rc);
         width = rc.right;
         height = rc.bottom;
-        BITMAPINFO bi = {};
-        bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-        bi.bmiHeader.biWidth = width;
-        bi.bmiHeader.biHeight = -height;
-        bi.bmiHeader.biPlanes = 1;
-        bi.bmiHeader.biBitCount = 32;
-        void* bits = nullptr;
+        drawtest::Surface copy(width, height, 0);
         HDC dc = ::GetDC(hwnd);
-        HDC mem = ::CreateCompatibleDC(dc);
-        HBITMAP bmp = ::CreateDIBSection(dc, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
-        HGDIOBJ old = ::SelectObject(mem, bmp);
-        ::BitBlt(mem, 0, 0, width, height, dc, 0, 0, SRCCOPY);
-        ::GdiFlush();
-        if (bits != nullptr) {
-            const DWORD* p = static_cast<const DWORD*>(bits);
-            pixels.assign(p, p + width * height);
-        }
-        ::SelectObject(mem, old);
-        ::DeleteObject(bmp);
-        ::DeleteDC(mem);
+        ::BitBlt(copy.dc, 0, 0, width, height, dc, 0, 0, SRCCOPY);
         ::ReleaseDC(hwnd, dc);
+        ::GdiFlush();
+        if (copy.bits != nullptr)
+            pixels.assign(copy.bits, copy.bits + width * height);
     }
     DWORD At(int x, int y) const
     {

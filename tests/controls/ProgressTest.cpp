@@ -120,8 +120,12 @@ TEST(ProgressPaint, FilledPartOnARealWindowForATableOfRanges)
         bar->SetMaxValue(r.max);
         bar->SetValue(r.value);
         w.Paint();
-        if (r.filled > 0) EXPECT_EQ(0x00FF00u, w.Pixel(r.filled - 1, 10));
-        if (r.filled < 300) EXPECT_EQ(0xFFFFFFu, w.Pixel(r.filled, 10));
+        if (r.filled > 0) {
+            EXPECT_EQ(0x00FF00u, w.Pixel(r.filled - 1, 10));
+        }
+        if (r.filled < 300) {
+            EXPECT_EQ(0xFFFFFFu, w.Pixel(r.filled, 10));
+        }
     }
 }
 

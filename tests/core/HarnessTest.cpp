@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <cwchar>
 
+#include "tests/draw/DrawSurface.h"
+
 namespace {
 
 const wchar_t kClassName[] = L"SkinUIHarnessWindow";
@@ -17,42 +19,6 @@ LRESULT CALLBACK HarnessProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         SetPropW(hwnd, L"HarnessCreated", reinterpret_cast<HANDLE>(1));
     return DefWindowProcW(hwnd, msg, wParam, lParam);
 }
-
-// 32-bit top-down DIB section whose bits can be read directly.
-struct Dib {
-    HDC dc = nullptr;
-    HBITMAP bitmap = nullptr;
-    HGDIOBJ old = nullptr;
-    std::uint32_t* bits = nullptr;
-    int width = 0;
-
-    Dib(int w, int h) : width(w)
-    {
-        BITMAPINFO info = {};
-        info.bmiHeader.biSize = sizeof(info.bmiHeader);
-        info.bmiHeader.biWidth = w;
-        info.bmiHeader.biHeight = -h;
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 32;
-        info.bmiHeader.biCompression = BI_RGB;
-        void* raw = nullptr;
-        dc = CreateCompatibleDC(nullptr);
-        bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &raw, nullptr, 0);
-        bits = static_cast<std::uint32_t*>(raw);
-        if (dc != nullptr && bitmap != nullptr)
-            old = SelectObject(dc, bitmap);
-    }
-    ~Dib()
-    {
-        if (old != nullptr)
-            SelectObject(dc, old);
-        if (bitmap != nullptr)
-            DeleteObject(bitmap);
-        if (dc != nullptr)
-            DeleteDC(dc);
-    }
-    std::uint32_t At(int x, int y) const { return bits[y * width + x]; }
-};
 
 }  // namespace
 
@@ -96,7 +62,7 @@ TEST(Harness, RealWindowIsCreatedAndDestroyed)
 
 TEST(Harness, DibSectionPixelsReadBack)
 {
-    Dib dib(8, 4);
+    drawtest::Surface dib(8, 4, 0);
     ASSERT_NE(dib.bits, nullptr);
     ASSERT_NE(dib.old, nullptr);
 

@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "tests/draw/DrawSurface.h"
 #include "ui/core/WindowManager.h"
 
 namespace SkinUITest {
@@ -92,23 +93,11 @@ private:
 // One pixel of a DC as 0x00RRGGBB, read through a DIB section.
 inline DWORD ReadPixel(HDC hdc, int x, int y)
 {
-    BITMAPINFO bi = {};
-    bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    bi.bmiHeader.biWidth = 1;
-    bi.bmiHeader.biHeight = 1;
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
-    void* bits = nullptr;
-    HDC mem = ::CreateCompatibleDC(hdc);
-    HBITMAP bmp = ::CreateDIBSection(hdc, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HGDIOBJ old = ::SelectObject(mem, bmp);
-    ::BitBlt(mem, 0, 0, 1, 1, hdc, x, y, SRCCOPY);
-    ::GdiFlush();
-    DWORD value = bits != nullptr ? (*static_cast<DWORD*>(bits) & 0x00FFFFFF) : 0xFFFFFFFF;
-    ::SelectObject(mem, old);
-    ::DeleteObject(bmp);
-    ::DeleteDC(mem);
-    return value;
+    drawtest::Surface copy(1, 1, 0);
+    if (copy.bits == nullptr)
+        return 0xFFFFFFFF;
+    ::BitBlt(copy.dc, 0, 0, 1, 1, hdc, x, y, SRCCOPY);
+    return copy.Rgb(0, 0);
 }
 
 // One pixel of the window's client area as 0x00RRGGBB.

@@ -68,9 +68,12 @@ public:
     {
         if (message == WM_CHAR && wParam == L'x')
             return 0;  // swallowed by the object, never reaches the edit control
+        if (throwOn != 0 && message == throwOn)
+            throw std::runtime_error("handler failure");
         return CWindowWnd::HandleMessage(message, wParam, lParam);
     }
     void OnFinalMessage(HWND) override { ++finalCalls; hwndAtFinal = m_hWnd; }
+    UINT throwOn = 0;
     int finalCalls = 0;
     HWND hwndAtFinal = reinterpret_cast<HWND>(1);
 };
@@ -311,4 +314,29 @@ TEST(WindowWnd, ExceptionFromAHandlerDoesNotLeaveTheWindowProcedure)
     EXPECT_TRUE(wnd.Saw(WM_USER + 7));
     ::DestroyWindow(hwnd);
     EXPECT_EQ(wnd.finalCalls, 1);
+}
+
+TEST(WindowWnd, ExceptionInASuperclassHandlerFallsBackToTheSuperclassProcedure)
+{
+    HWND host = CreateHost();
+    ASSERT_NE(host, nullptr);
+    EditWnd edit;
+    HWND hwnd = edit.Create(host, L"abc", WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, 0, 0, 0, 150, 20);
+    ASSERT_NE(hwnd, nullptr);
+    const LRESULT limit = ::SendMessageW(hwnd, EM_GETLIMITTEXT, 0, 0);
+    ASSERT_NE(limit, 0);
+
+    // The edit's own procedure answers for the failed handler: the default one knows no edit messages.
+    edit.throwOn = EM_GETLIMITTEXT;
+    EXPECT_EQ(::SendMessageW(hwnd, EM_GETLIMITTEXT, 0, 0), limit);
+    edit.throwOn = WM_CHAR;
+    ::SendMessageW(hwnd, EM_SETSEL, 3, 3);
+    ::SendMessageW(hwnd, WM_CHAR, L'd', 0);
+    wchar_t text[32] = {};
+    ::GetWindowTextW(hwnd, text, 32);
+    EXPECT_STREQ(text, L"abcd");
+
+    edit.throwOn = 0;
+    ::DestroyWindow(host);
+    EXPECT_EQ(edit.finalCalls, 1);
 }

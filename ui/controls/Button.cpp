@@ -189,8 +189,7 @@ void CButtonUI::SetAttribute(LPCWSTR pstrName, LPCWSTR pstrValue)
 
 SIZE CButtonUI::EstimateSize(SIZE /*szAvailable*/)
 {
-    if (m_cxyFixed.cy == 0) return SIZE{m_cxyFixed.cx, FontTextHeight() + 8};
-    return m_cxyFixed;
+    return FixedSizeOrFontLine();
 }
 
 void CButtonUI::RefreshStateFlags()

@@ -627,21 +627,15 @@ bool CControlUI::DoPaint(HDC hDC, const RECT& rcPaint, CControlUI* pStopControl)
 
 bool CControlUI::PaintContent(HDC hDC, const RECT&, CControlUI*)
 {
-    if (m_cxyBorderRound.cx > 0 || m_cxyBorderRound.cy > 0) {
-        CDrawClip roundClip;
+    // An untouched guard restores nothing: square corners paint with the clip they were given.
+    CDrawClip roundClip;
+    if (m_cxyBorderRound.cx > 0 || m_cxyBorderRound.cy > 0)
         CDrawClip::ClipToRoundRect(hDC, m_rcPaint, m_rcItem, m_cxyBorderRound.cx, m_cxyBorderRound.cy, roundClip);
-        PaintBkColor(hDC);
-        PaintBkImage(hDC);
-        PaintStatusImage(hDC);
-        PaintText(hDC);
-        PaintBorder(hDC);
-    } else {
-        PaintBkColor(hDC);
-        PaintBkImage(hDC);
-        PaintStatusImage(hDC);
-        PaintText(hDC);
-        PaintBorder(hDC);
-    }
+    PaintBkColor(hDC);
+    PaintBkImage(hDC);
+    PaintStatusImage(hDC);
+    PaintText(hDC);
+    PaintBorder(hDC);
     return true;
 }
 

@@ -476,8 +476,7 @@ void CEditUI::SetAttribute(LPCWSTR pstrName, LPCWSTR pstrValue)
 
 SIZE CEditUI::EstimateSize(SIZE /*szAvailable*/)
 {
-    if (m_cxyFixed.cy == 0) return SIZE{m_cxyFixed.cx, FontTextHeight() + 8};
-    return m_cxyFixed;
+    return FixedSizeOrFontLine();
 }
 
 void CEditUI::PaintStatusImage(HDC hDC)

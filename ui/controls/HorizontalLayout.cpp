@@ -54,17 +54,13 @@ void CHorizontalLayoutUI::SetPos(RECT rc, bool bNeedInvalidate)
             SIZE offer = {MinI(avail.cx, WidthLimit(c)),
                           MinI(avail.cy - p.top - p.bottom, HeightLimit(c))};
             sz = c->EstimateSize(offer);
-            if (sz.cx == 0) {
+            if (sz.cx == 0)
                 ++s;
-            } else {
-                if (sz.cx < c->GetMinWidth()) sz.cx = c->GetMinWidth();
-                if (sz.cx > c->GetMaxWidth()) sz.cx = c->GetMaxWidth();
-            }
+            else
+                sz.cx = ClampSize(sz.cx, c->GetMinWidth(), c->GetMaxWidth());
         }
         fixedTotal += p.left + sz.cx + p.right;
-        if (sz.cy < 0) sz.cy = 0;
-        if (sz.cy < c->GetMinHeight()) sz.cy = c->GetMinHeight();
-        if (sz.cy > c->GetMaxHeight()) sz.cy = c->GetMaxHeight();
+        sz.cy = ClampSize(sz.cy < 0 ? 0 : sz.cy, c->GetMinHeight(), c->GetMaxHeight());
         heightNeeded = MaxI(heightNeeded, p.top + sz.cy + p.bottom);
         ++n;
     }
@@ -98,32 +94,16 @@ void CHorizontalLayoutUI::SetPos(RECT rc, bool bNeedInvalidate)
         int width;
         if (c->GetFixedWidth() == 0 || sz.cx == 0) {
             ++j;
-            width = (j == s) ? MaxI(0, remaining - p.right - fixedLeft) : share;
-            if (width < c->GetMinWidth()) width = c->GetMinWidth();
-            if (width > c->GetMaxWidth()) width = c->GetMaxWidth();
+            width = ClampSize((j == s) ? MaxI(0, remaining - p.right - fixedLeft) : share, c->GetMinWidth(),
+                              c->GetMaxWidth());
         } else {
-            width = sz.cx;
-            if (width < c->GetMinWidth()) width = c->GetMinWidth();
-            if (width > c->GetMaxWidth()) width = c->GetMaxWidth();
+            width = ClampSize(sz.cx, c->GetMinWidth(), c->GetMaxWidth());
             fixedLeft -= width;
         }
 
-        int height = c->GetMaxHeight();
-        if (height == 0) height = avail.cy - p.top - p.bottom;
-        if (height < 0) height = 0;
-        if (height > limitH) height = limitH;
-        if (height < c->GetMinHeight()) height = c->GetMinHeight();
-
-        int top;
-        if (m_iChildVAlign == DT_VCENTER) {
-            int center = (r.top + r.bottom) / 2;
-            if (vShown) center += vRange / 2 - vPos;
-            top = center - height / 2;
-        } else if (m_iChildVAlign == DT_BOTTOM) {
-            top = r.bottom + (vShown ? vRange - vPos : 0) - p.bottom - height;
-        } else {
-            top = r.top - vPos + p.top;
-        }
+        const int height = CrossExtent(c->GetMaxHeight(), avail.cy - p.top - p.bottom, limitH, c->GetMinHeight());
+        const int top = CrossStart(m_iChildVAlign == DT_VCENTER, m_iChildVAlign == DT_BOTTOM, r.top, r.bottom, vShown,
+                                   vRange, vPos, p.top, p.bottom, height);
 
         RECT rcChild = {x + p.left, top, x + p.left + width, top + height};
         c->SetPos(rcChild, false);

@@ -220,6 +220,12 @@ void CLabelUI::SetAttribute(LPCWSTR pstrName, LPCWSTR pstrValue)
     }
 }
 
+SIZE CLabelUI::FixedSizeOrFontLine() const
+{
+    if (m_cxyFixed.cy == 0) return SIZE{m_cxyFixed.cx, FontTextHeight() + 8};
+    return m_cxyFixed;
+}
+
 int CLabelUI::FontTextHeight() const
 {
     if (m_pManager == nullptr) return 0;

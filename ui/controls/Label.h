@@ -91,6 +91,9 @@ protected:
     void SetImageRecord(ImageAttr& attr, LPCWSTR pstrImage);
     // The font height in pixels of the label's font (0 without a manager).
     int FontTextHeight() const;
+    // The fixed size, with the font height + 8 as the height when none is fixed (one-line controls
+    // that do not measure their text).
+    SIZE FixedSizeOrFontLine() const;
     // Draws the text through GDI+ with the enabled effects; false when GDI+ is unavailable.
     bool PaintEffectText(HDC hDC, const RECT& rcText);
     // Shuts GDI+ down when the effects path started it.

@@ -44,6 +44,28 @@ UINT CLinearLayoutUI::GetControlFlags() const
     return (IsEnabled() && m_iSepSize != 0) ? static_cast<UINT>(ControlFlagSetCursor) : 0u;
 }
 
+int CLinearLayoutUI::CrossExtent(int maxSize, int space, int limit, int minSize)
+{
+    int extent = maxSize;
+    if (extent == 0) extent = space;
+    if (extent < 0) extent = 0;
+    if (extent > limit) extent = limit;
+    if (extent < minSize) extent = minSize;
+    return extent;
+}
+
+int CLinearLayoutUI::CrossStart(bool centre, bool end, int lo, int hi, bool shown, int range, int pos, int padStart,
+                                int padEnd, int extent)
+{
+    if (centre) {
+        int middle = (lo + hi) / 2;
+        if (shown) middle += range / 2 - pos;
+        return middle - extent / 2;
+    }
+    if (end) return hi + (shown ? range - pos : 0) - padEnd - extent;
+    return lo - pos + padStart;
+}
+
 RECT CLinearLayoutUI::PlaceSelf(RECT rc, bool bNeedInvalidate, ScrollState& scroll)
 {
     CControlUI::SetPos(rc, bNeedInvalidate);
@@ -230,16 +252,12 @@ void CVerticalLayoutUI::SetPos(RECT rc, bool bNeedInvalidate)
         const RECT p = c->GetPadding();
         SIZE offer = {MinI(avail.cx - p.left - p.right, WidthLimit(c)), MinI(avail.cy, HeightLimit(c))};
         SIZE sz = c->EstimateSize(offer);
-        if (sz.cy == 0) {
+        if (sz.cy == 0)
             ++s;
-        } else {
-            if (sz.cy < c->GetMinHeight()) sz.cy = c->GetMinHeight();
-            if (sz.cy > c->GetMaxHeight()) sz.cy = c->GetMaxHeight();
-        }
+        else
+            sz.cy = ClampSize(sz.cy, c->GetMinHeight(), c->GetMaxHeight());
         fixedTotal += p.top + sz.cy + p.bottom;
-        if (sz.cx < 0) sz.cx = 0;
-        if (sz.cx < c->GetMinWidth()) sz.cx = c->GetMinWidth();
-        if (sz.cx > c->GetMaxWidth()) sz.cx = c->GetMaxWidth();
+        sz.cx = ClampSize(sz.cx < 0 ? 0 : sz.cx, c->GetMinWidth(), c->GetMaxWidth());
         widthNeeded = MaxI(widthNeeded, p.left + sz.cx + p.right);
         ++n;
     }
@@ -273,32 +291,16 @@ void CVerticalLayoutUI::SetPos(RECT rc, bool bNeedInvalidate)
         int height;
         if (sz.cy == 0) {
             ++j;
-            height = (j == s) ? MaxI(0, remaining - p.bottom - fixedLeft) : share;
-            if (height < c->GetMinHeight()) height = c->GetMinHeight();
-            if (height > c->GetMaxHeight()) height = c->GetMaxHeight();
+            height = ClampSize((j == s) ? MaxI(0, remaining - p.bottom - fixedLeft) : share, c->GetMinHeight(),
+                               c->GetMaxHeight());
         } else {
-            height = sz.cy;
-            if (height < c->GetMinHeight()) height = c->GetMinHeight();
-            if (height > c->GetMaxHeight()) height = c->GetMaxHeight();
+            height = ClampSize(sz.cy, c->GetMinHeight(), c->GetMaxHeight());
             fixedLeft -= height;
         }
 
-        int width = c->GetMaxWidth();
-        if (width == 0) width = avail.cx - p.right - p.left;
-        if (width < 0) width = 0;
-        if (width > limitW) width = limitW;
-        if (width < c->GetMinWidth()) width = c->GetMinWidth();
-
-        int left;
-        if (m_iChildAlign == DT_CENTER) {
-            int center = (r.left + r.right) / 2;
-            if (hShown) center += hRange / 2 - hPos;
-            left = center - width / 2;
-        } else if (m_iChildAlign == DT_RIGHT) {
-            left = r.right + (hShown ? hRange - hPos : 0) - p.right - width;
-        } else {
-            left = r.left - hPos + p.left;
-        }
+        const int width = CrossExtent(c->GetMaxWidth(), avail.cx - p.right - p.left, limitW, c->GetMinWidth());
+        const int left = CrossStart(m_iChildAlign == DT_CENTER, m_iChildAlign == DT_RIGHT, r.left, r.right, hShown,
+                                    hRange, hPos, p.left, p.right, width);
 
         RECT rcChild = {left, y + p.top, left + width, y + p.top + height};
         c->SetPos(rcChild, false);

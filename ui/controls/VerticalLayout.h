@@ -63,6 +63,21 @@ protected:
         return c->GetFixedHeight() < 1 ? c->GetMaxHeight() : c->GetFixedHeight();
     }
 
+    // A size kept within a child's minimum and maximum (the minimum checked first).
+    static int ClampSize(int size, int minSize, int maxSize)
+    {
+        if (size < minSize) size = minSize;
+        if (size > maxSize) size = maxSize;
+        return size;
+    }
+    // A child's extent across the axis: its maximum, or all of `space` (the cross space less the
+    // child's padding) when it has none; then at most `limit`, at least the minimum.
+    static int CrossExtent(int maxSize, int space, int limit, int minSize);
+    // Where a child of that extent starts across the axis between lo and hi: centred, at the end
+    // (padEnd before it) or at the start (padStart after it), moved by the scroll bar across the axis.
+    static int CrossStart(bool centre, bool end, int lo, int hi, bool shown, int range, int pos, int padStart,
+                          int padEnd, int extent);
+
     // Joins the manager's post-paint list once.
     void JoinPostPaint();
     // Leaves the manager's post-paint list if on it.

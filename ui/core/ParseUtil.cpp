@@ -84,4 +84,17 @@ DWORD ParseBorderColor(LPCWSTR text)
     return static_cast<DWORD>(wcstoul(text, nullptr, 16));
 }
 
+bool EqualsNoCase(LPCWSTR a, LPCWSTR b)
+{
+    if (a == nullptr || b == nullptr) return false;
+    for (;; ++a, ++b) {
+        wchar_t x = *a;
+        wchar_t y = *b;
+        if (x >= L'A' && x <= L'Z') x = static_cast<wchar_t>(x - L'A' + L'a');
+        if (y >= L'A' && y <= L'Z') y = static_cast<wchar_t>(y - L'A' + L'a');
+        if (x != y) return false;
+        if (x == L'\0') return true;
+    }
+}
+
 } // namespace SkinUI

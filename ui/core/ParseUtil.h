@@ -25,5 +25,7 @@ SIZE ParseSize(LPCWSTR text);
 DWORD ParseColor(LPCWSTR text);
 // Border colour form: only a "#" that is the very first character is skipped, then hexadecimal.
 DWORD ParseBorderColor(LPCWSTR text);
+// Equal texts when ASCII letters are compared without case; a null text equals nothing.
+bool EqualsNoCase(LPCWSTR a, LPCWSTR b);
 
 } // namespace SkinUI

@@ -416,6 +416,9 @@ private:
     bool OnMouseHover(WPARAM wParam, LPARAM lParam, DeliveryGuard& guard);
     // The capture went to another window while a button was held: the pressed control gets its release.
     void OnCaptureLost(DeliveryGuard& guard);
+    // Takes the focus from the focused control (kill-focus event and notification, naming the control in
+    // guard.watched[WatchTarget] as the new one); answers false when the manager died on the way.
+    bool KillCurrentFocus(DeliveryGuard& guard);
 
     // ===================================================================== timers, capture, tooltips (data)
     bool m_bMouseCapture = false;

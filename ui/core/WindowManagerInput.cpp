@@ -859,6 +859,23 @@ CControlUI* CWindowManagerUI::FindControlAt(POINT pt) const
     return m_pRoot->FindControl(FindControlFromPoint, &pt, FindVisible | FindHitTest | FindTopFirst);
 }
 
+bool CWindowManagerUI::KillCurrentFocus(DeliveryGuard& guard)
+{
+    CControlUI* old = m_pFocus;
+    guard.watched[WatchOther] = old;
+    UIEvent event = MakeEvent(EventKillFocus, guard.watched[WatchTarget], m_ptLastMousePos, 0, 0, 0);
+    old->Event(event);
+    if (!guard.alive)
+        return false;
+    if (guard.watched[WatchOther] != nullptr) {
+        SendNotify(guard.watched[WatchOther], L"killfocus");
+        if (!guard.alive)
+            return false;
+    }
+    m_pFocus = nullptr;
+    return true;
+}
+
 void CWindowManagerUI::SetFocus(CControlUI* pControl, bool bFocusWnd)
 {
     // An explicit choice replaces a pending tab move (the one attaching a tree schedules): otherwise
@@ -876,18 +893,8 @@ void CWindowManagerUI::SetFocus(CControlUI* pControl, bool bFocusWnd)
     if (pControl == m_pFocus)
         return;
     if (m_pFocus != nullptr) {
-        CControlUI* old = m_pFocus;
-        guard.watched[WatchOther] = old;
-        UIEvent event = MakeEvent(EventKillFocus, pControl, m_ptLastMousePos, 0, 0, 0);
-        old->Event(event);
-        if (!guard.alive)
+        if (!KillCurrentFocus(guard))
             return;
-        if (guard.watched[WatchOther] != nullptr) {
-            SendNotify(guard.watched[WatchOther], L"killfocus");
-            if (!guard.alive)
-                return;
-        }
-        m_pFocus = nullptr;
         pControl = guard.watched[WatchTarget];
     }
     if (pControl != nullptr && pControl->GetManager() == this && pControl->IsVisible() && pControl->IsEnabled()) {
@@ -914,18 +921,8 @@ void CWindowManagerUI::SetFocusNeeded(CControlUI* pControl)
     if (pControl == nullptr)
         return;
     if (m_pFocus != nullptr) {
-        CControlUI* old = m_pFocus;
-        guard.watched[WatchOther] = old;
-        UIEvent event = MakeEvent(EventKillFocus, pControl, m_ptLastMousePos, 0, 0, 0);
-        old->Event(event);
-        if (!guard.alive)
+        if (!KillCurrentFocus(guard))
             return;
-        if (guard.watched[WatchOther] != nullptr) {
-            SendNotify(guard.watched[WatchOther], L"killfocus");
-            if (!guard.alive)
-                return;
-        }
-        m_pFocus = nullptr;
         pControl = guard.watched[WatchTarget];
         if (pControl == nullptr)
             return;

@@ -22,18 +22,6 @@ HINSTANCE g_hInstance = nullptr;
 const int kMaxTokenReplacements = 1024;
 const int kMaxExpandedLength = 65536;
 
-bool EqualsNoCase(LPCWSTR a, LPCWSTR b)
-{
-    for (;; ++a, ++b) {
-        wchar_t x = *a;
-        wchar_t y = *b;
-        if (x >= L'A' && x <= L'Z') x = static_cast<wchar_t>(x - L'A' + L'a');
-        if (y >= L'A' && y <= L'Z') y = static_cast<wchar_t>(y - L'A' + L'a');
-        if (x != y) return false;
-        if (x == L'\0') return true;
-    }
-}
-
 bool IsTrue(LPCWSTR value)
 {
     return value != nullptr && EqualsNoCase(value, L"true");

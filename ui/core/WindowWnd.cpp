@@ -13,13 +13,15 @@ HINSTANCE ModuleInstance()
     return CWindowManagerUI::GetInstance();
 }
 
-// Exceptions must not unwind through the platform's frames: a failing handler answers the default processing.
-LRESULT SafeHandle(CWindowWnd* object, HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
+// Exceptions must not unwind through the platform's frames: a failing handler answers the processing of
+// the previous procedure (taken before the handler runs, which may delete the object), so that a
+// superclassed control still does its own work for the message.
+LRESULT SafeHandle(CWindowWnd* object, WNDPROC previous, HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     try {
         return object->HandleMessage(message, wParam, lParam);
     } catch (...) {
-        return ::DefWindowProcW(hWnd, message, wParam, lParam);
+        return ::CallWindowProcW(previous, hWnd, message, wParam, lParam);
     }
 }
 
@@ -185,7 +187,7 @@ LRESULT CALLBACK CWindowWnd::StaticWindowProc(HWND hWnd, UINT message, WPARAM wP
             return object->FinishDestroy(hWnd, wParam, lParam, false);
     }
     if (object != nullptr)
-        return SafeHandle(object, hWnd, message, wParam, lParam);
+        return SafeHandle(object, object->m_oldWndProc, hWnd, message, wParam, lParam);
     return ::DefWindowProcW(hWnd, message, wParam, lParam);
 }
 
@@ -205,7 +207,7 @@ LRESULT CALLBACK CWindowWnd::StaticControlProc(HWND hWnd, UINT message, WPARAM w
             return object->FinishDestroy(hWnd, wParam, lParam, true);
     }
     if (object != nullptr)
-        return SafeHandle(object, hWnd, message, wParam, lParam);
+        return SafeHandle(object, object->m_oldWndProc, hWnd, message, wParam, lParam);
     return ::DefWindowProcW(hWnd, message, wParam, lParam);
 }
 

@@ -7,6 +7,7 @@
 #include "ui/controls/HorizontalLayout.h"
 #include "ui/controls/ScrollBar.h"
 #include "ui/controls/TreeView.h"
+#include "ui/core/ParseUtil.h"
 #include "ui/core/UIString.h"
 #include "ui/core/WindowManager.h"
 
@@ -16,19 +17,6 @@ namespace {
 
 // Nesting of builds in progress on the GUI thread (included and child layouts).
 int g_buildNesting = 0;
-
-bool EqualsNoCase(LPCWSTR a, LPCWSTR b)
-{
-    if (a == nullptr || b == nullptr) return false;
-    for (;; ++a, ++b) {
-        wchar_t ca = *a;
-        wchar_t cb = *b;
-        if (ca >= L'A' && ca <= L'Z') ca = static_cast<wchar_t>(ca - L'A' + L'a');
-        if (cb >= L'A' && cb <= L'Z') cb = static_cast<wchar_t>(cb - L'A' + L'a');
-        if (ca != cb) return false;
-        if (ca == L'\0') return true;
-    }
-}
 
 bool IsResourceTag(LPCWSTR name)
 {
