@@ -505,7 +505,7 @@ void CXmlNode::MapAttributes() const
 // ------------------------------------------------------------------------------ CXmlDocument
 
 CXmlDocument::CXmlDocument(LPCWSTR text)
-    : m_pstrXml(nullptr), m_pElements(nullptr), m_nElements(0), m_nReservedElements(0)
+    : m_pstrXml(nullptr), m_cchXmlBuffer(0), m_pElements(nullptr), m_nElements(0), m_nReservedElements(0)
 {
     m_szErrorMsg[0] = L'\0';
     m_szErrorXml[0] = L'\0';
@@ -523,6 +523,7 @@ void CXmlDocument::Release()
     free(m_pstrXml);
     free(m_pElements);
     m_pstrXml = nullptr;
+    m_cchXmlBuffer = 0;
     m_pElements = nullptr;
     m_nElements = 0;
     m_nReservedElements = 0;
@@ -546,7 +547,9 @@ bool CXmlDocument::LoadFromString(LPCWSTR text)
 {
     if (text == nullptr)
         text = L"";
-    // Copied before the old document goes: the text may be part of it (a decoded element value).
+    // Copied before the old document goes when it is part of it (a decoded element value).
+    if (!IsInsideText(text))
+        Release();
     const size_t length = wcslen(text);
     LPWSTR copy = AllocateText(length);
     if (copy == nullptr) {
@@ -555,13 +558,23 @@ bool CXmlDocument::LoadFromString(LPCWSTR text)
     }
     memcpy(copy, text, sizeof(WCHAR) * length);
     TerminateText(copy, length);
-    return Adopt(copy);
+    return Adopt(copy, length);
 }
 
-bool CXmlDocument::Adopt(LPWSTR text)
+bool CXmlDocument::IsInsideText(const void* p) const
+{
+    if (m_pstrXml == nullptr || p == nullptr)
+        return false;
+    const BYTE* begin = reinterpret_cast<const BYTE*>(m_pstrXml);
+    const BYTE* at = static_cast<const BYTE*>(p);
+    return at >= begin && at < begin + sizeof(WCHAR) * m_cchXmlBuffer;
+}
+
+bool CXmlDocument::Adopt(LPWSTR text, size_t units)
 {
     Release();
     m_pstrXml = text;
+    m_cchXmlBuffer = units + 1 + kTextPadding;
     if (!Parse()) {
         Release();
         return false;
@@ -603,20 +616,26 @@ bool CXmlDocument::LoadFromFile(LPCWSTR fileName, XmlEncoding encoding)
 
 bool CXmlDocument::LoadFromMemory(const BYTE* data, DWORD size, XmlEncoding encoding)
 {
-    // The bytes are converted before the old document is released (they may lie inside it), and
-    // every failure leaves the document released, so a load over a loaded document never leaks.
+    // Bytes that lie inside the old document are converted before it is released; other bytes
+    // after, so that the freed buffer can serve the new text. Every failure leaves the document
+    // released, so a load over a loaded document never leaks.
+    if (!IsInsideText(data))
+        Release();
     LPWSTR text = nullptr;
-    LPCWSTR error = ConvertToText(data, size, encoding, text);
+    size_t units = 0;
+    LPCWSTR error = ConvertToText(data, size, encoding, text, units);
     if (error != nullptr) {
         Release();
         return Failed(error, nullptr);
     }
-    return Adopt(text);
+    return Adopt(text, units);
 }
 
-LPCWSTR CXmlDocument::ConvertToText(const BYTE* data, DWORD size, XmlEncoding encoding, LPWSTR& text)
+LPCWSTR CXmlDocument::ConvertToText(const BYTE* data, DWORD size, XmlEncoding encoding, LPWSTR& text,
+                                    size_t& allocated)
 {
     text = nullptr;
+    allocated = 0;
     if (data == nullptr)
         size = 0;
     if (encoding == EncodingUnicode) {
@@ -627,6 +646,7 @@ LPCWSTR CXmlDocument::ConvertToText(const BYTE* data, DWORD size, XmlEncoding en
         text = AllocateText(units);
         if (text == nullptr)
             return L"Out of memory";
+        allocated = units;
         const BYTE* src = data + 2;
         for (DWORD i = 0; i < units; ++i) {
             const WCHAR lo = swap ? src[2 * i + 1] : src[2 * i];
@@ -651,6 +671,7 @@ LPCWSTR CXmlDocument::ConvertToText(const BYTE* data, DWORD size, XmlEncoding en
     text = AllocateText(size);
     if (text == nullptr)
         return L"Out of memory";
+    allocated = size;
     int units = 0;
     if (size > 0) {
         units = codePage == CP_UTF8 ? Utf8ToWide(data, size, text, HasSse2()) : -1;

@@ -111,15 +111,19 @@ private:
         ULONG iData;   // text content position
     };
 
-    // Releases the document, takes `text` (from AllocateText) as its text and parses it.
-    bool Adopt(LPWSTR text);
-    // Converts bytes to a new text buffer; answers the error message, or null with `text` set.
-    static LPCWSTR ConvertToText(const BYTE* data, DWORD size, XmlEncoding encoding, LPWSTR& text);
+    // Releases the document, takes `text` (from AllocateText for `units` units) as its text and parses it.
+    bool Adopt(LPWSTR text, size_t units);
+    // Converts bytes to a new text buffer; answers the error message, or null with `text` and
+    // the units it was allocated for set.
+    static LPCWSTR ConvertToText(const BYTE* data, DWORD size, XmlEncoding encoding, LPWSTR& text, size_t& units);
+    // True when `p` points into the text buffer of the loaded document.
+    bool IsInsideText(const void* p) const;
     bool Parse();
     ULONG ReserveElement();
     bool Failed(LPCWSTR message, LPCWSTR location);
 
     LPWSTR m_pstrXml;
+    size_t m_cchXmlBuffer; // units of m_pstrXml's allocation, terminator and padding included
     XmlElement* m_pElements;
     ULONG m_nElements;
     ULONG m_nReservedElements;
