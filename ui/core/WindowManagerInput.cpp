@@ -876,11 +876,21 @@ bool CWindowManagerUI::KillCurrentFocus(DeliveryGuard& guard)
     return true;
 }
 
+namespace {
+
+// A control this manager may focus: its own, visible and enabled.
+bool CanTakeFocus(CControlUI* pControl, const CWindowManagerUI* manager)
+{
+    return pControl != nullptr && pControl->GetManager() == manager && pControl->IsVisible() && pControl->IsEnabled();
+}
+
+} // namespace
+
 void CWindowManagerUI::SetFocus(CControlUI* pControl, bool bFocusWnd)
 {
     // An explicit choice replaces a pending tab move (the one attaching a tree schedules): otherwise
     // the first paint would carry the focus on from the control just chosen.
-    if (pControl != nullptr && pControl->GetManager() == this && pControl->IsVisible() && pControl->IsEnabled())
+    if (CanTakeFocus(pControl, this))
         m_bFocusNeeded = false;
     DeliveryGuard guard(this);
     guard.watched[WatchTarget] = pControl;
@@ -897,7 +907,7 @@ void CWindowManagerUI::SetFocus(CControlUI* pControl, bool bFocusWnd)
             return;
         pControl = guard.watched[WatchTarget];
     }
-    if (pControl != nullptr && pControl->GetManager() == this && pControl->IsVisible() && pControl->IsEnabled()) {
+    if (CanTakeFocus(pControl, this)) {
         m_pFocus = pControl;
         UIEvent event = MakeEvent(EventSetFocus, pControl, m_ptLastMousePos, 0, 0, 0);
         pControl->Event(event);
