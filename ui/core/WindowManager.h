@@ -19,6 +19,9 @@ struct ImageAttr;
 
 // Private message that delivers queued notifications and deletes controls scheduled for cleanup.
 const UINT WM_SKINUI_ASYNC = WM_APP + 1;
+// Base of the private messages reflected to a child window: WM_COMMAND, WM_NOTIFY, WM_CTLCOLOREDIT and
+// WM_CTLCOLORSTATIC sent to the managed window reach the child that sent them as the message plus this.
+const UINT WM_SKINUI_REFLECT_BASE = 0x2000;
 // Platform timer that flushes the dirty rectangle of a layered window.
 const UINT LAYERED_UPDATE_TIMER_ID = 0x2000;
 

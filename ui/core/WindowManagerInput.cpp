@@ -29,10 +29,6 @@ struct CWindowManagerUI::ControlTimer
 
 namespace {
 
-const UINT kAsyncNotifyMessage = WM_APP + 1;
-// Offset of messages reflected to the child window that sent them.
-const UINT kReflectBase = 0x2000;
-
 enum WatchSlot
 {
     WatchTarget = 0,
@@ -273,7 +269,7 @@ bool CWindowManagerUI::MessageHandler(UINT uMsg, WPARAM wParam, LPARAM lParam, L
 bool CWindowManagerUI::RouteMessage(UINT uMsg, WPARAM wParam, LPARAM lParam, LRESULT& lRes, DeliveryGuard& guard)
 {
     switch (uMsg) {
-    case kAsyncNotifyMessage:
+    case WM_SKINUI_ASYNC:
         ProcessAsyncNotify();
         return guard.alive ? false : true;
 
@@ -590,7 +586,7 @@ bool CWindowManagerUI::RouteMessage(UINT uMsg, WPARAM wParam, LPARAM lParam, LRE
         if (lParam == 0)
             return true;
         const NMHDR* header = reinterpret_cast<const NMHDR*>(lParam);
-        lRes = ::SendMessageW(header->hwndFrom, uMsg + kReflectBase, wParam, lParam);
+        lRes = ::SendMessageW(header->hwndFrom, uMsg + WM_SKINUI_REFLECT_BASE, wParam, lParam);
         return true;
     }
 
@@ -599,7 +595,7 @@ bool CWindowManagerUI::RouteMessage(UINT uMsg, WPARAM wParam, LPARAM lParam, LRE
     case WM_CTLCOLORSTATIC:
         if (lParam == 0)
             return false;
-        lRes = ::SendMessageW(reinterpret_cast<HWND>(lParam), uMsg + kReflectBase, wParam, lParam);
+        lRes = ::SendMessageW(reinterpret_cast<HWND>(lParam), uMsg + WM_SKINUI_REFLECT_BASE, wParam, lParam);
         return true;
 
     default:
