@@ -452,9 +452,17 @@ private:
     bool OnKillFocus(WPARAM wParam, DeliveryGuard& guard);
     // WM_NOTIFY, WM_COMMAND, WM_CTLCOLOREDIT, WM_CTLCOLORSTATIC: reflected to their child window, lRes its answer.
     bool OnChildMessage(UINT uMsg, WPARAM wParam, LPARAM lParam, LRESULT& lRes);
-    // Takes the focus from the focused control (kill-focus event and notification, naming the control in
-    // guard.watched[WatchTarget] as the new one); answers false when the manager died on the way.
-    bool KillCurrentFocus(DeliveryGuard& guard);
+    // Where BeginFocusMove stops before the focused control loses the focus.
+    enum FocusMoveStop
+    {
+        StopAtFocusedTarget, // the target holds the focus already (SetFocus)
+        StopAtNoTarget,      // there is no target (SetFocusNeeded)
+    };
+    // The start SetFocus and SetFocusNeeded share: the window takes the platform focus when bFocusWnd,
+    // then, unless the move stops, the focused control loses the focus (kill-focus event naming
+    // pControl, "killfocus" notification). pControl is re-read after each callback; false when the move
+    // ends here (stopped, or the manager died on the way).
+    bool BeginFocusMove(CControlUI*& pControl, bool bFocusWnd, FocusMoveStop stop, DeliveryGuard& guard);
 
     // ===================================================================== timers, capture, tooltips (data)
     bool m_bMouseCapture = false;

@@ -905,8 +905,30 @@ CControlUI* CWindowManagerUI::FindControlAt(POINT pt) const
     return m_pRoot->FindControl(FindControlFromPoint, &pt, FindVisible | FindHitTest | FindTopFirst);
 }
 
-bool CWindowManagerUI::KillCurrentFocus(DeliveryGuard& guard)
+namespace {
+
+// A control this manager may focus: its own, visible and enabled.
+bool CanTakeFocus(CControlUI* pControl, const CWindowManagerUI* manager)
 {
+    return pControl != nullptr && pControl->GetManager() == manager && pControl->IsVisible() && pControl->IsEnabled();
+}
+
+} // namespace
+
+bool CWindowManagerUI::BeginFocusMove(CControlUI*& pControl, bool bFocusWnd, FocusMoveStop stop, DeliveryGuard& guard)
+{
+    guard.watched[WatchTarget] = pControl;
+    if (bFocusWnd) {
+        ::SetFocus(m_hWndPaint);
+        if (!guard.alive)
+            return false;
+        pControl = guard.watched[WatchTarget];
+    }
+    if (stop == StopAtFocusedTarget ? pControl == m_pFocus : pControl == nullptr)
+        return false;
+    if (m_pFocus == nullptr)
+        return true;
+    // The focused control loses the focus; its event names the control that is to get it.
     CControlUI* old = m_pFocus;
     guard.watched[WatchOther] = old;
     UIEvent event = MakeEvent(EventKillFocus, guard.watched[WatchTarget], m_ptLastMousePos, 0, 0, 0);
@@ -919,18 +941,9 @@ bool CWindowManagerUI::KillCurrentFocus(DeliveryGuard& guard)
             return false;
     }
     m_pFocus = nullptr;
+    pControl = guard.watched[WatchTarget];
     return true;
 }
-
-namespace {
-
-// A control this manager may focus: its own, visible and enabled.
-bool CanTakeFocus(CControlUI* pControl, const CWindowManagerUI* manager)
-{
-    return pControl != nullptr && pControl->GetManager() == manager && pControl->IsVisible() && pControl->IsEnabled();
-}
-
-} // namespace
 
 void CWindowManagerUI::SetFocus(CControlUI* pControl, bool bFocusWnd)
 {
@@ -939,20 +952,9 @@ void CWindowManagerUI::SetFocus(CControlUI* pControl, bool bFocusWnd)
     if (CanTakeFocus(pControl, this))
         m_bFocusNeeded = false;
     DeliveryGuard guard(this);
-    guard.watched[WatchTarget] = pControl;
-    if (bFocusWnd && ::GetFocus() != m_hWndPaint && pControl != m_pFocus && !m_bNoActivate) {
-        ::SetFocus(m_hWndPaint);
-        if (!guard.alive)
-            return;
-        pControl = guard.watched[WatchTarget];
-    }
-    if (pControl == m_pFocus)
+    const bool focusWindow = bFocusWnd && ::GetFocus() != m_hWndPaint && pControl != m_pFocus && !m_bNoActivate;
+    if (!BeginFocusMove(pControl, focusWindow, StopAtFocusedTarget, guard))
         return;
-    if (m_pFocus != nullptr) {
-        if (!KillCurrentFocus(guard))
-            return;
-        pControl = guard.watched[WatchTarget];
-    }
     if (CanTakeFocus(pControl, this)) {
         m_pFocus = pControl;
         UIEvent event = MakeEvent(EventSetFocus, pControl, m_ptLastMousePos, 0, 0, 0);
@@ -967,23 +969,7 @@ void CWindowManagerUI::SetFocus(CControlUI* pControl, bool bFocusWnd)
 void CWindowManagerUI::SetFocusNeeded(CControlUI* pControl)
 {
     DeliveryGuard guard(this);
-    guard.watched[WatchTarget] = pControl;
-    if (!m_bNoActivate) {
-        ::SetFocus(m_hWndPaint);
-        if (!guard.alive)
-            return;
-        pControl = guard.watched[WatchTarget];
-    }
-    if (pControl == nullptr)
-        return;
-    if (m_pFocus != nullptr) {
-        if (!KillCurrentFocus(guard))
-            return;
-        pControl = guard.watched[WatchTarget];
-        if (pControl == nullptr)
-            return;
-    }
-    if (m_pRoot == nullptr)
+    if (!BeginFocusMove(pControl, !m_bNoActivate, StopAtNoTarget, guard) || pControl == nullptr || m_pRoot == nullptr)
         return;
     // Park the focus on the tab stop before the control; the next paint moves it forward onto it.
     FocusSearch search = { pControl, nullptr, false, false };
