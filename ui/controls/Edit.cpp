@@ -12,9 +12,9 @@ namespace SkinUI {
 namespace {
 
 const UINT EditCaretTimerId = 20;
-const UINT ReflectedCommand = WM_COMMAND + 0x2000;
-const UINT ReflectedCtlColorEdit = WM_CTLCOLOREDIT + 0x2000;
-const UINT ReflectedCtlColorStatic = WM_CTLCOLORSTATIC + 0x2000;
+const UINT ReflectedCommand = WM_COMMAND + WM_SKINUI_REFLECT_BASE;
+const UINT ReflectedCtlColorEdit = WM_CTLCOLOREDIT + WM_SKINUI_REFLECT_BASE;
+const UINT ReflectedCtlColorStatic = WM_CTLCOLORSTATIC + WM_SKINUI_REFLECT_BASE;
 
 enum : UINT
 {
