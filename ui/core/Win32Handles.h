@@ -58,6 +58,13 @@ public:
             Traits::Close(m_h);
         m_h = handle;
     }
+    // Releases the owned handle and answers where a function that creates through an
+    // out-parameter writes the new one.
+    Type* Receive()
+    {
+        Reset();
+        return &m_h;
+    }
 
 private:
     Type m_h;
