@@ -10,6 +10,7 @@
 //   changing a DC             CSelectObject (select, restore the previous object),
 //                             CSelectOwnedObject (select, restore, then delete the object),
 //                             CSavedDC (SaveDC/RestoreDC)
+//   GDI+ objects              CHandle with the traits that ui/draw/GdiPlusApi.h declares
 #include <windows.h>
 
 namespace SkinUI {
