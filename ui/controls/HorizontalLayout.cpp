@@ -15,17 +15,6 @@ CHorizontalLayoutUI::CHorizontalLayoutUI() : CLinearLayoutUI(false)
 {
 }
 
-LPCWSTR CHorizontalLayoutUI::GetClass() const
-{
-    return L"HorizontalLayout";
-}
-
-LPVOID CHorizontalLayoutUI::GetInterface(LPCWSTR pstrName)
-{
-    if (pstrName != nullptr && wcscmp(pstrName, L"HorizontalLayout") == 0) return this;
-    return CContainerUI::GetInterface(pstrName);
-}
-
 void CHorizontalLayoutUI::SetPos(RECT rc, bool bNeedInvalidate)
 {
     ScrollState sc;

@@ -12,10 +12,8 @@ public:
     // No separator, delayed (tracking band) mode.
     CHorizontalLayoutUI();
 
-    // "HorizontalLayout".
-    LPCWSTR GetClass() const override;
-    // This layout for "HorizontalLayout", else the container's answer.
-    LPVOID GetInterface(LPCWSTR pstrName) override;
+    // "HorizontalLayout" as class and interface name; other names go to the container.
+    SKINUI_CONTROL_CLASS(L"HorizontalLayout", CLinearLayoutUI)
     // Fixed, estimated and stretched children side by side; reports the space to the bars.
     void SetPos(RECT rc, bool bNeedInvalidate = true) override;
 

@@ -220,17 +220,6 @@ CVerticalLayoutUI::CVerticalLayoutUI() : CLinearLayoutUI(true)
 {
 }
 
-LPCWSTR CVerticalLayoutUI::GetClass() const
-{
-    return L"VerticalLayout";
-}
-
-LPVOID CVerticalLayoutUI::GetInterface(LPCWSTR pstrName)
-{
-    if (pstrName != nullptr && wcscmp(pstrName, L"VerticalLayout") == 0) return this;
-    return CContainerUI::GetInterface(pstrName);
-}
-
 void CVerticalLayoutUI::SetPos(RECT rc, bool bNeedInvalidate)
 {
     ScrollState sc;

@@ -102,10 +102,8 @@ public:
     // No separator, delayed (tracking band) mode.
     CVerticalLayoutUI();
 
-    // "VerticalLayout".
-    LPCWSTR GetClass() const override;
-    // This layout for "VerticalLayout", else the container's answer.
-    LPVOID GetInterface(LPCWSTR pstrName) override;
+    // "VerticalLayout" as class and interface name; other names go to the container.
+    SKINUI_CONTROL_CLASS(L"VerticalLayout", CLinearLayoutUI)
     // Fixed, estimated and stretched children one below the other; reports the space to the bars.
     void SetPos(RECT rc, bool bNeedInvalidate = true) override;
 
