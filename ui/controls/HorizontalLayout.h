@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/controls/VerticalLayout.h"
+#include "ui/controls/LinearLayout.h"
 
 namespace SkinUI {
 
@@ -14,8 +14,6 @@ public:
 
     // "HorizontalLayout" as class and interface name; other names go to the container.
     SKINUI_CONTROL_CLASS(L"HorizontalLayout", CLinearLayoutUI)
-    // Fixed, estimated and stretched children side by side; reports the space to the bars.
-    void SetPos(RECT rc, bool bNeedInvalidate = true) override;
 
     // Stores the separator size ("sepwidth") without any update.
     void SetSepWidth(int iWidth) { SetSeparatorSize(iWidth); }
