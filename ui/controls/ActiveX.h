@@ -8,10 +8,8 @@ namespace SkinUI {
 class CActiveXUI : public CControlUI
 {
 public:
-    // "ActiveX".
-    LPCWSTR GetClass() const override;
-    // This control for "ActiveX", else the base answer.
-    LPVOID GetInterface(LPCWSTR pstrName) override;
+    // "ActiveX" as class and interface name; other names go to CControlUI.
+    SKINUI_CONTROL_CLASS(L"ActiveX", CControlUI)
 };
 
 } // namespace SkinUI

@@ -16,17 +16,6 @@ CButtonUI::CButtonUI()
     m_uTextStyle = DT_CENTER | DT_VCENTER | DT_SINGLELINE;
 }
 
-LPCWSTR CButtonUI::GetClass() const
-{
-    return L"Button";
-}
-
-LPVOID CButtonUI::GetInterface(LPCWSTR pstrName)
-{
-    if (pstrName != nullptr && wcscmp(pstrName, L"Button") == 0) return static_cast<CButtonUI*>(this);
-    return CLabelUI::GetInterface(pstrName);
-}
-
 UINT CButtonUI::GetControlFlags() const
 {
     UINT flags = 0;

@@ -28,10 +28,8 @@ public:
     // Centred single-line text, no images, no fading.
     CButtonUI();
 
-    // "Button".
-    LPCWSTR GetClass() const override;
-    // This control for "Button", else the label's answer.
-    LPVOID GetInterface(LPCWSTR pstrName) override;
+    // "Button" as class and interface name; other names go to CLabelUI.
+    SKINUI_CONTROL_CLASS(L"Button", CLabelUI)
     // ControlFlagSetCursor while enabled, ControlFlagTabStop while keyboard-enabled.
     UINT GetControlFlags() const override;
     // Sends "click" when the control may act; false otherwise.

@@ -6,14 +6,6 @@
 
 namespace SkinUI {
 
-LPCWSTR CChildLayoutUI::GetClass() const { return L"ChildLayout"; }
-
-LPVOID CChildLayoutUI::GetInterface(LPCWSTR pstrName)
-{
-    if (pstrName != nullptr && wcscmp(pstrName, L"ChildLayout") == 0) return static_cast<CChildLayoutUI*>(this);
-    return CControlUI::GetInterface(pstrName);
-}
-
 void CChildLayoutUI::Init()
 {
     // Initialised again (moved to another parent, attached anew), it keeps the content it has.

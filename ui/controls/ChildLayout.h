@@ -8,10 +8,8 @@ namespace SkinUI {
 class CChildLayoutUI : public CContainerUI
 {
 public:
-    // "ChildLayout".
-    LPCWSTR GetClass() const override;
-    // This control for "ChildLayout"; otherwise the plain control answer (no container names).
-    LPVOID GetInterface(LPCWSTR pstrName) override;
+    // "ChildLayout" as class and interface name; other names go to CControlUI (no container names).
+    SKINUI_CONTROL_CLASS(L"ChildLayout", CControlUI)
     // At the first initialisation only: builds the layout file (if any) and adds its control; no
     // DoInit, no OnInit.
     void Init() override;

@@ -8,10 +8,8 @@ namespace SkinUI {
 class CComboUI : public CContainerUI
 {
 public:
-    // "Combo".
-    LPCWSTR GetClass() const override;
-    // This control for "Combo", else the base answer.
-    LPVOID GetInterface(LPCWSTR pstrName) override;
+    // "Combo" as class and interface name; other names go to CContainerUI.
+    SKINUI_CONTROL_CLASS(L"Combo", CContainerUI)
 };
 
 } // namespace SkinUI

@@ -63,17 +63,6 @@ CContainerUI::~CContainerUI()
     }
 }
 
-LPCWSTR CContainerUI::GetClass() const { return L"Container"; }
-
-LPVOID CContainerUI::GetInterface(LPCWSTR pstrName)
-{
-    if (pstrName != nullptr) {
-        if (wcscmp(pstrName, L"IContainer") == 0) return static_cast<IContainerUI*>(this);
-        if (wcscmp(pstrName, L"Container") == 0) return static_cast<CContainerUI*>(this);
-    }
-    return CControlUI::GetInterface(pstrName);
-}
-
 // ---------------------------------------------------------------- child list
 
 CControlUI* CContainerUI::GetItemAt(int iIndex) const

@@ -46,10 +46,9 @@ public:
     // Destroys the children (at once), then the scroll bars.
     ~CContainerUI() override;
 
-    // "Container".
-    LPCWSTR GetClass() const override;
-    // "IContainer": the IContainerUI part; "Container": this; else the base answer.
-    LPVOID GetInterface(LPCWSTR pstrName) override;
+    // "Container" as class and interface name, "IContainer" the IContainerUI part; other names go
+    // to CControlUI.
+    SKINUI_CONTROL_CLASS_ALSO(L"Container", CControlUI, L"IContainer", IContainerUI)
 
     // ---- IContainerUI
     // The child at an index, or null.

@@ -106,8 +106,7 @@ LPCWSTR CControlUI::GetClass() const { return L"Control"; }
 
 LPVOID CControlUI::GetInterface(LPCWSTR pstrName)
 {
-    if (pstrName != nullptr && wcscmp(pstrName, L"Control") == 0) return this;
-    return nullptr;
+    return IsInterfaceName(pstrName, L"Control") ? this : nullptr;
 }
 
 UINT CControlUI::GetControlFlags() const { return 0; }

@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <cwchar>
+
 #include "ui/core/UIString.h"
 #include "ui/core/StringMap.h"
 #include "ui/core/UIEvent.h"
@@ -33,6 +35,34 @@ enum : UINT
 
 // Tree search callback: answers the control it accepts, or null to go on.
 typedef CControlUI*(CALLBACK* FindControlProc)(CControlUI* pControl, LPVOID pData);
+
+// Whether an interface query asks for `name` (a null query asks for nothing).
+inline bool IsInterfaceName(LPCWSTR pstrQuery, LPCWSTR name)
+{
+    return pstrQuery != nullptr && wcscmp(pstrQuery, name) == 0;
+}
+
+// Put in the public part of a control's class body: GetClass answers `className`, and
+// GetInterface answers the control itself for that same name and asks Base about any other.
+// Base is the class whose answers the control keeps, normally its direct base.
+#define SKINUI_CONTROL_CLASS(className, Base)                                                      \
+    LPCWSTR GetClass() const override { return className; }                                        \
+    LPVOID GetInterface(LPCWSTR pstrName) override                                                 \
+    {                                                                                              \
+        if (::SkinUI::IsInterfaceName(pstrName, className)) return this;                           \
+        return Base::GetInterface(pstrName);                                                       \
+    }
+
+// SKINUI_CONTROL_CLASS for a control that also answers a second interface name, as the OtherType
+// part of itself (an interface class it implements).
+#define SKINUI_CONTROL_CLASS_ALSO(className, Base, otherName, OtherType)                           \
+    LPCWSTR GetClass() const override { return className; }                                        \
+    LPVOID GetInterface(LPCWSTR pstrName) override                                                 \
+    {                                                                                              \
+        if (::SkinUI::IsInterfaceName(pstrName, otherName)) return static_cast<OtherType*>(this);  \
+        if (::SkinUI::IsInterfaceName(pstrName, className)) return this;                           \
+        return Base::GetInterface(pstrName);                                                       \
+    }
 
 // Relative anchors of a floating control, as fractions of the parent's width and height.
 struct FloatPercent

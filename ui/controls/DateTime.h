@@ -8,10 +8,8 @@ namespace SkinUI {
 class CDateTimeUI : public CLabelUI
 {
 public:
-    // "DateTime".
-    LPCWSTR GetClass() const override;
-    // This control for "DateTime", else the base answer.
-    LPVOID GetInterface(LPCWSTR pstrName) override;
+    // "DateTime" as class and interface name; other names go to CLabelUI.
+    SKINUI_CONTROL_CLASS(L"DateTime", CLabelUI)
 };
 
 } // namespace SkinUI

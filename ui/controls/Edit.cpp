@@ -263,17 +263,6 @@ CEditUI::~CEditUI()
     }
 }
 
-LPCWSTR CEditUI::GetClass() const
-{
-    return L"Edit";
-}
-
-LPVOID CEditUI::GetInterface(LPCWSTR pstrName)
-{
-    if (pstrName != nullptr && wcscmp(pstrName, L"Edit") == 0) return static_cast<CEditUI*>(this);
-    return CLabelUI::GetInterface(pstrName);
-}
-
 UINT CEditUI::GetControlFlags() const
 {
     return IsEnabled() ? static_cast<UINT>(ControlFlagTabStop | ControlFlagSetCursor) : 0u;

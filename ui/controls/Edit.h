@@ -63,10 +63,8 @@ public:
     // Detaches and destroys a native window still open.
     ~CEditUI() override;
 
-    // "Edit".
-    LPCWSTR GetClass() const override;
-    // This control for "Edit", else the label's answer.
-    LPVOID GetInterface(LPCWSTR pstrName) override;
+    // "Edit" as class and interface name; other names go to CLabelUI.
+    SKINUI_CONTROL_CLASS(L"Edit", CLabelUI)
     // Tab stop and cursor while enabled, else 0.
     UINT GetControlFlags() const override;
     // The native window's handle, or null.

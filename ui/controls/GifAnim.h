@@ -8,10 +8,8 @@ namespace SkinUI {
 class CGifAnimUI : public CControlUI
 {
 public:
-    // "GifAnim".
-    LPCWSTR GetClass() const override;
-    // This control for "GifAnim", else the base answer.
-    LPVOID GetInterface(LPCWSTR pstrName) override;
+    // "GifAnim" as class and interface name; other names go to CControlUI.
+    SKINUI_CONTROL_CLASS(L"GifAnim", CControlUI)
 };
 
 } // namespace SkinUI

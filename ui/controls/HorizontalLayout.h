@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/controls/VerticalLayout.h"
+#include "ui/controls/LinearLayout.h"
 
 namespace SkinUI {
 
@@ -12,12 +12,8 @@ public:
     // No separator, delayed (tracking band) mode.
     CHorizontalLayoutUI();
 
-    // "HorizontalLayout".
-    LPCWSTR GetClass() const override;
-    // This layout for "HorizontalLayout", else the container's answer.
-    LPVOID GetInterface(LPCWSTR pstrName) override;
-    // Fixed, estimated and stretched children side by side; reports the space to the bars.
-    void SetPos(RECT rc, bool bNeedInvalidate = true) override;
+    // "HorizontalLayout" as class and interface name; other names go to the container.
+    SKINUI_CONTROL_CLASS(L"HorizontalLayout", CLinearLayoutUI)
 
     // Stores the separator size ("sepwidth") without any update.
     void SetSepWidth(int iWidth) { SetSeparatorSize(iWidth); }

@@ -35,17 +35,6 @@ CLabelUI::~CLabelUI()
     ShutdownEffects();
 }
 
-LPCWSTR CLabelUI::GetClass() const
-{
-    return L"Label";
-}
-
-LPVOID CLabelUI::GetInterface(LPCWSTR pstrName)
-{
-    if (pstrName != nullptr && wcscmp(pstrName, L"Label") == 0) return this;
-    return CControlUI::GetInterface(pstrName);
-}
-
 void CLabelUI::SetText(LPCWSTR pstrText)
 {
     // The base skips the repaint for an unchanged text; the estimate is asked for anyway.

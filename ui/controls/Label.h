@@ -14,10 +14,8 @@ public:
     // Shuts GDI+ down when the effects started it.
     ~CLabelUI() override;
 
-    // "Label".
-    LPCWSTR GetClass() const override;
-    // This control for "Label", else the base answer.
-    LPVOID GetInterface(LPCWSTR pstrName) override;
+    // "Label" as class and interface name; other names go to CControlUI.
+    SKINUI_CONTROL_CLASS(L"Label", CControlUI)
     // Stores the text as the base does (no repaint when unchanged) and asks for a new estimate.
     void SetText(LPCWSTR pstrText) override;
     // Asks for a new estimate, then stores the fixed width.

@@ -10,30 +10,24 @@ namespace SkinUI {
 class CListUI : public CVerticalLayoutUI
 {
 public:
-    // "List".
-    LPCWSTR GetClass() const override;
-    // This control for "List", else the base answer.
-    LPVOID GetInterface(LPCWSTR pstrName) override;
+    // "List" as class and interface name; other names go to CVerticalLayoutUI.
+    SKINUI_CONTROL_CLASS(L"List", CVerticalLayoutUI)
 };
 
 // The column heads of a list.
 class CListHeaderUI : public CHorizontalLayoutUI
 {
 public:
-    // "ListHeader".
-    LPCWSTR GetClass() const override;
-    // This control for "ListHeader", else the base answer.
-    LPVOID GetInterface(LPCWSTR pstrName) override;
+    // "ListHeader" as class and interface name; other names go to CHorizontalLayoutUI.
+    SKINUI_CONTROL_CLASS(L"ListHeader", CHorizontalLayoutUI)
 };
 
 // One column head of a list.
 class CListHeaderItemUI : public CControlUI
 {
 public:
-    // "ListHeaderItem".
-    LPCWSTR GetClass() const override;
-    // This control for "ListHeaderItem", else the base answer.
-    LPVOID GetInterface(LPCWSTR pstrName) override;
+    // "ListHeaderItem" as class and interface name; other names go to CControlUI.
+    SKINUI_CONTROL_CLASS(L"ListHeaderItem", CControlUI)
 };
 
 } // namespace SkinUI

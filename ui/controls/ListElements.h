@@ -9,50 +9,40 @@ namespace SkinUI {
 class CListElementUI : public CControlUI
 {
 public:
-    // "ListElement".
-    LPCWSTR GetClass() const override;
-    // This control for "ListElement", else the base answer.
-    LPVOID GetInterface(LPCWSTR pstrName) override;
+    // "ListElement" as class and interface name; other names go to CControlUI.
+    SKINUI_CONTROL_CLASS(L"ListElement", CControlUI)
 };
 
 // A list row with one text.
 class CListLabelElementUI : public CListElementUI
 {
 public:
-    // "ListLabelElement".
-    LPCWSTR GetClass() const override;
-    // This control for "ListLabelElement", else the base answer.
-    LPVOID GetInterface(LPCWSTR pstrName) override;
+    // "ListLabelElement" as class and interface name; other names go to CListElementUI.
+    SKINUI_CONTROL_CLASS(L"ListLabelElement", CListElementUI)
 };
 
 // A list row with one text per column.
 class CListTextElementUI : public CListLabelElementUI
 {
 public:
-    // "ListTextElement".
-    LPCWSTR GetClass() const override;
-    // This control for "ListTextElement", else the base answer.
-    LPVOID GetInterface(LPCWSTR pstrName) override;
+    // "ListTextElement" as class and interface name; other names go to CListLabelElementUI.
+    SKINUI_CONTROL_CLASS(L"ListTextElement", CListLabelElementUI)
 };
 
 // A list row holding any child controls.
 class CListContainerElementUI : public CContainerUI
 {
 public:
-    // "ListContainerElement".
-    LPCWSTR GetClass() const override;
-    // This control for "ListContainerElement", else the base answer.
-    LPVOID GetInterface(LPCWSTR pstrName) override;
+    // "ListContainerElement" as class and interface name; other names go to CContainerUI.
+    SKINUI_CONTROL_CLASS(L"ListContainerElement", CContainerUI)
 };
 
 // A list row placing its children in the columns.
 class CListHBoxElementUI : public CListContainerElementUI
 {
 public:
-    // "ListHBoxElement".
-    LPCWSTR GetClass() const override;
-    // This control for "ListHBoxElement", else the base answer.
-    LPVOID GetInterface(LPCWSTR pstrName) override;
+    // "ListHBoxElement" as class and interface name; other names go to CListContainerElementUI.
+    SKINUI_CONTROL_CLASS(L"ListHBoxElement", CListContainerElementUI)
 };
 
 } // namespace SkinUI

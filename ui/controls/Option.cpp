@@ -32,17 +32,6 @@ COptionUI::~COptionUI()
     LeaveGroup();
 }
 
-LPCWSTR COptionUI::GetClass() const
-{
-    return L"Option";
-}
-
-LPVOID COptionUI::GetInterface(LPCWSTR pstrName)
-{
-    if (pstrName != nullptr && wcscmp(pstrName, L"Option") == 0) return static_cast<COptionUI*>(this);
-    return CButtonUI::GetInterface(pstrName);
-}
-
 void COptionUI::JoinGroup(CWindowManagerUI* pManager)
 {
     if (pManager == nullptr || m_sGroupName.IsEmpty()) return;
@@ -170,17 +159,6 @@ void COptionUI::PaintText(HDC hDC)
     if (m_dwSelectedTextColor != 0) m_dwTextColor = m_dwSelectedTextColor;
     if (!m_sText.IsEmpty()) DrawLabelText(hDC, TextRect(), m_sText, IsEnabled() ? m_dwTextColor : m_dwDisabledTextColor);
     m_dwTextColor = oldTextColor;
-}
-
-LPCWSTR CCheckBoxUI::GetClass() const
-{
-    return L"CheckBox";
-}
-
-LPVOID CCheckBoxUI::GetInterface(LPCWSTR pstrName)
-{
-    if (pstrName != nullptr && wcscmp(pstrName, L"CheckBox") == 0) return static_cast<CCheckBoxUI*>(this);
-    return COptionUI::GetInterface(pstrName);
 }
 
 } // namespace SkinUI

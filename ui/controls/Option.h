@@ -15,10 +15,8 @@ public:
     // Leaves the group it joined.
     ~COptionUI() override;
 
-    // "Option".
-    LPCWSTR GetClass() const override;
-    // This control for "Option", else the button's answer.
-    LPVOID GetInterface(LPCWSTR pstrName) override;
+    // "Option" as class and interface name; other names go to CButtonUI.
+    SKINUI_CONTROL_CLASS(L"Option", CButtonUI)
     // "click", then toggles (no group) or selects (group); false when the control may not act.
     bool Activate() override;
     // As the base; with init, joins the group in the new manager.
@@ -77,10 +75,8 @@ protected:
 class CCheckBoxUI : public COptionUI
 {
 public:
-    // "CheckBox".
-    LPCWSTR GetClass() const override;
-    // This control for "CheckBox", else the option's answer.
-    LPVOID GetInterface(LPCWSTR pstrName) override;
+    // "CheckBox" as class and interface name; other names go to COptionUI.
+    SKINUI_CONTROL_CLASS(L"CheckBox", COptionUI)
     // The check state.
     bool GetCheck() const { return IsSelected(); }
     // Sets the check state (reported unless bTriggerEvent is false).

@@ -14,17 +14,6 @@ CProgressUI::CProgressUI() : m_bHorizontal(true), m_nMax(100), m_nMin(0), m_nVal
     SetFixedHeight(12);
 }
 
-LPCWSTR CProgressUI::GetClass() const
-{
-    return L"Progress";
-}
-
-LPVOID CProgressUI::GetInterface(LPCWSTR pstrName)
-{
-    if (pstrName != nullptr && wcscmp(pstrName, L"Progress") == 0) return this;
-    return CLabelUI::GetInterface(pstrName);
-}
-
 void CProgressUI::SetHorizontal(bool bHorizontal)
 {
     if (m_bHorizontal == bHorizontal) return;

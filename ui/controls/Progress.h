@@ -12,10 +12,8 @@ public:
     // Horizontal, range 0 ... 100, value 0, centred single-line text, fixed height 12.
     CProgressUI();
 
-    // "Progress".
-    LPCWSTR GetClass() const override;
-    // This control for "Progress", else the label's answer.
-    LPVOID GetInterface(LPCWSTR pstrName) override;
+    // "Progress" as class and interface name; other names go to CLabelUI.
+    SKINUI_CONTROL_CLASS(L"Progress", CLabelUI)
     // "foreimage", "hor", "min", "max", "value"; other names go to the label.
     void SetAttribute(LPCWSTR pstrName, LPCWSTR pstrValue) override;
     // The fore image over the filled part (the range is repaired first when empty).

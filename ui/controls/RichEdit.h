@@ -8,10 +8,8 @@ namespace SkinUI {
 class CRichEditUI : public CContainerUI
 {
 public:
-    // "RichEdit".
-    LPCWSTR GetClass() const override;
-    // This control for "RichEdit", else the base answer.
-    LPVOID GetInterface(LPCWSTR pstrName) override;
+    // "RichEdit" as class and interface name; other names go to CContainerUI.
+    SKINUI_CONTROL_CLASS(L"RichEdit", CContainerUI)
 };
 
 } // namespace SkinUI

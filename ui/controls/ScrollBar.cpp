@@ -14,14 +14,6 @@ CScrollBarUI::CScrollBarUI()
     m_cxyFixed.cx = 16;
 }
 
-LPCWSTR CScrollBarUI::GetClass() const { return L"ScrollBar"; }
-
-LPVOID CScrollBarUI::GetInterface(LPCWSTR pstrName)
-{
-    if (pstrName != nullptr && wcscmp(pstrName, L"ScrollBar") == 0) return this;
-    return CControlUI::GetInterface(pstrName);
-}
-
 void CScrollBarUI::SetVisible(bool bVisible)
 {
     if (m_bVisible == bVisible) return;

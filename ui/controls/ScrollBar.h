@@ -14,10 +14,8 @@ public:
     // A vertical bar 16 pixels wide, range 100, position 0.
     CScrollBarUI();
 
-    // "ScrollBar".
-    LPCWSTR GetClass() const override;
-    // This bar for "ScrollBar", else the base answer.
-    LPVOID GetInterface(LPCWSTR pstrName) override;
+    // "ScrollBar" as class and interface name; other names go to CControlUI.
+    SKINUI_CONTROL_CLASS(L"ScrollBar", CControlUI)
     // Stores the flag; no layout request (the owner shows and hides its bars).
     void SetVisible(bool bVisible = true) override;
     // "hor", "linesize", "range", "value", "scrollunit"; other names go to the base.

@@ -8,10 +8,8 @@ namespace SkinUI {
 class CSliderUI : public CProgressUI
 {
 public:
-    // "Slider".
-    LPCWSTR GetClass() const override;
-    // This control for "Slider", else the base answer.
-    LPVOID GetInterface(LPCWSTR pstrName) override;
+    // "Slider" as class and interface name; other names go to CProgressUI.
+    SKINUI_CONTROL_CLASS(L"Slider", CProgressUI)
 };
 
 } // namespace SkinUI

@@ -8,10 +8,8 @@ namespace SkinUI {
 class CTabLayoutUI : public CContainerUI
 {
 public:
-    // "TabLayout".
-    LPCWSTR GetClass() const override;
-    // This control for "TabLayout", else the base answer.
-    LPVOID GetInterface(LPCWSTR pstrName) override;
+    // "TabLayout" as class and interface name; other names go to CContainerUI.
+    SKINUI_CONTROL_CLASS(L"TabLayout", CContainerUI)
 };
 
 } // namespace SkinUI

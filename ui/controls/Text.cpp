@@ -1,7 +1,5 @@
 #include "ui/controls/Text.h"
 
-#include <cwchar>
-
 #include "ui/core/WindowManager.h"
 #include "ui/draw/DrawEngine.h"
 
@@ -11,17 +9,6 @@ CTextUI::CTextUI() : m_nLinks(0), m_rcLinks(), m_nHoverLink(-1)
 {
     m_rcTextPadding = RECT{2, 0, 2, 0};
     m_uTextStyle = DT_WORDBREAK;
-}
-
-LPCWSTR CTextUI::GetClass() const
-{
-    return L"Text";
-}
-
-LPVOID CTextUI::GetInterface(LPCWSTR pstrName)
-{
-    if (pstrName != nullptr && wcscmp(pstrName, L"Text") == 0) return static_cast<CTextUI*>(this);
-    return CLabelUI::GetInterface(pstrName);
 }
 
 UINT CTextUI::GetControlFlags() const

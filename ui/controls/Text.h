@@ -15,10 +15,8 @@ public:
     // Padding 2, 0, 2, 0; word-wrapped style; no links.
     CTextUI();
 
-    // "Text".
-    LPCWSTR GetClass() const override;
-    // This control for "Text", else the label's answer.
-    LPVOID GetInterface(LPCWSTR pstrName) override;
+    // "Text" as class and interface name; other names go to CLabelUI.
+    SKINUI_CONTROL_CLASS(L"Text", CLabelUI)
     // ControlFlagSetCursor while enabled with links, else 0.
     UINT GetControlFlags() const override;
     // Link hover, press and click; the rest goes to the label.

@@ -8,10 +8,8 @@ namespace SkinUI {
 class CTileLayoutUI : public CContainerUI
 {
 public:
-    // "TileLayout".
-    LPCWSTR GetClass() const override;
-    // This control for "TileLayout", else the base answer.
-    LPVOID GetInterface(LPCWSTR pstrName) override;
+    // "TileLayout" as class and interface name; other names go to CContainerUI.
+    SKINUI_CONTROL_CLASS(L"TileLayout", CContainerUI)
 };
 
 } // namespace SkinUI

@@ -1,20 +1,10 @@
 #include "ui/controls/TreeView.h"
 
-#include <cwchar>
-
 namespace SkinUI {
 
 CTreeNodeUI::CTreeNodeUI(CTreeNodeUI* pParentNode) : m_pRow(new CHorizontalLayoutUI), m_pParentNode(pParentNode)
 {
     CContainerUI::Add(m_pRow);
-}
-
-LPCWSTR CTreeNodeUI::GetClass() const { return L"TreeNode"; }
-
-LPVOID CTreeNodeUI::GetInterface(LPCWSTR pstrName)
-{
-    if (pstrName != nullptr && wcscmp(pstrName, L"TreeNode") == 0) return static_cast<CTreeNodeUI*>(this);
-    return CContainerUI::GetInterface(pstrName);
 }
 
 bool CTreeNodeUI::Add(CControlUI* pControl)
@@ -31,14 +21,6 @@ CTreeNodeUI* CTreeNodeUI::GetChildNode(int iIndex) const
 {
     if (iIndex < 0) return nullptr;
     return static_cast<CTreeNodeUI*>(GetItemAt(iIndex + 1));
-}
-
-LPCWSTR CTreeViewUI::GetClass() const { return L"TreeView"; }
-
-LPVOID CTreeViewUI::GetInterface(LPCWSTR pstrName)
-{
-    if (pstrName != nullptr && wcscmp(pstrName, L"TreeView") == 0) return static_cast<CTreeViewUI*>(this);
-    return CVerticalLayoutUI::GetInterface(pstrName);
 }
 
 } // namespace SkinUI

@@ -15,10 +15,8 @@ public:
     // A node with an empty row, below pParentNode (may be null).
     explicit CTreeNodeUI(CTreeNodeUI* pParentNode = nullptr);
 
-    // "TreeNode".
-    LPCWSTR GetClass() const override;
-    // This node for "TreeNode", else the container answer.
-    LPVOID GetInterface(LPCWSTR pstrName) override;
+    // "TreeNode" as class and interface name; other names go to CContainerUI.
+    SKINUI_CONTROL_CLASS(L"TreeNode", CContainerUI)
     // A child node goes after the row and the earlier child nodes; any other control into the row.
     bool Add(CControlUI* pControl) override;
 
@@ -40,10 +38,8 @@ private:
 class CTreeViewUI : public CVerticalLayoutUI
 {
 public:
-    // "TreeView".
-    LPCWSTR GetClass() const override;
-    // This view for "TreeView", else the layout answer.
-    LPVOID GetInterface(LPCWSTR pstrName) override;
+    // "TreeView" as class and interface name; other names go to CVerticalLayoutUI.
+    SKINUI_CONTROL_CLASS(L"TreeView", CVerticalLayoutUI)
 };
 
 } // namespace SkinUI

@@ -1,0 +1,114 @@
+// Class names and interface queries of every control: each answers its own name and the names
+// of the classes it keeps the answers of, and nothing else (the child layout no container names).
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "ui/controls/ActiveX.h"
+#include "ui/controls/Button.h"
+#include "ui/controls/ChildLayout.h"
+#include "ui/controls/Combo.h"
+#include "ui/controls/DateTime.h"
+#include "ui/controls/Edit.h"
+#include "ui/controls/GifAnim.h"
+#include "ui/controls/HorizontalLayout.h"
+#include "ui/controls/List.h"
+#include "ui/controls/ListElements.h"
+#include "ui/controls/Option.h"
+#include "ui/controls/RichEdit.h"
+#include "ui/controls/ScrollBar.h"
+#include "ui/controls/Slider.h"
+#include "ui/controls/TabLayout.h"
+#include "ui/controls/Text.h"
+#include "ui/controls/TileLayout.h"
+#include "ui/controls/TreeView.h"
+#include "ui/controls/VerticalLayout.h"
+
+using namespace SkinUI;
+
+namespace {
+
+struct Row
+{
+    std::function<CControlUI*()> make;
+    const wchar_t* cls;
+    std::vector<const wchar_t*> answers; // besides the class name and "Control"
+};
+
+template <class T>
+std::function<CControlUI*()> Make()
+{
+    return [] { return new T(); };
+}
+
+} // namespace
+
+TEST(ControlClass, EveryControlAnswersItsOwnAndItsBasesNamesOnly)
+{
+    const wchar_t* const container[] = {L"Container", L"IContainer"};
+    auto with = [&](std::vector<const wchar_t*> names) {
+        names.insert(names.end(), std::begin(container), std::end(container));
+        return names;
+    };
+    const std::vector<Row> rows = {
+        {Make<CControlUI>(), L"Control", {}},
+        {Make<CLabelUI>(), L"Label", {}},
+        {Make<CButtonUI>(), L"Button", {L"Label"}},
+        {Make<COptionUI>(), L"Option", {L"Button", L"Label"}},
+        {Make<CCheckBoxUI>(), L"CheckBox", {L"Option", L"Button", L"Label"}},
+        {Make<CTextUI>(), L"Text", {L"Label"}},
+        {Make<CEditUI>(), L"Edit", {L"Label"}},
+        {Make<CProgressUI>(), L"Progress", {L"Label"}},
+        {Make<CSliderUI>(), L"Slider", {L"Progress", L"Label"}},
+        {Make<CDateTimeUI>(), L"DateTime", {L"Label"}},
+        {Make<CScrollBarUI>(), L"ScrollBar", {}},
+        {Make<CGifAnimUI>(), L"GifAnim", {}},
+        {Make<CActiveXUI>(), L"ActiveX", {}},
+        {Make<CListHeaderItemUI>(), L"ListHeaderItem", {}},
+        {Make<CListElementUI>(), L"ListElement", {}},
+        {Make<CListLabelElementUI>(), L"ListLabelElement", {L"ListElement"}},
+        {Make<CListTextElementUI>(), L"ListTextElement", {L"ListLabelElement", L"ListElement"}},
+        {Make<CContainerUI>(), L"Container", with({})},
+        {Make<CVerticalLayoutUI>(), L"VerticalLayout", with({})},
+        {Make<CHorizontalLayoutUI>(), L"HorizontalLayout", with({})},
+        {Make<CTabLayoutUI>(), L"TabLayout", with({})},
+        {Make<CTileLayoutUI>(), L"TileLayout", with({})},
+        {Make<CComboUI>(), L"Combo", with({})},
+        {Make<CRichEditUI>(), L"RichEdit", with({})},
+        {Make<CTreeNodeUI>(), L"TreeNode", with({})},
+        {Make<CListContainerElementUI>(), L"ListContainerElement", with({})},
+        {Make<CListHBoxElementUI>(), L"ListHBoxElement", with({L"ListContainerElement"})},
+        {Make<CListUI>(), L"List", with({L"VerticalLayout"})},
+        {Make<CListHeaderUI>(), L"ListHeader", with({L"HorizontalLayout"})},
+        {Make<CTreeViewUI>(), L"TreeView", with({L"VerticalLayout"})},
+        {Make<CChildLayoutUI>(), L"ChildLayout", {}},
+    };
+    std::set<std::wstring> everyName = {L"Control", L"Container", L"IContainer", L"WantTab", L"IListItem", L""};
+    for (const Row& r : rows) everyName.insert(r.cls);
+
+    for (const Row& r : rows) {
+        SCOPED_TRACE(std::string(r.cls, r.cls + wcslen(r.cls)));
+        std::unique_ptr<CControlUI> c(r.make());
+        EXPECT_STREQ(r.cls, c->GetClass());
+        std::set<std::wstring> answered = {r.cls, L"Control"};
+        answered.insert(r.answers.begin(), r.answers.end());
+        CContainerUI* asContainer = dynamic_cast<CContainerUI*>(c.get());
+        for (const std::wstring& name : everyName) {
+            SCOPED_TRACE(std::string(name.begin(), name.end()));
+            void* got = c->GetInterface(name.c_str());
+            if (answered.count(name) == 0) {
+                EXPECT_EQ(nullptr, got);
+            } else if (name == L"IContainer") {
+                ASSERT_NE(nullptr, asContainer);
+                EXPECT_EQ(static_cast<void*>(static_cast<IContainerUI*>(asContainer)), got);
+            } else {
+                EXPECT_EQ(dynamic_cast<void*>(c.get()), got); // the control itself
+            }
+        }
+        EXPECT_EQ(nullptr, c->GetInterface(nullptr));
+    }
+}
