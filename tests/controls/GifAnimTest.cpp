@@ -119,15 +119,39 @@ TEST(GifAnimFrames, ThreeFramesWithTheirColoursAndDelaysFromTheFile)
     EXPECT_EQ(200u, animation.GetFrameDelay(2));
     EXPECT_EQ(100u, animation.GetFrameDelay(3)); // past the last frame
 
+    // At its own size, smaller, again at its own size, and too large to keep its frames.
     const DWORD colours[] = {kRed, kGreen, kBlue};
-    for (UINT frame = 0; frame < 3; ++frame) {
-        drawtest::Surface surface(32, 48, 0);
-        ASSERT_TRUE(animation.SelectFrame(frame));
-        ASSERT_TRUE(animation.Draw(surface.dc, RECT{0, 0, 32, 48}));
-        ::GdiFlush();
-        EXPECT_EQ(colours[frame], surface.Rgb(16, 24)) << "frame " << frame;
+    const SIZE sizes[] = {{32, 48}, {16, 24}, {32, 48}, {1800, 1200}};
+    for (const SIZE& size : sizes) {
+        drawtest::Surface surface(size.cx, size.cy, 0);
+        for (UINT frame : {0u, 1u, 2u, 1u}) {
+            SCOPED_TRACE(testing::Message() << size.cx << "x" << size.cy << " frame " << frame);
+            ASSERT_TRUE(animation.SelectFrame(frame));
+            EXPECT_EQ(frame, animation.GetActiveFrame());
+            ASSERT_TRUE(animation.Draw(surface.dc, RECT{0, 0, size.cx, size.cy}));
+            ::GdiFlush();
+            EXPECT_EQ(colours[frame], surface.Rgb(size.cx / 2, size.cy / 2));
+        }
     }
     EXPECT_FALSE(animation.SelectFrame(3));
+    EXPECT_EQ(1u, animation.GetActiveFrame());
+}
+
+TEST(GifAnimFrames, TransparentGroundShowsWhatLiesBeneath)
+{
+    const std::vector<BYTE> bytes = ReadFixture(L"gifalpha.gif");
+    ASSERT_FALSE(bytes.empty());
+    CGdiPlusAnimation animation;
+    ASSERT_TRUE(animation.Load(bytes.data(), static_cast<DWORD>(bytes.size())));
+    for (int scale : {1, 2}) {
+        SCOPED_TRACE(scale);
+        drawtest::Surface surface(32 * scale + 20, 48 * scale + 20, 0xFF00FF00);
+        ASSERT_TRUE(animation.Draw(surface.dc, RECT{10, 10, 10 + 32 * scale, 10 + 48 * scale}));
+        ::GdiFlush();
+        EXPECT_EQ(kGreen, surface.Rgb(12, 12));                                 // the ground
+        EXPECT_EQ(kRed, surface.Rgb(10 + 16 * scale, 10 + 24 * scale));         // the square
+        EXPECT_EQ(kGreen, surface.Rgb(32 * scale + 15, 48 * scale + 15));       // outside
+    }
 }
 
 TEST(GifAnimFrames, StillBrokenAndEmptyInputs)

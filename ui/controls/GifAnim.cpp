@@ -40,7 +40,8 @@ bool ReadWholeFile(LPCWSTR path, std::vector<BYTE>& bytes)
 } // namespace
 
 CGifAnimUI::CGifAnimUI()
-    : m_nCurrentFrame(0), m_bAutoPlay(true), m_bAutoSize(false), m_bPlaying(false), m_bWantPlay(false)
+    : m_nCurrentFrame(0), m_nTimerDelay(0), m_bAutoPlay(true), m_bAutoSize(false), m_bPlaying(false),
+      m_bWantPlay(false)
 {
 }
 
@@ -114,7 +115,9 @@ void CGifAnimUI::ReleaseAnimation()
 bool CGifAnimUI::ArmTimer()
 {
     if (m_pManager == nullptr || GetFrameCount() < 2) return false;
-    if (!m_pManager->SetTimer(this, FrameTimerId, GetFrameDelay(m_nCurrentFrame))) return false;
+    const UINT delay = GetFrameDelay(m_nCurrentFrame);
+    if (!m_pManager->SetTimer(this, FrameTimerId, delay)) return false;
+    m_nTimerDelay = delay;
     m_bPlaying = true;
     return true;
 }
@@ -148,13 +151,19 @@ void CGifAnimUI::StopAnimation()
 void CGifAnimUI::OnTimer(UINT_PTR idEvent)
 {
     if (idEvent != FrameTimerId || !m_bPlaying) return;
-    PauseAnimation();
     const UINT frames = GetFrameCount();
-    // A tick that finds the control hidden (or the image gone) leaves the timer stopped: nothing
-    // would be seen, and the next showing or paint resumes it.
-    if (frames < 2 || !IsVisible()) return;
+    // A tick that finds the control hidden (or the image gone) stops the timer: nothing would be
+    // seen, and the next showing or paint resumes it.
+    if (frames < 2 || !IsVisible()) {
+        PauseAnimation();
+        return;
+    }
     Invalidate();
     m_nCurrentFrame = (m_nCurrentFrame + 1) % frames;
+    // The timer runs on when the next frame has the same delay (most GIFs): restarting a platform
+    // timer on every frame costs more than drawing the frame.
+    if (GetFrameDelay(m_nCurrentFrame) == m_nTimerDelay) return;
+    PauseAnimation();
     ArmTimer();
 }
 

@@ -82,6 +82,7 @@ private:
 
     std::unique_ptr<CGdiPlusAnimation> m_pAnimation; // made at the first load; holds the GDI+ start-up
     UINT m_nCurrentFrame;
+    UINT m_nTimerDelay; // the interval the running timer was started with
     CUIString m_sImageName;
     bool m_bAutoPlay;
     bool m_bAutoSize;

@@ -1,6 +1,9 @@
 #include "ui/draw/GdiPlusAnimation.h"
 
 #include <cstring>
+#include <utility>
+
+#include "ui/draw/DrawEngine.h"
 
 namespace SkinUI {
 
@@ -120,6 +123,7 @@ void CGdiPlusAnimation::ReadFrames()
 
 void CGdiPlusAnimation::Reset()
 {
+    ClearCache();
     // The image reads from the stream: it goes first.
     m_image.Reset();
     m_stream.Reset();
@@ -128,25 +132,119 @@ void CGdiPlusAnimation::Reset()
     m_width = 0;
     m_height = 0;
     m_delays.clear();
+    m_active = 0;
+    m_selected = 0;
 }
 
-bool CGdiPlusAnimation::Draw(HDC hDC, const RECT& rc) const
+void CGdiPlusAnimation::ClearCache()
 {
-    if (hDC == nullptr || !m_image.IsValid())
-        return false;
-    const CGdiPlusApi& api = CGdiPlusApi::Get();
-    CGpGraphicsHandle graphics;
-    if (api.CreateFromHDC(hDC, graphics.Receive()) != GdiPlus::Ok || !graphics.IsValid())
-        return false;
-    return api.DrawImageRectI(graphics, m_image, rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top) ==
-           GdiPlus::Ok;
+    m_frames.clear();
+    m_frameAlpha.clear();
+    m_cacheSize.cx = 0;
+    m_cacheSize.cy = 0;
 }
 
 bool CGdiPlusAnimation::SelectFrame(UINT frame)
 {
-    if (!m_image.IsValid() || frame >= m_frameCount)
+    // A picture without a frame dimension has its one picture as frame 0.
+    const UINT frames = m_frameCount > 0 ? m_frameCount : 1;
+    if (!m_image.IsValid() || frame >= frames)
         return false;
-    return CGdiPlusApi::Get().ImageSelectActiveFrame(m_image, &m_dimension, frame) == GdiPlus::Ok;
+    m_active = frame;
+    return true;
+}
+
+bool CGdiPlusAnimation::SelectInImage()
+{
+    if (m_selected == m_active)
+        return true;
+    if (CGdiPlusApi::Get().ImageSelectActiveFrame(m_image, &m_dimension, m_active) != GdiPlus::Ok)
+        return false;
+    m_selected = m_active;
+    return true;
+}
+
+bool CGdiPlusAnimation::RenderActiveFrame()
+{
+    const CGdiPlusApi& api = CGdiPlusApi::Get();
+    if (!SelectInImage())
+        return false;
+    const int w = m_cacheSize.cx;
+    const int h = m_cacheSize.cy;
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = w;
+    info.bmiHeader.biHeight = -h;  // rows from the top, as GDI+ writes them
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* raw = nullptr;
+    CBitmapHandle bitmap(::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &raw, nullptr, 0));
+    if (!bitmap.IsValid() || raw == nullptr)
+        return false;
+    BYTE* bits = static_cast<BYTE*>(raw);
+    memset(bits, 0, static_cast<size_t>(w) * h * 4);
+    {
+        // GDI+ draws straight into the DIB's pixels, premultiplied as the drawing engine blends them.
+        CGpImageHandle target;
+        CGpGraphicsHandle graphics;
+        if (api.CreateBitmapFromScan0(w, h, w * 4, GdiPlus::PixelFormat32bppPARGB, bits, target.Receive()) !=
+                GdiPlus::Ok ||
+            api.GetImageGraphicsContext(target, graphics.Receive()) != GdiPlus::Ok) {
+            return false;
+        }
+        // A picture drawn smaller or larger than its pixels (a skin scaled for the DPI) is filtered
+        // rather than sampled.
+        api.SetInterpolationMode(graphics, GdiPlus::InterpolationModeHighQualityBicubic);
+        api.SetPixelOffsetMode(graphics, GdiPlus::PixelOffsetModeHighQuality);
+        if (api.DrawImageRectI(graphics, m_image, 0, 0, w, h) != GdiPlus::Ok)
+            return false;
+    }
+    ::GdiFlush();
+    bool alpha = false;
+    for (size_t i = 3; i < static_cast<size_t>(w) * h * 4 && !alpha; i += 4)
+        alpha = bits[i] != 0xFF;
+    m_frames[m_active] = std::move(bitmap);
+    m_frameAlpha[m_active] = alpha;
+    return true;
+}
+
+bool CGdiPlusAnimation::Draw(HDC hDC, const RECT& rc)
+{
+    if (hDC == nullptr || !m_image.IsValid())
+        return false;
+    const int w = rc.right - rc.left;
+    const int h = rc.bottom - rc.top;
+    if (w <= 0 || h <= 0)
+        return false;
+    const CGdiPlusApi& api = CGdiPlusApi::Get();
+    const UINT frames = m_frameCount > 0 ? m_frameCount : 1;
+    const unsigned long long bytes = static_cast<unsigned long long>(w) * static_cast<unsigned long long>(h) * 4 * frames;
+    if (bytes <= CacheBudget) {
+        if (m_cacheSize.cx != w || m_cacheSize.cy != h) {
+            ClearCache();
+            m_cacheSize.cx = w;
+            m_cacheSize.cy = h;
+            m_frames.resize(frames);
+            m_frameAlpha.resize(frames, false);
+        }
+        if (!m_frames[m_active].IsValid() && !RenderActiveFrame())
+            return false;
+        const RECT source = {0, 0, w, h};
+        const RECT noCorner = {0, 0, 0, 0};
+        CDrawEngine::DrawImage(hDC, m_frames[m_active], rc, rc, source, noCorner, m_frameAlpha[m_active]);
+        return true;
+    }
+    // Too large to keep every frame: drawn through GDI+ each time.
+    ClearCache();
+    if (!SelectInImage())
+        return false;
+    CGpGraphicsHandle graphics;
+    if (api.CreateFromHDC(hDC, graphics.Receive()) != GdiPlus::Ok || !graphics.IsValid())
+        return false;
+    api.SetInterpolationMode(graphics, GdiPlus::InterpolationModeHighQualityBicubic);
+    api.SetPixelOffsetMode(graphics, GdiPlus::PixelOffsetModeHighQuality);
+    return api.DrawImageRectI(graphics, m_image, rc.left, rc.top, w, h) == GdiPlus::Ok;
 }
 
 }  // namespace SkinUI

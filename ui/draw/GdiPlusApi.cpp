@@ -94,6 +94,8 @@ CGdiPlusApi::CGdiPlusApi()
     animation &= Resolve(m_hModule, "GdipGetPropertyItemSize", GetPropertyItemSize);
     animation &= Resolve(m_hModule, "GdipGetPropertyItem", GetPropertyItem);
     animation &= Resolve(m_hModule, "GdipDrawImageRectI", DrawImageRectI);
+    animation &= Resolve(m_hModule, "GdipCreateBitmapFromScan0", CreateBitmapFromScan0);
+    animation &= Resolve(m_hModule, "GdipGetImageGraphicsContext", GetImageGraphicsContext);
     m_bAnimation = animation;
 }
 

@@ -28,6 +28,8 @@ const int InterpolationModeHighQualityBicubic = 7;
 const int PixelOffsetModeHighQuality = 2;
 const int WrapModeTileFlipXY = 3;
 const int UnitPixel = 2;
+// 32 bits per pixel, premultiplied alpha (the drawing engine's own layout).
+const int PixelFormat32bppPARGB = 0xE200B;
 // One property of an image as GdipGetPropertyItem fills it in: `value` points into the same buffer.
 struct PropertyItem {
     ULONG id;
@@ -101,6 +103,11 @@ public:
     // GdipDrawImageRectI.
     GdiPlus::Status(WINAPI* DrawImageRectI)(GdiPlus::GpGraphics* graphics, GdiPlus::GpImage* image, INT x, INT y,
                                             INT width, INT height) = nullptr;
+    // GdipCreateBitmapFromScan0.
+    GdiPlus::Status(WINAPI* CreateBitmapFromScan0)(INT width, INT height, INT stride, INT format, BYTE* scan0,
+                                                   GdiPlus::GpImage** bitmap) = nullptr;
+    // GdipGetImageGraphicsContext.
+    GdiPlus::Status(WINAPI* GetImageGraphicsContext)(GdiPlus::GpImage* image, GdiPlus::GpGraphics** graphics) = nullptr;
 
     // GdipDrawImageRectRect (single-precision rectangles).
     GdiPlus::Status(WINAPI* DrawImageRectRect)(GdiPlus::GpGraphics* graphics, GdiPlus::GpImage* image, float dstX,
