@@ -137,6 +137,10 @@ void Skin::SyncControls()
                     progress->SetValue(reading.position);
             }
         }
+        // The busy animation plays while the installer works: its bar not yet full and its next
+        // and close buttons disabled (one of them comes back when the work ends or is aborted).
+        SetVisible(Find(L"busy"), reading.position < reading.high && !IsWindowEnabled(GetDlgItem(s.hostWindow, 1)) &&
+                                      !IsWindowEnabled(GetDlgItem(s.hostWindow, 2)));
         ReadWindowTextInto(GetDlgItem(s.pageDialog, 1006), hostText_);
         SetText(Find(L"status"), hostText_);
         ReadDetailTail(GetDlgItem(s.pageDialog, 1016), detailText_, detailLine_);
