@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,12 +22,6 @@ using ControlTest::Rc;
 using ControlsTest::Window;
 
 namespace {
-
-POINT Pt(int x, int y)
-{
-    POINT pt = {x, y};
-    return pt;
-}
 
 // The wheel as the system sends it: screen coordinates (the test window lies at the screen's origin).
 void Wheel(Window& w, int x, int y, bool awayFromUser)
@@ -233,6 +228,50 @@ TEST(SliderInput, APressCancelledByALostCaptureKeepsTheDraggedValue)
     w.Move(20, 10);
     EXPECT_EQ(80, t.slider->GetValue());
     ::DestroyWindow(other);
+}
+
+namespace {
+std::vector<std::unique_ptr<unsigned char[]>> g_poison;
+// A receiver that removes the slider when it reports, then refills freed blocks of its size with
+// garbage: code of the slider still running after the report would read nonsense.
+void RemoveOnValueChanged(UINotify& msg)
+{
+    if (msg.type != L"valuechanged" || msg.sender == nullptr || msg.sender->GetParent() == nullptr) return;
+    CContainerUI* parent = static_cast<CContainerUI*>(msg.sender->GetParent()->GetInterface(L"Container"));
+    if (parent == nullptr) return;
+    parent->SetDelayedDestroy(false); // deleted at once, inside the report
+    parent->Remove(msg.sender);
+    for (int i = 0; i < 64; ++i) {
+        g_poison.emplace_back(new unsigned char[sizeof(CSliderUI)]);
+        memset(g_poison.back().get(), 0xFF, sizeof(CSliderUI));
+    }
+}
+} // namespace
+
+TEST(SliderInput, AReceiverMayRemoveTheSliderWhenItReports)
+{
+    // Release, an immediate drag and the wheel each report last, with nothing of the slider
+    // touched after the report.
+    for (int way = 0; way < 3; ++way) {
+        SCOPED_TRACE(way);
+        BuiltSlider t(96, way == 1 ? L"imm=\"true\"" : L"");
+        ASSERT_NE(nullptr, t.slider);
+        Window& w = *t.win;
+        w.log.onNotify = &RemoveOnValueChanged;
+        w.Move(105, 10);
+        if (way == 2) {
+            Wheel(w, 105, 10, true);
+        } else {
+            w.Down(105, 10);
+            w.Move(150, 10);
+            w.Up(150, 10);
+        }
+        Window::Pump();
+        EXPECT_EQ(nullptr, w.pm().FindControlByName(L"s"));
+        EXPECT_EQ(1, w.log.Count(L"valuechanged"));
+        w.Click(105, 10);
+        g_poison.clear();
+    }
 }
 
 TEST(SliderPaint, BarAndThumbInTheirStateImages)
