@@ -9,9 +9,6 @@
 
 namespace Vantrel {
 
-const wchar_t* const kPagesWithControls[5] = {L"directory", L"maintenance", L"progress", L"finish", L"uninstall"};
-const wchar_t* const kOptionNames[5] = {L"choice1", L"choice2", L"run", L"shortcut", L"deleteData"};
-
 namespace {
 
 const int kDetailLines = 8;

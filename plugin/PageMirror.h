@@ -6,14 +6,6 @@
 
 namespace Vantrel {
 
-// Page names the skin knows.
-const wchar_t kPageWelcome[] = L"welcome";
-const wchar_t kPageProgress[] = L"progress";
-// Pages with a container named page + "Controls", in the order they are shown or hidden.
-extern const wchar_t* const kPagesWithControls[5];
-// Skin options shown only when bound to a host control with a text.
-extern const wchar_t* const kOptionNames[5];
-
 // Text without accelerator markers: "(&X)" groups with the space before them, single '&'; "&&" is '&'.
 std::wstring StripMnemonic(const std::wstring& text);
 // StripMnemonic into out (not text itself), reusing its storage.

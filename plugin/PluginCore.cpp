@@ -1,10 +1,12 @@
 #include "plugin/PluginCore.h"
 
 #include <algorithm>
+#include "plugin/HostContract.h"
 #include "plugin/HostStack.h"
 #include "plugin/HostTakeover.h"
 #include "plugin/LayoutSelect.h"
 #include "plugin/PluginState.h"
+#include "plugin/SkinNames.h"
 
 namespace Vantrel {
 
@@ -107,7 +109,7 @@ void AttachImpl(HWND parent, int stringSize, HostStackEntry** stacktop)
     }
     if (ISkinView* skin = s.skin) {
         SkinHandlerScope scope(skin);
-        skin->SetControlText(L"version", s.versionText);
+        skin->SetControlText(SkinControl::Version, s.versionText);
     }
     for (HWND child = GetWindow(parent, GW_CHILD); child != nullptr;) {
         // The next sibling is read first, so the walk does not depend on what the takeover does.
@@ -139,8 +141,8 @@ void ShowPageImpl(int stringSize, HostStackEntry** stacktop)
                 return;
         }
         s.suspended = false;
-        TakeOverHostWindow(GetDlgItem(s.hostWindow, 1037));
-        TakeOverHostWindow(GetDlgItem(s.hostWindow, 1038));
+        TakeOverHostWindow(GetDlgItem(s.hostWindow, HostId::HeaderTitle));
+        TakeOverHostWindow(GetDlgItem(s.hostWindow, HostId::HeaderText));
         RestyleHostWindow();
         LayoutHostWindow(true);
     }

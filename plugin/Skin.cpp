@@ -1,10 +1,12 @@
 #include "plugin/Skin.h"
 
 #include "plugin/BrandImage.h"
+#include "plugin/HostContract.h"
 #include "plugin/HostTakeover.h"
 #include "plugin/LayoutSelect.h"
 #include "plugin/PluginCore.h"
 #include "plugin/PluginState.h"
+#include "plugin/SkinNames.h"
 #include "ui/controls/Control.h"
 #include "ui/controls/Option.h"
 
@@ -13,8 +15,9 @@ namespace Vantrel {
 namespace {
 
 const int kDragBandHeight = 48;  // at 96 DPI
-const wchar_t* const kRequiredControls[] = {L"title", L"description", L"next", L"back",
-                                            L"close", L"progress", L"details"};
+const wchar_t* const kRequiredControls[] = {SkinControl::Title, SkinControl::Description, SkinControl::Next,
+                                            SkinControl::Back,  SkinControl::Close,       SkinControl::Progress,
+                                            SkinControl::Details};
 
 bool IsPathSeparator(wchar_t c)
 {
@@ -103,7 +106,7 @@ LRESULT Skin::HandleSkinMessage(UINT message, WPARAM wParam, LPARAM lParam)
     }
     case WM_KEYDOWN:
         if (wParam == VK_ESCAPE) {
-            PostHostCommand(2);
+            PostHostCommand(HostId::Close);
             return 0;
         }
         break;
@@ -134,7 +137,7 @@ void Skin::SetControlText(const wchar_t* name, const std::wstring& text)
 
 void Skin::FocusNext()
 {
-    if (SkinUI::CControlUI* next = Find(L"next")) {
+    if (SkinUI::CControlUI* next = Find(SkinControl::Next)) {
         // The manager focuses its window only when its focused control changes; the installer
         // may have taken the platform focus while "next" stayed the manager's focus.
         HWND window = GetHWND();
@@ -189,24 +192,24 @@ void Skin::Notify(SkinUI::UINotify& msg)
         const std::wstring name = sender->GetName().GetData();
         const std::wstring type = msg.type.GetData();
         if (type == L"click") {
-            if (name == L"next") {
-                PostHostCommand(1);
-            } else if (name == L"back") {
-                PostHostCommand(3);
-            } else if (name == L"close") {
-                PostHostCommand(2);
-            } else if (name == L"minimize") {
+            if (name == SkinControl::Next) {
+                PostHostCommand(HostId::Next);
+            } else if (name == SkinControl::Back) {
+                PostHostCommand(HostId::Back);
+            } else if (name == SkinControl::Close) {
+                PostHostCommand(HostId::Close);
+            } else if (name == SkinControl::Minimize) {
                 ShowWindow(s.hostWindow, SW_MINIMIZE);
-            } else if (name == L"browse") {
+            } else if (name == SkinControl::Browse) {
                 // Like the host's own button: only while it is enabled. Its folder dialog runs a
                 // message loop inside this call, in which the skin may be rebuilt or detached.
-                HWND browse = GetDlgItem(s.pageDialog, 1001);
+                HWND browse = GetDlgItem(s.pageDialog, HostId::Browse);
                 if (IsWindowEnabled(browse))
-                    SendMessageW(s.pageDialog, WM_COMMAND, 1001, reinterpret_cast<LPARAM>(browse));
+                    SendMessageW(s.pageDialog, WM_COMMAND, HostId::Browse, reinterpret_cast<LPARAM>(browse));
                 if (s.skin != this)
                     return;
-            } else if (name == L"detailsToggle") {
-                if (SkinUI::CControlUI* details = Find(L"details"))
+            } else if (name == SkinControl::DetailsToggle) {
+                if (SkinUI::CControlUI* details = Find(SkinControl::Details))
                     details->SetVisible(!details->IsVisible());
             }
         }
@@ -215,7 +218,7 @@ void Skin::Notify(SkinUI::UINotify& msg)
             return;
         HWND host = binding->second.hostWindow;
         const bool hostTakesInput = IsWindowEnabled(host) != FALSE;
-        if (name == L"path" && type == L"textchanged") {
+        if (name == SkinControl::Path && type == L"textchanged") {
             if (hostTakesInput && !(GetWindowLongW(host, GWL_STYLE) & ES_READONLY)) {
                 const std::wstring text = sender->GetText().GetData();
                 binding->second.lastText = text;
