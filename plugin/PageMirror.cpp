@@ -5,7 +5,6 @@
 #include <vector>
 #include "plugin/LayoutSelect.h"
 #include "plugin/PluginCore.h"
-#include "plugin/PluginState.h"
 
 namespace Vantrel {
 
@@ -149,11 +148,10 @@ int ContentTopSpace(bool welcome, int dpi)
     return ScaleForDpi(welcome ? 68 : 36, dpi);
 }
 
-bool OptionVisible(const std::wstring& name)
+bool OptionVisible(const HostBindings& bindings, const std::wstring& name)
 {
-    const PluginState& s = State();
-    auto binding = s.bindings.find(name);
-    return binding != s.bindings.end() && IsWindow(binding->second.hostWindow) &&
+    auto binding = bindings.find(name);
+    return binding != bindings.end() && IsWindow(binding->second.hostWindow) &&
            !ReadWindowText(binding->second.hostWindow).empty();
 }
 

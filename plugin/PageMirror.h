@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 #include <windows.h>
+#include "plugin/SkinInputs.h"
 
 namespace Vantrel {
 
@@ -35,6 +36,6 @@ int TitleHeight(bool welcome, int dpi);
 int ContentTopSpace(bool welcome, int dpi);
 
 // Whether a bound option is shown: bound to a live window with a non-empty text.
-bool OptionVisible(const std::wstring& name);
+bool OptionVisible(const HostBindings& bindings, const std::wstring& name);
 
 }  // namespace Vantrel

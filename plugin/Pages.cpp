@@ -3,7 +3,6 @@
 #include "plugin/HostContract.h"
 #include "plugin/LayoutSelect.h"
 #include "plugin/PluginCore.h"
-#include "plugin/PluginState.h"
 #include "plugin/Skin.h"
 #include "plugin/SkinNames.h"
 #include "ui/controls/Control.h"
@@ -42,15 +41,15 @@ void SetText(SkinUI::CControlUI* control, const std::wstring& text)
 
 void Skin::ApplyPageControls()
 {
-    const PluginState& s = State();
-    SetText(Find(SkinControl::Title), s.pageTitle);
-    SetText(Find(SkinControl::Description), s.pageDescription);
-    SetText(Find(SkinControl::Version), s.versionText);
-    const bool welcome = s.pageName == PageName::Welcome;
+    const PageState& page = *inputs_.page;
+    SetText(Find(SkinControl::Title), page.pageTitle);
+    SetText(Find(SkinControl::Description), page.pageDescription);
+    SetText(Find(SkinControl::Version), inputs_.versionText);
+    const bool welcome = page.pageName == PageName::Welcome;
     SetVisible(Find(SkinControl::BrandSidebar), true);
     SetVisible(Find(SkinControl::WelcomeIntro), welcome);
     SetVisible(Find(SkinControl::Description), !welcome);
-    const int dpi = GetWindowDpi(s.hostWindow);
+    const int dpi = inputs_.dpi;
     if (SkinUI::CControlUI* title = Find(SkinControl::Title))
         title->SetFixedHeight(TitleHeight(welcome, dpi));
     if (SkinUI::CControlUI* content = Find(SkinControl::ContentArea))
@@ -58,12 +57,12 @@ void Skin::ApplyPageControls()
     if (SkinUI::CControlUI* topSpace = Find(SkinControl::ContentTopSpace))
         topSpace->SetFixedHeight(ContentTopSpace(welcome, dpi));
     manager_.NeedUpdate();
-    for (const wchar_t* page : kPagesWithControls)
-        SetVisible(Find((page + std::wstring(SkinControl::PageControlsSuffix)).c_str()), s.pageName == page);
-    SetVisible(Find(SkinControl::DetailsToggle), s.pageName == PageName::Progress);
+    for (const wchar_t* name : kPagesWithControls)
+        SetVisible(Find((name + std::wstring(SkinControl::PageControlsSuffix)).c_str()), page.pageName == name);
+    SetVisible(Find(SkinControl::DetailsToggle), page.pageName == PageName::Progress);
     SetVisible(Find(SkinControl::Details), false);
     for (const wchar_t* option : kOptionNames)
-        SetVisible(Find(option), OptionVisible(option));
+        SetVisible(Find(option), OptionVisible(page.bindings, option));
 }
 
 const wchar_t* Skin::HostLabel()
@@ -77,7 +76,7 @@ const wchar_t* Skin::HostLabel()
 
 void Skin::SyncControls()
 {
-    PluginState& s = State();
+    PageState& page = *inputs_.page;
     SyncingScope scope(syncing_);
     struct HostButton {
         const wchar_t* name;
@@ -85,7 +84,7 @@ void Skin::SyncControls()
     } const buttons[] = {{SkinControl::Next, HostId::Next}, {SkinControl::Back, HostId::Back},
                          {SkinControl::Close, HostId::Close}};
     for (const HostButton& button : buttons) {
-        HWND host = GetDlgItem(s.hostWindow, button.id);
+        HWND host = GetDlgItem(inputs_.hostWindow, button.id);
         SkinUI::CControlUI* control = Find(button.name);
         if (control == nullptr)
             continue;
@@ -98,7 +97,7 @@ void Skin::SyncControls()
             control->SetText(HostLabel());
         }
     }
-    for (auto& entry : s.bindings) {
+    for (auto& entry : page.bindings) {
         SkinUI::CControlUI* control = Find(entry.first.c_str());
         HWND host = entry.second.hostWindow;
         if (control == nullptr || !IsWindow(host))
@@ -119,8 +118,8 @@ void Skin::SyncControls()
             option->Selected(IsHostChecked(host), false);
         }
     }
-    if (s.pageName == PageName::Progress && IsWindow(s.pageDialog)) {
-        const ProgressReading reading = ReadHostProgress(GetDlgItem(s.pageDialog, HostId::Progress));
+    if (page.pageName == PageName::Progress && IsWindow(page.pageDialog)) {
+        const ProgressReading reading = ReadHostProgress(GetDlgItem(page.pageDialog, HostId::Progress));
         if (SkinUI::CControlUI* control = Find(SkinControl::Progress)) {
             if (SkinUI::CProgressUI* progress = static_cast<SkinUI::CProgressUI*>(control->GetInterface(L"Progress"))) {
                 // The bar's setters repaint even for the value it has; a tick that finds the
@@ -140,9 +139,9 @@ void Skin::SyncControls()
                     progress->SetValue(reading.position);
             }
         }
-        ReadWindowTextInto(GetDlgItem(s.pageDialog, HostId::Status), hostText_);
+        ReadWindowTextInto(GetDlgItem(page.pageDialog, HostId::Status), hostText_);
         SetText(Find(SkinControl::Status), hostText_);
-        ReadDetailTail(GetDlgItem(s.pageDialog, HostId::DetailList), detailText_, detailLine_);
+        ReadDetailTail(GetDlgItem(page.pageDialog, HostId::DetailList), detailText_, detailLine_);
         SetText(Find(SkinControl::Details), detailText_);
     }
 }
