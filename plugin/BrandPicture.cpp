@@ -35,20 +35,17 @@ void BrandPicture::Paint(HDC dc, const RECT& item) const
     if (dc == nullptr || !HasPicture() || !FitPicture(item, image_.GetWidth(), image_.GetHeight(), &fitted))
         return;
     const SkinUI::CGdiPlusApi& api = SkinUI::CGdiPlusApi::Get();
-    SkinUI::GdiPlus::GpGraphics* graphics = nullptr;
-    if (api.CreateFromHDC(dc, &graphics) != SkinUI::GdiPlus::Ok || graphics == nullptr)
+    SkinUI::CGpGraphicsHandle graphics;
+    if (api.CreateFromHDC(dc, graphics.Receive()) != SkinUI::GdiPlus::Ok || !graphics.IsValid())
         return;
     api.SetInterpolationMode(graphics, SkinUI::GdiPlus::InterpolationModeHighQualityBicubic);
     api.SetPixelOffsetMode(graphics, SkinUI::GdiPlus::PixelOffsetModeHighQuality);
-    SkinUI::GdiPlus::GpImageAttributes* attributes = nullptr;
-    if (api.CreateImageAttributes(&attributes) == SkinUI::GdiPlus::Ok && attributes != nullptr)
+    SkinUI::CGpImageAttributesHandle attributes;
+    if (api.CreateImageAttributes(attributes.Receive()) == SkinUI::GdiPlus::Ok && attributes.IsValid())
         api.SetImageAttributesWrapMode(attributes, SkinUI::GdiPlus::WrapModeTileFlipXY, 0xFF000000, FALSE);
     api.DrawImageRectRect(graphics, image_.Get(), fitted.x, fitted.y, fitted.width, fitted.height, 0.0f, 0.0f,
                           static_cast<float>(image_.GetWidth()), static_cast<float>(image_.GetHeight()),
                           SkinUI::GdiPlus::UnitPixel, attributes, nullptr, nullptr);
-    if (attributes != nullptr)
-        api.DisposeImageAttributes(attributes);
-    api.DeleteGraphics(graphics);
 }
 
 }  // namespace Vantrel

@@ -5,6 +5,7 @@
 #include "plugin/LayoutSelect.h"
 #include "plugin/PluginCore.h"
 #include "plugin/PluginState.h"
+#include "ui/core/Win32Handles.h"
 
 namespace Vantrel {
 
@@ -70,9 +71,7 @@ LRESULT HostChildMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam
             }
             break;
         case WM_PAINT: {
-            PAINTSTRUCT ps;
-            BeginPaint(window, &ps);
-            EndPaint(window, &ps);
+            SkinUI::CPaintDC validateOnly(window);
             return 0;
         }
         case WM_ERASEBKGND:
@@ -161,14 +160,10 @@ LRESULT HostMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
             break;
         }
         case WM_PAINT: {
-            PAINTSTRUCT ps;
-            HDC dc = BeginPaint(window, &ps);
-            HBRUSH brush = CreateSolidBrush(kFrameFillColor);
-            if (dc != nullptr && brush != nullptr)
-                FillRect(dc, &ps.rcPaint, brush);
-            if (brush != nullptr)
-                DeleteObject(brush);
-            EndPaint(window, &ps);
+            SkinUI::CPaintDC paint(window);
+            SkinUI::CBrushHandle brush(CreateSolidBrush(kFrameFillColor));
+            if (paint.hDC != nullptr && brush.IsValid())
+                FillRect(paint, &paint.ps.rcPaint, brush);
             return 0;
         }
         case WM_NCCALCSIZE:
@@ -292,9 +287,10 @@ void LayoutHostWindow(bool resize)
     MoveWindow(s.skin->GetHwnd(), 0, 0, size.cx, size.cy, TRUE);
     if (FAILED(SetDwmAttribute(s.hostWindow, kDwmCornerPreference, kDwmCornerRound))) {
         const int radius = ScaleForDpi(kCornerRadius, dpi);
-        HRGN region = CreateRoundRectRgn(0, 0, size.cx + 1, size.cy + 1, radius, radius);
-        if (region != nullptr && SetWindowRgn(s.hostWindow, region, TRUE) == 0)
-            DeleteObject(region);
+        SkinUI::CRegionHandle region(CreateRoundRectRgn(0, 0, size.cx + 1, size.cy + 1, radius, radius));
+        // The window owns the region once it is set.
+        if (region.IsValid() && SetWindowRgn(s.hostWindow, region, TRUE) != 0)
+            region.Detach();
     } else {
         SetWindowRgn(s.hostWindow, nullptr, TRUE);
     }

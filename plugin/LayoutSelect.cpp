@@ -3,6 +3,8 @@
 #include <climits>
 #include <vector>
 
+#include "ui/core/Win32Handles.h"
+
 namespace Vantrel {
 
 namespace {
@@ -225,9 +227,10 @@ std::wstring ScaleLayoutText(const std::wstring& text, int dpi)
 std::wstring LoadScaledLayout(const std::wstring& path, int dpi)
 {
     try {
-        HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                  FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (file == INVALID_HANDLE_VALUE)
+        // Closed on every path, an exception from the buffer's allocation included.
+        SkinUI::CFileHandle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                             FILE_ATTRIBUTE_NORMAL, nullptr));
+        if (!file.IsValid())
             return std::wstring();
         LARGE_INTEGER size = {};
         std::vector<char> bytes;
@@ -238,7 +241,7 @@ std::wstring LoadScaledLayout(const std::wstring& path, int dpi)
             ok = ReadFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr) != FALSE &&
                  read == bytes.size();
         }
-        CloseHandle(file);
+        file.Reset();
         if (!ok)
             return std::wstring();
         const int byteCount = static_cast<int>(bytes.size());

@@ -386,6 +386,40 @@ TEST_F(InputKeys, FocusNeededMovesOntoTheControlInTheNextPaint)
     EXPECT_EQ(log.Trace(), "A.killfocus B.setfocus");
 }
 
+// SetFocus stops at the control that holds the focus already, SetFocusNeeded only at no control:
+// each of the other cases takes the focus from the focused control first.
+TEST_F(InputKeys, FocusMovesEndWhereTheirCallSays)
+{
+    struct Case
+    {
+        const char* name;
+        bool needed;       // SetFocusNeeded instead of SetFocus
+        bool targetIsA;    // the focused control, else null
+        const char* trace; // events the call itself sends
+        bool focusStays;   // A still holds the focus afterwards
+    };
+    const Case cases[] = {
+        { "SetFocus(A)", false, true, "", true },
+        { "SetFocus(null)", false, false, "A.killfocus", false },
+        { "SetFocusNeeded(A)", true, true, "A.killfocus", false },
+        { "SetFocusNeeded(null)", true, false, "", true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        pm().SetFocus(a);
+        ASSERT_EQ(pm().GetFocus(), a);
+        log.Clear();
+        CControlUI* target = c.targetIsA ? a : nullptr;
+        if (c.needed)
+            pm().SetFocusNeeded(target);
+        else
+            pm().SetFocus(target);
+        EXPECT_EQ(log.Trace(), c.trace);
+        EXPECT_EQ(pm().GetFocus() == a, c.focusStays);
+        window->Settle();
+    }
+}
+
 TEST_F(InputKeys, AltLetterPastALabelFocusesAndActivatesTheNextControl)
 {
     // Shortcut search visits children last to first: put the label after the edit in the tree so

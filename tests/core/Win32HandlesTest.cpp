@@ -104,6 +104,35 @@ TEST(Win32Handles, FileHandleClosesAndTreatsInvalidAsEmpty)
     DeleteFileW(path);
 }
 
+TEST(Win32Handles, ReceiveClosesTheOldHandleAndOwnsWhatTheFunctionWrites)
+{
+    wchar_t dir[MAX_PATH] = {};
+    wchar_t path[MAX_PATH] = {};
+    ASSERT_NE(GetTempPathW(MAX_PATH, dir), 0u);
+    ASSERT_NE(GetTempFileNameW(dir, L"vth", 0, path), 0u);
+    auto openExclusive = [&path]() {
+        return CreateFileW(path, GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    };
+    CFileHandle duplicate;
+    {
+        CFileHandle original(openExclusive());
+        ASSERT_TRUE(original.IsValid());
+        ASSERT_TRUE(DuplicateHandle(GetCurrentProcess(), original, GetCurrentProcess(), duplicate.Receive(), 0,
+                                    FALSE, DUPLICATE_SAME_ACCESS));
+    }
+    // The duplicate the call wrote keeps the file open.
+    EXPECT_TRUE(duplicate.IsValid());
+    CFileHandle blocked(openExclusive());
+    EXPECT_FALSE(blocked.IsValid());
+    // Receiving again closes it first and hands out an empty slot.
+    HANDLE* slot = duplicate.Receive();
+    EXPECT_EQ(*slot, INVALID_HANDLE_VALUE);
+    CFileHandle reopened(openExclusive());
+    EXPECT_TRUE(reopened.IsValid());
+    reopened.Reset();
+    DeleteFileW(path);
+}
+
 TEST(Win32Handles, WindowDcOfTheScreenIsBorrowedAndGivenBack)
 {
     CWindowDC screen(nullptr);

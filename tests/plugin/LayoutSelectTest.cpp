@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "plugin/LayoutSelect.h"
 #include "tests/plugin/TestWizard.h"
+#include "ui/core/Win32Handles.h"
 
 using namespace Vantrel;
 
@@ -133,6 +136,31 @@ TEST(LayoutSelect, LoadScaledLayoutDecodesUtf8OrGivesEmpty)
     }
     EXPECT_EQ(LoadScaledLayout(folder + L"missing.xml", 96), L"");
     EXPECT_EQ(LoadScaledLayout(L"", 96), L"");
+    RemoveDirectoryW(folder.c_str());
+}
+
+TEST(LayoutSelect, LoadScaledLayoutClosesAFileItCannotBuffer)
+{
+    // Just under the loader's size limit and sparse: a 32-bit process finds no buffer that large,
+    // so the read ends in an exception.
+    const std::wstring folder = PluginTest::TempFolder(L"layout-huge");
+    const std::wstring path = folder + L"huge.xml";
+    {
+        SkinUI::CFileHandle file(
+            CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+        ASSERT_TRUE(file.IsValid());
+        LARGE_INTEGER end = {};
+        end.QuadPart = INT_MAX - 16;
+        ASSERT_TRUE(SetFilePointerEx(file, end, nullptr, FILE_BEGIN));
+        ASSERT_TRUE(SetEndOfFile(file));
+    }
+    EXPECT_EQ(LoadScaledLayout(path, 96), L"");
+    // Only a closed file can be opened without sharing.
+    SkinUI::CFileHandle exclusive(
+        CreateFileW(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    EXPECT_TRUE(exclusive.IsValid());
+    exclusive.Reset();
+    DeleteFileW(path.c_str());
     RemoveDirectoryW(folder.c_str());
 }
 

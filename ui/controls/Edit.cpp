@@ -12,9 +12,9 @@ namespace SkinUI {
 namespace {
 
 const UINT EditCaretTimerId = 20;
-const UINT ReflectedCommand = WM_COMMAND + 0x2000;
-const UINT ReflectedCtlColorEdit = WM_CTLCOLOREDIT + 0x2000;
-const UINT ReflectedCtlColorStatic = WM_CTLCOLORSTATIC + 0x2000;
+const UINT ReflectedCommand = WM_COMMAND + WM_SKINUI_REFLECT_BASE;
+const UINT ReflectedCtlColorEdit = WM_CTLCOLOREDIT + WM_SKINUI_REFLECT_BASE;
+const UINT ReflectedCtlColorStatic = WM_CTLCOLORSTATIC + WM_SKINUI_REFLECT_BASE;
 
 enum : UINT
 {
@@ -32,13 +32,12 @@ COLORREF ToColorRef(DWORD argb)
 
 // ---------------------------------------------------------------------------------------- CEditWnd
 
-CEditWnd::CEditWnd() : m_pOwner(nullptr), m_hBkBrush(nullptr), m_bInit(false), m_bDrawCaret(false)
+CEditWnd::CEditWnd() : m_pOwner(nullptr), m_bInit(false), m_bDrawCaret(false)
 {
 }
 
 CEditWnd::~CEditWnd()
 {
-    if (m_hBkBrush != nullptr) ::DeleteObject(m_hBkBrush);
 }
 
 LPCWSTR CEditWnd::GetWindowClassName() const
@@ -148,20 +147,14 @@ LRESULT CEditWnd::OnCtlColor(HDC hDC)
     if (textColor == 0) textColor = manager->GetDefaultFontColor();
     ::SetTextColor(hDC, ToColorRef(textColor));
     if ((bk >> 24) < 0xFF) {
-        if (m_hBkBrush != nullptr) {
-            ::DeleteObject(m_hBkBrush);
-            m_hBkBrush = nullptr;
-        }
+        m_hBkBrush.Reset();
         const RECT rc = manager->GetNativeWindowRect(GetHWND());
-        HBITMAP bitmap = CDrawEngine::CaptureBitmap(manager, rc, owner, bk);
-        if (bitmap != nullptr) {
-            m_hBkBrush = ::CreatePatternBrush(bitmap);
-            ::DeleteObject(bitmap);
-        }
-        return reinterpret_cast<LRESULT>(m_hBkBrush);
+        CBitmapHandle bitmap(CDrawEngine::CaptureBitmap(manager, rc, owner, bk));
+        if (bitmap.IsValid()) m_hBkBrush.Reset(::CreatePatternBrush(bitmap));
+        return reinterpret_cast<LRESULT>(m_hBkBrush.Get());
     }
-    if (m_hBkBrush == nullptr) m_hBkBrush = ::CreateSolidBrush(ToColorRef(bk));
-    return reinterpret_cast<LRESULT>(m_hBkBrush);
+    if (!m_hBkBrush.IsValid()) m_hBkBrush.Reset(::CreateSolidBrush(ToColorRef(bk)));
+    return reinterpret_cast<LRESULT>(m_hBkBrush.Get());
 }
 
 LRESULT CEditWnd::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam)

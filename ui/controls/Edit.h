@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/controls/Label.h"
+#include "ui/core/Win32Handles.h"
 #include "ui/core/WindowWnd.h"
 
 namespace SkinUI {
@@ -45,7 +46,7 @@ protected:
     LRESULT OnEditChanged();
 
     CEditUI* m_pOwner;
-    HBRUSH m_hBkBrush;
+    CBrushHandle m_hBkBrush;
     bool m_bInit;
     bool m_bDrawCaret;
 };

@@ -424,37 +424,14 @@ const int PixelOffsetModeHalf = 4;
 const int WrapModeTile = 0;
 const INT PixelFormat32bppARGB = 0x26200A;
 
-// Brushes, format, font and graphics of one effects paint, released together.
-struct EffectsScope
-{
-    const EffectsApi& api;
-    const CGdiPlusApi& gdi;
-    GdiPlus::GpGraphics* graphics = nullptr;
-    GpFont* font = nullptr;
-    GpStringFormat* format = nullptr;
-    GpBrush* textBrush = nullptr;
-    GpBrush* shadowBrush = nullptr;
-    GpBrush* strokeBrush = nullptr;
-    GdiPlus::GpImage* glow = nullptr;
-    GdiPlus::GpImage* small = nullptr;
-    GdiPlus::GpGraphics* glowGraphics = nullptr;
-    GdiPlus::GpGraphics* smallGraphics = nullptr;
+// Guards for the effect's fonts, brushes and string formats, freed through the functions found above.
+void ReleaseFont(GpFont* font) { Effects().deleteFont(font); }
+void ReleaseBrush(GpBrush* brush) { Effects().deleteBrush(brush); }
+void ReleaseStringFormat(GpStringFormat* format) { Effects().deleteStringFormat(format); }
 
-    EffectsScope(const EffectsApi& a, const CGdiPlusApi& g) : api(a), gdi(g) {}
-    ~EffectsScope()
-    {
-        if (smallGraphics != nullptr) gdi.DeleteGraphics(smallGraphics);
-        if (glowGraphics != nullptr) gdi.DeleteGraphics(glowGraphics);
-        if (small != nullptr) gdi.DisposeImage(small);
-        if (glow != nullptr) gdi.DisposeImage(glow);
-        if (strokeBrush != nullptr) api.deleteBrush(strokeBrush);
-        if (shadowBrush != nullptr) api.deleteBrush(shadowBrush);
-        if (textBrush != nullptr) api.deleteBrush(textBrush);
-        if (format != nullptr) api.deleteStringFormat(format);
-        if (font != nullptr) api.deleteFont(font);
-        if (graphics != nullptr) gdi.DeleteGraphics(graphics);
-    }
-};
+typedef CHandle<GdiPlusObjectTraits<GpFont, &ReleaseFont>> CGpFontHandle;
+typedef CHandle<GdiPlusObjectTraits<GpBrush, &ReleaseBrush>> CGpBrushHandle;
+typedef CHandle<GdiPlusObjectTraits<GpStringFormat, &ReleaseStringFormat>> CGpStringFormatHandle;
 
 } // namespace
 
@@ -470,20 +447,23 @@ bool CLabelUI::PaintEffectText(HDC hDC, const RECT& rcText)
         m_gdiplusToken = token;
     }
 
-    EffectsScope scope(api, gdi);
-    if (gdi.CreateFromHDC(hDC, &scope.graphics) != GdiPlus::Ok) return false;
+    // Declared in the order they are made: each goes before what it was made from.
+    CGpGraphicsHandle graphics;
+    if (gdi.CreateFromHDC(hDC, graphics.Receive()) != GdiPlus::Ok) return false;
     LOGFONTW lf = {};
     HFONT hFont = m_pManager->GetFont(m_iFont);
+    CGpFontHandle font;
     if (hFont != nullptr && ::GetObjectW(hFont, sizeof(lf), &lf) == sizeof(lf)) {
-        api.createFontFromLogfont(hDC, &lf, &scope.font);
+        api.createFontFromLogfont(hDC, &lf, font.Receive());
     } else {
-        api.createFontFromDC(hDC, &scope.font);
+        api.createFontFromDC(hDC, font.Receive());
     }
-    if (scope.font == nullptr) return false;
-    api.setTextRenderingHint(scope.graphics, TextRenderingHintAntiAlias);
-    if (api.createStringFormat(0, LANG_NEUTRAL, &scope.format) != GdiPlus::Ok) return false;
-    api.setStringFormatLineAlign(scope.format, (m_uTextStyle & DT_VCENTER) ? 1 : (m_uTextStyle & DT_BOTTOM) ? 2 : 0);
-    api.setStringFormatAlign(scope.format, (m_uTextStyle & DT_CENTER) ? 1 : (m_uTextStyle & DT_RIGHT) ? 2 : 0);
+    if (!font.IsValid()) return false;
+    api.setTextRenderingHint(graphics, TextRenderingHintAntiAlias);
+    CGpStringFormatHandle format;
+    if (api.createStringFormat(0, LANG_NEUTRAL, format.Receive()) != GdiPlus::Ok) return false;
+    api.setStringFormatLineAlign(format, (m_uTextStyle & DT_VCENTER) ? 1 : (m_uTextStyle & DT_BOTTOM) ? 2 : 0);
+    api.setStringFormatAlign(format, (m_uTextStyle & DT_CENTER) ? 1 : (m_uTextStyle & DT_RIGHT) ? 2 : 0);
 
     const GpRectF layout = {static_cast<float>(rcText.left), static_cast<float>(rcText.top),
                             static_cast<float>(rcText.right - rcText.left),
@@ -495,9 +475,11 @@ bool CLabelUI::PaintEffectText(HDC hDC, const RECT& rcText)
     const DWORD textColor = IsEnabled() ? m_dwTextColor : m_dwDisabledTextColor;
     const DWORD textColor1 = m_dwTextColor1 == 0xFFFFFFFF ? textColor : m_dwTextColor1;
     const DWORD shadowB = m_dwTextShadowColorB == 0xFFFFFFFF ? m_dwTextShadowColorA : m_dwTextShadowColorB;
-    api.createLineBrush(&from, &to, textColor, textColor1, WrapModeTile, &scope.textBrush);
-    api.createLineBrush(&from, &to, m_dwTextShadowColorA, shadowB, WrapModeTile, &scope.shadowBrush);
-    if (scope.textBrush == nullptr) return false;
+    CGpBrushHandle textBrush;
+    CGpBrushHandle shadowBrush;
+    api.createLineBrush(&from, &to, textColor, textColor1, WrapModeTile, textBrush.Receive());
+    api.createLineBrush(&from, &to, m_dwTextShadowColorA, shadowB, WrapModeTile, shadowBrush.Receive());
+    if (!textBrush.IsValid()) return false;
     const WCHAR* text = m_sText.GetData();
     const INT textLength = m_sText.GetLength();
 
@@ -507,44 +489,49 @@ bool CLabelUI::PaintEffectText(HDC hDC, const RECT& rcText)
         const float fuzzy = m_fLuminousFuzzy >= 0.0001f ? m_fLuminousFuzzy : 3.0f;
         const INT sw = (std::max)(1, static_cast<INT>(static_cast<float>(w) / fuzzy));
         const INT sh = (std::max)(1, static_cast<INT>(static_cast<float>(h) / fuzzy));
+        CGpImageHandle glow;
+        CGpImageHandle shrunk;
+        CGpGraphicsHandle glowGraphics;
+        CGpGraphicsHandle shrunkGraphics;
         if (w > 0 && h > 0 &&
-            api.createBitmapFromScan0(w, h, 0, PixelFormat32bppARGB, nullptr, &scope.glow) == GdiPlus::Ok &&
-            api.createBitmapFromScan0(sw, sh, 0, PixelFormat32bppARGB, nullptr, &scope.small) == GdiPlus::Ok &&
-            api.getImageGraphicsContext(scope.glow, &scope.glowGraphics) == GdiPlus::Ok &&
-            api.getImageGraphicsContext(scope.small, &scope.smallGraphics) == GdiPlus::Ok) {
-            api.setSmoothingMode(scope.glowGraphics, SmoothingModeAntiAlias);
-            api.setTextRenderingHint(scope.glowGraphics, TextRenderingHintAntiAlias);
-            api.setCompositingQuality(scope.glowGraphics, CompositingQualityAssumeLinear);
+            api.createBitmapFromScan0(w, h, 0, PixelFormat32bppARGB, nullptr, glow.Receive()) == GdiPlus::Ok &&
+            api.createBitmapFromScan0(sw, sh, 0, PixelFormat32bppARGB, nullptr, shrunk.Receive()) == GdiPlus::Ok &&
+            api.getImageGraphicsContext(glow, glowGraphics.Receive()) == GdiPlus::Ok &&
+            api.getImageGraphicsContext(shrunk, shrunkGraphics.Receive()) == GdiPlus::Ok) {
+            api.setSmoothingMode(glowGraphics, SmoothingModeAntiAlias);
+            api.setTextRenderingHint(glowGraphics, TextRenderingHintAntiAlias);
+            api.setCompositingQuality(glowGraphics, CompositingQualityAssumeLinear);
             const GpRectF origin = {0.0f, 0.0f, layout.width, layout.height};
-            api.drawString(scope.glowGraphics, text, textLength, scope.font, &origin, scope.format, scope.textBrush);
-            gdi.SetInterpolationMode(scope.smallGraphics, GdiPlus::InterpolationModeHighQualityBicubic);
-            gdi.SetPixelOffsetMode(scope.smallGraphics, PixelOffsetModeHalf);
-            api.drawImageRectI(scope.smallGraphics, scope.glow, 0, 0, sw, sh);
-            api.graphicsClear(scope.glowGraphics, 0);
-            gdi.SetInterpolationMode(scope.glowGraphics, GdiPlus::InterpolationModeHighQualityBicubic);
-            gdi.SetPixelOffsetMode(scope.glowGraphics, PixelOffsetModeHalf);
-            api.drawImageRectI(scope.glowGraphics, scope.small, static_cast<INT>(m_fShadowDx),
+            api.drawString(glowGraphics, text, textLength, font, &origin, format, textBrush);
+            gdi.SetInterpolationMode(shrunkGraphics, GdiPlus::InterpolationModeHighQualityBicubic);
+            gdi.SetPixelOffsetMode(shrunkGraphics, PixelOffsetModeHalf);
+            api.drawImageRectI(shrunkGraphics, glow, 0, 0, sw, sh);
+            api.graphicsClear(glowGraphics, 0);
+            gdi.SetInterpolationMode(glowGraphics, GdiPlus::InterpolationModeHighQualityBicubic);
+            gdi.SetPixelOffsetMode(glowGraphics, PixelOffsetModeHalf);
+            api.drawImageRectI(glowGraphics, shrunk, static_cast<INT>(m_fShadowDx),
                                static_cast<INT>(m_fShadowDy), w, h);
-            api.drawImageRectI(scope.graphics, scope.glow, rcText.left, rcText.top, w, h);
+            api.drawImageRectI(graphics, glow, rcText.left, rcText.top, w, h);
         }
     }
     if (m_bEnableStroke && m_dwStrokeColor != 0) {
         const FontData* info = m_pManager->GetFontInfo(m_iFont);
         const float strokeLength = static_cast<float>((info != nullptr ? info->tm.tmHeight : 0) + 2);
         const GpPointF strokeTo = {0.0f, strokeLength};
-        api.createLineBrush(&from, &strokeTo, m_dwStrokeColor, m_dwStrokeColor, WrapModeTile, &scope.strokeBrush);
-        if (scope.strokeBrush != nullptr) {
+        CGpBrushHandle strokeBrush;
+        api.createLineBrush(&from, &strokeTo, m_dwStrokeColor, m_dwStrokeColor, WrapModeTile, strokeBrush.Receive());
+        if (strokeBrush.IsValid()) {
             const float offsets[4][2] = {{-1.0f, 0.0f}, {1.0f, 0.0f}, {0.0f, -1.0f}, {0.0f, 1.0f}};
             for (const auto& o : offsets) {
                 const GpRectF moved = {layout.x + o[0], layout.y + o[1], layout.width, layout.height};
-                api.drawString(scope.graphics, text, textLength, scope.font, &moved, scope.format, scope.strokeBrush);
+                api.drawString(graphics, text, textLength, font, &moved, format, strokeBrush);
             }
         }
     }
-    if (m_bEnableShadow && (m_dwTextShadowColorA != 0 || m_dwTextShadowColorB != 0) && scope.shadowBrush != nullptr) {
-        api.drawString(scope.graphics, text, textLength, scope.font, &shadow, scope.format, scope.shadowBrush);
+    if (m_bEnableShadow && (m_dwTextShadowColorA != 0 || m_dwTextShadowColorB != 0) && shadowBrush.IsValid()) {
+        api.drawString(graphics, text, textLength, font, &shadow, format, shadowBrush);
     }
-    api.drawString(scope.graphics, text, textLength, scope.font, &layout, scope.format, scope.textBrush);
+    api.drawString(graphics, text, textLength, font, &layout, format, textBrush);
     return true;
 }
 

@@ -10,6 +10,7 @@
 //   changing a DC             CSelectObject (select, restore the previous object),
 //                             CSelectOwnedObject (select, restore, then delete the object),
 //                             CSavedDC (SaveDC/RestoreDC)
+//   GDI+ objects              CHandle with the traits that ui/draw/GdiPlusApi.h declares
 #include <windows.h>
 
 namespace SkinUI {
@@ -57,6 +58,13 @@ public:
         if (m_h != Traits::Invalid() && m_h != handle)
             Traits::Close(m_h);
         m_h = handle;
+    }
+    // Releases the owned handle and answers where a function that creates through an
+    // out-parameter writes the new one.
+    Type* Receive()
+    {
+        Reset();
+        return &m_h;
     }
 
 private:

@@ -19,6 +19,9 @@ struct ImageAttr;
 
 // Private message that delivers queued notifications and deletes controls scheduled for cleanup.
 const UINT WM_SKINUI_ASYNC = WM_APP + 1;
+// Base of the private messages reflected to a child window: WM_COMMAND, WM_NOTIFY, WM_CTLCOLOREDIT and
+// WM_CTLCOLORSTATIC sent to the managed window reach the child that sent them as the message plus this.
+const UINT WM_SKINUI_REFLECT_BASE = 0x2000;
 // Platform timer that flushes the dirty rectangle of a layered window.
 const UINT LAYERED_UPDATE_TIMER_ID = 0x2000;
 
@@ -30,15 +33,16 @@ const UINT LAYERED_UPDATE_TIMER_ID = 0x2000;
 //   WindowManager.cpp           attachment and registries, construction, destruction, process list
 //   WindowManagerResources.cpp  resources and window attributes
 //   WindowManagerPaint.cpp      painting, invalidation, layered windows
-//   WindowManagerInput.cpp      MessageHandler, PreMessageHandler, TranslateMessage, focus, timers,
-//                               capture, tooltips
+//   WindowManagerInput.cpp      MessageHandler and its handlers (one per message family),
+//                               PreMessageHandler, TranslateMessage, focus, timers, capture, tooltips
 //   WindowManagerNotify.cpp     notifications, message filters, the private async message
 //
 // Dispatch split: MessageHandler (input) is the one dispatcher. After the message filters and the
 // layered non-client messages it calls PaintMessageHandler first; that answers true for the messages
 // painting owns (WM_PAINT, WM_PRINTCLIENT, WM_ERASEBKGND and a WM_TIMER tick of the layered repaint
 // timer that finds a dirty rectangle) and then bHandled is MessageHandler's answer. Every other
-// message, including other WM_TIMER ticks, goes on to the input and notification branches.
+// message, including other WM_TIMER ticks, goes on to RouteMessage, which hands it to the handler of
+// its family (OnMouseMove, OnButtonDown, OnKeyUp, ...).
 class CWindowManagerUI
 {
 public:
@@ -408,17 +412,57 @@ private:
     // Forgets a destroyed control in the input, timer, tooltip and notification state and in the
     // deliveries in progress; ReapObjects calls it.
     void ForgetControlReferences(CControlUI* pControl);
-    // The message branches after the filters, the layered non-client messages and painting.
+    // The message branches after the filters, the layered non-client messages and painting: a short
+    // dispatch to the handlers below. Each handler answers MessageHandler's handled flag (lRes only
+    // where it says so), and true whenever a callback destroyed the manager.
     bool RouteMessage(UINT uMsg, WPARAM wParam, LPARAM lParam, LRESULT& lRes, DeliveryGuard& guard);
-    // Mouse move: hover changes, enter/leave and the move event.
-    void OnMouseMove(WPARAM wParam, LPARAM lParam, DeliveryGuard& guard);
-    // Mouse hover: the hover event and the tooltip.
+    // WM_CLOSE: leave and release to the hovered and pressed controls; the focus drops, the tooltip goes.
+    bool OnClose(DeliveryGuard& guard);
+    // WM_SIZE: the focused control hears of it and the tree is laid out again.
+    bool OnSize(WPARAM wParam, LPARAM lParam, DeliveryGuard& guard);
+    // WM_GETMINMAXINFO: the "mininfo" and "maxinfo" sizes that are set replace the platform's.
+    bool OnGetMinMaxInfo(LPARAM lParam);
+    // WM_MOUSEACTIVATE: a "noactivate" window answers MA_NOACTIVATE in lRes.
+    bool OnMouseActivate(LRESULT& lRes);
+    // WM_MOUSEMOVE: hover changes, enter/leave and the move event.
+    bool OnMouseMove(WPARAM wParam, LPARAM lParam, DeliveryGuard& guard);
+    // WM_MOUSELEAVE: a synthetic move (to the native child under the cursor, or nowhere) ends the hover.
+    bool OnMouseLeave(DeliveryGuard& guard);
+    // WM_MOUSEHOVER: the hover event and the tooltip.
     bool OnMouseHover(WPARAM wParam, LPARAM lParam, DeliveryGuard& guard);
-    // The capture went to another window while a button was held: the pressed control gets its release.
-    void OnCaptureLost(DeliveryGuard& guard);
-    // Takes the focus from the focused control (kill-focus event and notification, naming the control in
-    // guard.watched[WatchTarget] as the new one); answers false when the manager died on the way.
-    bool KillCurrentFocus(DeliveryGuard& guard);
+    // WM_LBUTTONDOWN, WM_LBUTTONDBLCLK, WM_RBUTTONDOWN: focus, capture and the press of the control hit.
+    bool OnButtonDown(UINT uMsg, WPARAM wParam, LPARAM lParam, DeliveryGuard& guard);
+    // WM_LBUTTONUP: the capture goes and the pressed control gets its release.
+    bool OnButtonUp(WPARAM wParam, LPARAM lParam, DeliveryGuard& guard);
+    // WM_CAPTURECHANGED: a capture lost to another window cancels the press of the pressed control.
+    bool OnCaptureChanged(LPARAM lParam, DeliveryGuard& guard);
+    // WM_CONTEXTMENU: the pressed control gets the context menu event.
+    bool OnContextMenu(WPARAM wParam, LPARAM lParam, DeliveryGuard& guard);
+    // WM_MOUSEWHEEL: the wheel event to the control under the pointer, then hover follows the content.
+    bool OnMouseWheel(WPARAM wParam, LPARAM lParam, DeliveryGuard& guard);
+    // WM_SETCURSOR: a control under the cursor that asks for it sets the cursor.
+    bool OnSetCursor(WPARAM wParam, LPARAM lParam);
+    // WM_KEYDOWN and WM_CHAR: the event to the focused control; a key-down makes it the key-up's target.
+    bool OnKeyDownOrChar(UINT uMsg, WPARAM wParam, LPARAM lParam, DeliveryGuard& guard);
+    // WM_KEYUP: the release to the control that got the key-down.
+    bool OnKeyUp(WPARAM wParam, LPARAM lParam, DeliveryGuard& guard);
+    // WM_TIMER (ticks painting leaves over): the timer event to the control that owns the timer.
+    bool OnTimer(WPARAM wParam, LPARAM lParam, DeliveryGuard& guard);
+    // WM_KILLFOCUS: focus moving into a registered native child window focuses its control.
+    bool OnKillFocus(WPARAM wParam, DeliveryGuard& guard);
+    // WM_NOTIFY, WM_COMMAND, WM_CTLCOLOREDIT, WM_CTLCOLORSTATIC: reflected to their child window, lRes its answer.
+    bool OnChildMessage(UINT uMsg, WPARAM wParam, LPARAM lParam, LRESULT& lRes);
+    // Where BeginFocusMove stops before the focused control loses the focus.
+    enum FocusMoveStop
+    {
+        StopAtFocusedTarget, // the target holds the focus already (SetFocus)
+        StopAtNoTarget,      // there is no target (SetFocusNeeded)
+    };
+    // The start SetFocus and SetFocusNeeded share: the window takes the platform focus when bFocusWnd,
+    // then, unless the move stops, the focused control loses the focus (kill-focus event naming
+    // pControl, "killfocus" notification). pControl is re-read after each callback; false when the move
+    // ends here (stopped, or the manager died on the way).
+    bool BeginFocusMove(CControlUI*& pControl, bool bFocusWnd, FocusMoveStop stop, DeliveryGuard& guard);
 
     // ===================================================================== timers, capture, tooltips (data)
     bool m_bMouseCapture = false;

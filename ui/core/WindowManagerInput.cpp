@@ -1,10 +1,12 @@
-// Input routing of the window manager: the message dispatcher, hit testing, hover, press and capture,
-// keys, focus and tab order, shortcuts, pre-translation, control timers and tooltips.
+// Input routing of the window manager: the message dispatcher and its handlers (one per message
+// family), hit testing, hover, press and capture, keys, focus and tab order, shortcuts,
+// pre-translation, control timers and tooltips.
 //
 // Every event or notification may run code that deletes controls or destroys the whole window and its
-// manager. Each handler therefore keeps a DeliveryGuard: after a callback it checks guard.alive before
-// touching the manager again, and re-reads the controls it still needs from guard.watched, which
-// ForgetControlReferences clears when a control is destroyed.
+// manager. Each delivery therefore keeps a DeliveryGuard (MessageHandler hands its own to the message
+// handlers): after a callback it checks guard.alive before touching the manager again, and re-reads
+// the controls it still needs from guard.watched, which ForgetControlReferences clears when a control
+// is destroyed.
 
 #include "ui/core/WindowManager.h"
 
@@ -28,10 +30,6 @@ struct CWindowManagerUI::ControlTimer
 };
 
 namespace {
-
-const UINT kAsyncNotifyMessage = WM_APP + 1;
-// Offset of messages reflected to the child window that sent them.
-const UINT kReflectBase = 0x2000;
 
 enum WatchSlot
 {
@@ -273,342 +271,140 @@ bool CWindowManagerUI::MessageHandler(UINT uMsg, WPARAM wParam, LPARAM lParam, L
 bool CWindowManagerUI::RouteMessage(UINT uMsg, WPARAM wParam, LPARAM lParam, LRESULT& lRes, DeliveryGuard& guard)
 {
     switch (uMsg) {
-    case kAsyncNotifyMessage:
+    case WM_SKINUI_ASYNC:
         ProcessAsyncNotify();
-        return guard.alive ? false : true;
-
-    case WM_CLOSE: {
-        UIEvent event = MakeEvent(EventMouseLeave, m_pEventHover, m_ptLastMousePos, MapKeyState(), 0, 0);
-        guard.watched[WatchOther] = m_pEventClick;
-        if (m_pEventHover != nullptr) {
-            m_pEventHover->Event(event);
-            if (!guard.alive)
-                return true;
-        }
-        if (guard.watched[WatchOther] != nullptr) {
-            event.type = EventButtonUp;
-            event.sender = guard.watched[WatchOther];
-            guard.watched[WatchOther]->Event(event);
-            if (!guard.alive)
-                return true;
-        }
-        SetFocus(nullptr, true);
-        if (!guard.alive)
-            return true;
-        const bool child = (::GetWindowLongW(m_hWndPaint, GWL_STYLE) & WS_CHILD) != 0;
-        const HWND active = ::GetActiveWindow();
-        // A child window is never the active window itself: it counts as active inside the active one.
-        const bool isActive = active != nullptr && (active == m_hWndPaint || (child && ::IsChild(active, m_hWndPaint)));
-        if (isActive) {
-            HWND next = child ? ::GetParent(m_hWndPaint) : ::GetWindow(m_hWndPaint, GW_OWNER);
-            if (next != nullptr)
-                ::SetFocus(next);
-            if (!guard.alive)
-                return true;
-        }
-        if (m_hwndTooltip != nullptr) {
-            ::DestroyWindow(m_hwndTooltip);
-            m_hwndTooltip = nullptr;
-        }
-        return false;
-    }
-
+        return !guard.alive;
+    case WM_CLOSE:
+        return OnClose(guard);
     case WM_SIZE:
-        if (m_pFocus != nullptr) {
-            UIEvent event = MakeEvent(EventWindowSize, m_pFocus, m_ptLastMousePos, MapKeyState(), wParam, lParam);
-            m_pFocus->Event(event);
-            if (!guard.alive)
-                return true;
-        }
-        if (m_pRoot != nullptr)
-            m_pRoot->NeedUpdate();
-        if (m_bLayered)
-            Invalidate();
-        return true;
-
-    case WM_GETMINMAXINFO: {
-        MINMAXINFO* info = reinterpret_cast<MINMAXINFO*>(lParam);
-        if (info != nullptr) {
-            if (m_szMinWindow.cx > 0)
-                info->ptMinTrackSize.x = m_szMinWindow.cx;
-            if (m_szMinWindow.cy > 0)
-                info->ptMinTrackSize.y = m_szMinWindow.cy;
-            if (m_szMaxWindow.cx > 0)
-                info->ptMaxTrackSize.x = m_szMaxWindow.cx;
-            if (m_szMaxWindow.cy > 0)
-                info->ptMaxTrackSize.y = m_szMaxWindow.cy;
-        }
-        return false;
-    }
-
+        return OnSize(wParam, lParam, guard);
+    case WM_GETMINMAXINFO:
+        return OnGetMinMaxInfo(lParam);
     case WM_MOUSEACTIVATE:
-        if (!m_bNoActivate)
-            return false;
-        lRes = MA_NOACTIVATE;
-        return true;
-
-    case WM_ERASEBKGND:
-        lRes = 1;
-        return true;
-
+        return OnMouseActivate(lRes);
     case WM_MOUSEMOVE:
-        if (m_pRoot == nullptr)
-            return false;
-        OnMouseMove(wParam, lParam, guard);
-        return guard.alive ? false : true;
-
-    case WM_MOUSELEAVE: {
-        if (m_pRoot == nullptr)
-            return false;
-        HideToolTip();
-        if (m_bMouseTracking) {
-            POINT cursor = { 0, 0 };
-            RECT rcWindow = { 0, 0, 0, 0 };
-            ::GetCursorPos(&cursor);
-            ::GetWindowRect(m_hWndPaint, &rcWindow);
-            const HWND active = ::GetActiveWindow();
-            const bool isActive = active != nullptr && (active == m_hWndPaint || ::IsChild(active, m_hWndPaint));
-            LPARAM movePoint = -1;
-            if (!::IsIconic(m_hWndPaint) && isActive && ::PtInRect(&rcWindow, cursor) &&
-                ::SendMessageW(m_hWndPaint, WM_NCHITTEST, 0, MAKELPARAM(cursor.x, cursor.y)) == HTCLIENT) {
-                // The cursor went onto a native child window inside the client area.
-                POINT client = cursor;
-                ::ScreenToClient(m_hWndPaint, &client);
-                movePoint = LParamFromPoint(client);
-            }
-            if (!guard.alive)
-                return true;
-            ::SendMessageW(m_hWndPaint, WM_MOUSEMOVE, 0, movePoint);
-            if (!guard.alive)
-                return true;
-        }
-        m_bMouseTracking = false;
-        return false;
-    }
-
-    case WM_MOUSEHOVER: {
-        if (m_pRoot == nullptr)
-            return false;
-        const bool handled = OnMouseHover(wParam, lParam, guard);
-        return guard.alive ? handled : true;
-    }
-
+        return OnMouseMove(wParam, lParam, guard);
+    case WM_MOUSELEAVE:
+        return OnMouseLeave(guard);
+    case WM_MOUSEHOVER:
+        return OnMouseHover(wParam, lParam, guard);
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
-    case WM_RBUTTONDOWN: {
-        if (!m_bNoActivate)
-            ::SetFocus(m_hWndPaint);
-        if (!guard.alive)
-            return true;
-        if (m_pRoot == nullptr)
-            return false;
-        const POINT pt = PointFromLParam(lParam);
-        m_ptLastMousePos = pt;
-        CControlUI* control = FindControlAt(pt);
-        if (control == nullptr || control->GetManager() != this)
-            return false;
-        guard.watched[WatchTarget] = control;
-        if (uMsg == WM_LBUTTONDOWN) {
-            m_pEventClick = control;
-            control->SetFocus();
-            if (!guard.alive)
-                return true;
-            control = guard.watched[WatchTarget];
-            if (control == nullptr)
-                return false;
-            SetCapture();
-            UIEvent event = MakeEvent(EventButtonDown, control, pt, LOWORD(wParam), wParam, lParam);
-            control->Event(event);
-        } else if (uMsg == WM_LBUTTONDBLCLK) {
-            SetCapture();
-            UIEvent event = MakeEvent(EventDblClick, control, pt, LOWORD(wParam), 0, 0);
-            control->Event(event);
-            if (!guard.alive)
-                return true;
-            if (guard.watched[WatchTarget] != nullptr)
-                m_pEventClick = guard.watched[WatchTarget];
-        } else {
-            control->SetFocus();
-            if (!guard.alive)
-                return true;
-            control = guard.watched[WatchTarget];
-            if (control == nullptr)
-                return false;
-            UIEvent event = MakeEvent(EventRButtonDown, control, pt, LOWORD(wParam), wParam, lParam);
-            control->Event(event);
-            if (!guard.alive)
-                return true;
-            if (guard.watched[WatchTarget] != nullptr)
-                m_pEventClick = guard.watched[WatchTarget];
-        }
-        return guard.alive ? false : true;
-    }
-
-    case WM_LBUTTONUP: {
-        const POINT pt = PointFromLParam(lParam);
-        m_ptLastMousePos = pt;
-        CControlUI* pressed = m_pEventClick;
-        if (pressed == nullptr) {
-            // The pressed control was destroyed while the button was held: still let the capture go.
-            if (m_bMouseCapture)
-                ReleaseCapture();
-            return false;
-        }
-        guard.watched[WatchTarget] = pressed;
-        ReleaseCapture();
-        m_pEventClick = nullptr;
-        if (!guard.alive)
-            return true;
-        pressed = guard.watched[WatchTarget];
-        if (pressed == nullptr)
-            return false;
-        UIEvent event = MakeEvent(EventButtonUp, pressed, pt, LOWORD(wParam), wParam, lParam);
-        pressed->Event(event);
-        return guard.alive ? false : true;
-    }
-
+    case WM_RBUTTONDOWN:
+        return OnButtonDown(uMsg, wParam, lParam, guard);
+    case WM_LBUTTONUP:
+        return OnButtonUp(wParam, lParam, guard);
     case WM_CAPTURECHANGED:
-        if (m_bMouseCapture && reinterpret_cast<HWND>(lParam) != m_hWndPaint)
-            OnCaptureLost(guard);
-        return guard.alive ? false : true;
-
-    case WM_CONTEXTMENU: {
-        if (m_pRoot == nullptr || m_bMouseCapture)
-            return false;
-        POINT pt = PointFromLParam(lParam);
-        ::ScreenToClient(m_hWndPaint, &pt);
-        m_ptLastMousePos = pt;
-        CControlUI* pressed = m_pEventClick;
-        if (pressed != nullptr) {
-            UIEvent event = MakeEvent(EventContextMenu, pressed, pt, LOWORD(wParam), 0,
-                                      reinterpret_cast<LPARAM>(pressed));
-            pressed->Event(event);
-            if (!guard.alive)
-                return true;
-            m_pEventClick = nullptr;
-        }
-        return false;
-    }
-
-    case WM_MOUSEWHEEL: {
-        if (m_pRoot == nullptr)
-            return false;
-        POINT pt = PointFromLParam(lParam);
-        ::ScreenToClient(m_hWndPaint, &pt);
-        m_ptLastMousePos = pt;
-        CControlUI* control = FindControlAt(pt);
-        if (control == nullptr || control->GetManager() != this)
-            return false;
-        const short delta = static_cast<short>(HIWORD(wParam));
-        UIEvent event = MakeEvent(EventScrollWheel, control, pt, MapKeyState(), delta < 0 ? 1 : 0, lParam);
-        control->Event(event);
-        if (!guard.alive)
-            return true;
-        // Hover follows the content that moved under the pointer.
-        ::SendMessageW(m_hWndPaint, WM_MOUSEMOVE, 0, LParamFromPoint(m_ptLastMousePos));
-        return guard.alive ? false : true;
-    }
-
-    case WM_SETCURSOR: {
-        if (m_pRoot == nullptr || LOWORD(lParam) != HTCLIENT)
-            return false;
-        if (m_bMouseCapture)
-            return true;
-        POINT pt = { 0, 0 };
-        ::GetCursorPos(&pt);
-        ::ScreenToClient(m_hWndPaint, &pt);
-        CControlUI* control = FindControlAt(pt);
-        if (control == nullptr || control->GetManager() != this ||
-            (control->GetControlFlags() & ControlFlagSetCursor) == 0)
-            return false;
-        UIEvent event = MakeEvent(EventSetCursor, control, pt, MapKeyState(), wParam, lParam);
-        control->Event(event);
-        return true;
-    }
-
+        return OnCaptureChanged(lParam, guard);
+    case WM_CONTEXTMENU:
+        return OnContextMenu(wParam, lParam, guard);
+    case WM_MOUSEWHEEL:
+        return OnMouseWheel(wParam, lParam, guard);
+    case WM_SETCURSOR:
+        return OnSetCursor(wParam, lParam);
     case WM_KEYDOWN:
-    case WM_CHAR: {
-        if (m_pRoot == nullptr || m_pFocus == nullptr)
-            return false;
-        CControlUI* target = m_pFocus;
-        guard.watched[WatchTarget] = target;
-        UIEvent event = MakeEvent(uMsg == WM_KEYDOWN ? EventKeyDown : EventChar, target, m_ptLastMousePos,
-                                  MapKeyState(), wParam, lParam);
-        event.keyChar = LOWORD(wParam);
-        target->Event(event);
-        if (!guard.alive)
-            return true;
-        if (uMsg == WM_KEYDOWN)
-            m_pEventKey = guard.watched[WatchTarget];
-        return false;
-    }
-
-    case WM_KEYUP: {
-        if (m_pRoot == nullptr || m_pEventKey == nullptr)
-            return false;
-        CControlUI* target = m_pEventKey;
-        UIEvent event = MakeEvent(EventKeyUp, target, m_ptLastMousePos, MapKeyState(), wParam, lParam);
-        event.keyChar = LOWORD(wParam);
-        target->Event(event);
-        if (!guard.alive)
-            return true;
-        m_pEventKey = nullptr;
-        return false;
-    }
-
-    case WM_TIMER: {
-        const UINT id = LOWORD(wParam);
-        for (int i = 0; i < m_aTimers.GetSize(); ++i) {
-            const ControlTimer* timer = static_cast<const ControlTimer*>(m_aTimers[i]);
-            if (timer->window != m_hWndPaint || timer->windowTimerId != id || timer->killed)
-                continue;
-            UIEvent event = MakeEvent(EventTimer, timer->control, m_ptLastMousePos, MapKeyState(), timer->timerId,
-                                      lParam);
-            timer->control->Event(event);
-            break;
-        }
-        return guard.alive ? false : true;
-    }
-
-    case WM_KILLFOCUS: {
-        const HWND gaining = reinterpret_cast<HWND>(wParam);
-        if (gaining == nullptr || !::IsChild(m_hWndPaint, gaining))
-            return false;
-        HWND direct = gaining;
-        while (direct != nullptr && ::GetParent(direct) != m_hWndPaint)
-            direct = ::GetParent(direct);
-        const int index = m_aNativeWindow.Find(direct);
-        if (index < 0)
-            return false;
-        CControlUI* owner = static_cast<CControlUI*>(m_aNativeWindowControl.GetAt(index));
-        if (owner != nullptr && owner != m_pFocus)
-            SetFocus(owner, false);
-        return guard.alive ? false : true;
-    }
-
-    case WM_NOTIFY: {
-        if (lParam == 0)
-            return true;
-        const NMHDR* header = reinterpret_cast<const NMHDR*>(lParam);
-        lRes = ::SendMessageW(header->hwndFrom, uMsg + kReflectBase, wParam, lParam);
-        return true;
-    }
-
+    case WM_CHAR:
+        return OnKeyDownOrChar(uMsg, wParam, lParam, guard);
+    case WM_KEYUP:
+        return OnKeyUp(wParam, lParam, guard);
+    case WM_TIMER:
+        return OnTimer(wParam, lParam, guard);
+    case WM_KILLFOCUS:
+        return OnKillFocus(wParam, guard);
+    case WM_NOTIFY:
     case WM_COMMAND:
     case WM_CTLCOLOREDIT:
     case WM_CTLCOLORSTATIC:
-        if (lParam == 0)
-            return false;
-        lRes = ::SendMessageW(reinterpret_cast<HWND>(lParam), uMsg + kReflectBase, wParam, lParam);
-        return true;
-
+        return OnChildMessage(uMsg, wParam, lParam, lRes);
     default:
         return false;
     }
 }
 
-void CWindowManagerUI::OnMouseMove(WPARAM wParam, LPARAM lParam, DeliveryGuard& guard)
+// ---------------------------------------------------------------------------------------- window
+
+bool CWindowManagerUI::OnClose(DeliveryGuard& guard)
 {
+    UIEvent event = MakeEvent(EventMouseLeave, m_pEventHover, m_ptLastMousePos, MapKeyState(), 0, 0);
+    guard.watched[WatchOther] = m_pEventClick;
+    if (m_pEventHover != nullptr) {
+        m_pEventHover->Event(event);
+        if (!guard.alive)
+            return true;
+    }
+    if (guard.watched[WatchOther] != nullptr) {
+        event.type = EventButtonUp;
+        event.sender = guard.watched[WatchOther];
+        guard.watched[WatchOther]->Event(event);
+        if (!guard.alive)
+            return true;
+    }
+    SetFocus(nullptr, true);
+    if (!guard.alive)
+        return true;
+    const bool child = (::GetWindowLongW(m_hWndPaint, GWL_STYLE) & WS_CHILD) != 0;
+    const HWND active = ::GetActiveWindow();
+    // A child window is never the active window itself: it counts as active inside the active one.
+    const bool isActive = active != nullptr && (active == m_hWndPaint || (child && ::IsChild(active, m_hWndPaint)));
+    if (isActive) {
+        HWND next = child ? ::GetParent(m_hWndPaint) : ::GetWindow(m_hWndPaint, GW_OWNER);
+        if (next != nullptr)
+            ::SetFocus(next);
+        if (!guard.alive)
+            return true;
+    }
+    if (m_hwndTooltip != nullptr) {
+        ::DestroyWindow(m_hwndTooltip);
+        m_hwndTooltip = nullptr;
+    }
+    return false;
+}
+
+bool CWindowManagerUI::OnSize(WPARAM wParam, LPARAM lParam, DeliveryGuard& guard)
+{
+    if (m_pFocus != nullptr) {
+        UIEvent event = MakeEvent(EventWindowSize, m_pFocus, m_ptLastMousePos, MapKeyState(), wParam, lParam);
+        m_pFocus->Event(event);
+        if (!guard.alive)
+            return true;
+    }
+    if (m_pRoot != nullptr)
+        m_pRoot->NeedUpdate();
+    if (m_bLayered)
+        Invalidate();
+    return true;
+}
+
+bool CWindowManagerUI::OnGetMinMaxInfo(LPARAM lParam)
+{
+    MINMAXINFO* info = reinterpret_cast<MINMAXINFO*>(lParam);
+    if (info != nullptr) {
+        if (m_szMinWindow.cx > 0)
+            info->ptMinTrackSize.x = m_szMinWindow.cx;
+        if (m_szMinWindow.cy > 0)
+            info->ptMinTrackSize.y = m_szMinWindow.cy;
+        if (m_szMaxWindow.cx > 0)
+            info->ptMaxTrackSize.x = m_szMaxWindow.cx;
+        if (m_szMaxWindow.cy > 0)
+            info->ptMaxTrackSize.y = m_szMaxWindow.cy;
+    }
+    return false;
+}
+
+bool CWindowManagerUI::OnMouseActivate(LRESULT& lRes)
+{
+    if (!m_bNoActivate)
+        return false;
+    lRes = MA_NOACTIVATE;
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------- mouse
+
+bool CWindowManagerUI::OnMouseMove(WPARAM wParam, LPARAM lParam, DeliveryGuard& guard)
+{
+    if (m_pRoot == nullptr)
+        return false;
     if (!m_bMouseTracking) {
         TRACKMOUSEEVENT tme = {};
         tme.cbSize = sizeof(tme);
@@ -625,7 +421,7 @@ void CWindowManagerUI::OnMouseMove(WPARAM wParam, LPARAM lParam, DeliveryGuard& 
     m_ptLastMousePos = pt;
     CControlUI* control = FindControlAt(pt);
     if (control != nullptr && control->GetManager() != this)
-        return;
+        return false;
     guard.watched[WatchTarget] = control;
     UIEvent event = MakeEvent(EventMouseMove, nullptr, pt, MapKeyState(), wParam, lParam);
 
@@ -644,14 +440,14 @@ void CWindowManagerUI::OnMouseMove(WPARAM wParam, LPARAM lParam, DeliveryGuard& 
                 event.sender = guard.watched[WatchOther];
                 listed->Event(event);
                 if (!guard.alive)
-                    return;
+                    return true;
             }
             hover = guard.watched[WatchOther];
             if (hover != nullptr) {
                 event.sender = hover;
                 hover->Event(event);
                 if (!guard.alive)
-                    return;
+                    return true;
             }
             m_pEventHover = nullptr;
             HideToolTip();
@@ -663,7 +459,7 @@ void CWindowManagerUI::OnMouseMove(WPARAM wParam, LPARAM lParam, DeliveryGuard& 
             event.sender = control;
             control->Event(event);
             if (!guard.alive)
-                return;
+                return true;
         }
     }
 
@@ -673,10 +469,43 @@ void CWindowManagerUI::OnMouseMove(WPARAM wParam, LPARAM lParam, DeliveryGuard& 
         event.sender = target;
         target->Event(event);
     }
+    return !guard.alive;
+}
+
+bool CWindowManagerUI::OnMouseLeave(DeliveryGuard& guard)
+{
+    if (m_pRoot == nullptr)
+        return false;
+    HideToolTip();
+    if (m_bMouseTracking) {
+        POINT cursor = { 0, 0 };
+        RECT rcWindow = { 0, 0, 0, 0 };
+        ::GetCursorPos(&cursor);
+        ::GetWindowRect(m_hWndPaint, &rcWindow);
+        const HWND active = ::GetActiveWindow();
+        const bool isActive = active != nullptr && (active == m_hWndPaint || ::IsChild(active, m_hWndPaint));
+        LPARAM movePoint = -1;
+        if (!::IsIconic(m_hWndPaint) && isActive && ::PtInRect(&rcWindow, cursor) &&
+            ::SendMessageW(m_hWndPaint, WM_NCHITTEST, 0, MAKELPARAM(cursor.x, cursor.y)) == HTCLIENT) {
+            // The cursor went onto a native child window inside the client area.
+            POINT client = cursor;
+            ::ScreenToClient(m_hWndPaint, &client);
+            movePoint = LParamFromPoint(client);
+        }
+        if (!guard.alive)
+            return true;
+        ::SendMessageW(m_hWndPaint, WM_MOUSEMOVE, 0, movePoint);
+        if (!guard.alive)
+            return true;
+    }
+    m_bMouseTracking = false;
+    return false;
 }
 
 bool CWindowManagerUI::OnMouseHover(WPARAM wParam, LPARAM lParam, DeliveryGuard& guard)
 {
+    if (m_pRoot == nullptr)
+        return false;
     m_bMouseTracking = false;
     const POINT pt = PointFromLParam(lParam);
     CControlUI* control = FindControlAt(pt);
@@ -696,8 +525,85 @@ bool CWindowManagerUI::OnMouseHover(WPARAM wParam, LPARAM lParam, DeliveryGuard&
     return true;
 }
 
-void CWindowManagerUI::OnCaptureLost(DeliveryGuard& guard)
+bool CWindowManagerUI::OnButtonDown(UINT uMsg, WPARAM wParam, LPARAM lParam, DeliveryGuard& guard)
 {
+    if (!m_bNoActivate)
+        ::SetFocus(m_hWndPaint);
+    if (!guard.alive)
+        return true;
+    if (m_pRoot == nullptr)
+        return false;
+    const POINT pt = PointFromLParam(lParam);
+    m_ptLastMousePos = pt;
+    CControlUI* control = FindControlAt(pt);
+    if (control == nullptr || control->GetManager() != this)
+        return false;
+    guard.watched[WatchTarget] = control;
+    if (uMsg == WM_LBUTTONDOWN) {
+        m_pEventClick = control;
+        control->SetFocus();
+        if (!guard.alive)
+            return true;
+        control = guard.watched[WatchTarget];
+        if (control == nullptr)
+            return false;
+        SetCapture();
+        UIEvent event = MakeEvent(EventButtonDown, control, pt, LOWORD(wParam), wParam, lParam);
+        control->Event(event);
+    } else if (uMsg == WM_LBUTTONDBLCLK) {
+        SetCapture();
+        UIEvent event = MakeEvent(EventDblClick, control, pt, LOWORD(wParam), 0, 0);
+        control->Event(event);
+        if (!guard.alive)
+            return true;
+        if (guard.watched[WatchTarget] != nullptr)
+            m_pEventClick = guard.watched[WatchTarget];
+    } else {
+        control->SetFocus();
+        if (!guard.alive)
+            return true;
+        control = guard.watched[WatchTarget];
+        if (control == nullptr)
+            return false;
+        UIEvent event = MakeEvent(EventRButtonDown, control, pt, LOWORD(wParam), wParam, lParam);
+        control->Event(event);
+        if (!guard.alive)
+            return true;
+        if (guard.watched[WatchTarget] != nullptr)
+            m_pEventClick = guard.watched[WatchTarget];
+    }
+    return !guard.alive;
+}
+
+bool CWindowManagerUI::OnButtonUp(WPARAM wParam, LPARAM lParam, DeliveryGuard& guard)
+{
+    const POINT pt = PointFromLParam(lParam);
+    m_ptLastMousePos = pt;
+    CControlUI* pressed = m_pEventClick;
+    if (pressed == nullptr) {
+        // The pressed control was destroyed while the button was held: still let the capture go.
+        if (m_bMouseCapture)
+            ReleaseCapture();
+        return false;
+    }
+    guard.watched[WatchTarget] = pressed;
+    ReleaseCapture();
+    m_pEventClick = nullptr;
+    if (!guard.alive)
+        return true;
+    pressed = guard.watched[WatchTarget];
+    if (pressed == nullptr)
+        return false;
+    UIEvent event = MakeEvent(EventButtonUp, pressed, pt, LOWORD(wParam), wParam, lParam);
+    pressed->Event(event);
+    return !guard.alive;
+}
+
+bool CWindowManagerUI::OnCaptureChanged(LPARAM lParam, DeliveryGuard& guard)
+{
+    // Only a capture another window took counts: our own release clears the flag first.
+    if (!m_bMouseCapture || reinterpret_cast<HWND>(lParam) == m_hWndPaint)
+        return false;
     // Another window (or a modal loop) took the capture while a button was held: nothing will send
     // the button-up here any more, so the pressed control gets it now. The release happens nowhere
     // (point -1, -1), so the press is cancelled, as native controls do, rather than completed: a
@@ -706,11 +612,151 @@ void CWindowManagerUI::OnCaptureLost(DeliveryGuard& guard)
     CControlUI* pressed = m_pEventClick;
     m_pEventClick = nullptr;
     if (pressed == nullptr)
-        return;
+        return false;
     guard.watched[WatchExtra] = pressed;
     const POINT nowhere = { -1, -1 };
     UIEvent event = MakeEvent(EventButtonUp, pressed, nowhere, MapKeyState(), 0, -1);
     pressed->Event(event);
+    return !guard.alive;
+}
+
+bool CWindowManagerUI::OnContextMenu(WPARAM wParam, LPARAM lParam, DeliveryGuard& guard)
+{
+    if (m_pRoot == nullptr || m_bMouseCapture)
+        return false;
+    POINT pt = PointFromLParam(lParam);
+    ::ScreenToClient(m_hWndPaint, &pt);
+    m_ptLastMousePos = pt;
+    CControlUI* pressed = m_pEventClick;
+    if (pressed != nullptr) {
+        UIEvent event = MakeEvent(EventContextMenu, pressed, pt, LOWORD(wParam), 0, reinterpret_cast<LPARAM>(pressed));
+        pressed->Event(event);
+        if (!guard.alive)
+            return true;
+        m_pEventClick = nullptr;
+    }
+    return false;
+}
+
+bool CWindowManagerUI::OnMouseWheel(WPARAM wParam, LPARAM lParam, DeliveryGuard& guard)
+{
+    if (m_pRoot == nullptr)
+        return false;
+    POINT pt = PointFromLParam(lParam);
+    ::ScreenToClient(m_hWndPaint, &pt);
+    m_ptLastMousePos = pt;
+    CControlUI* control = FindControlAt(pt);
+    if (control == nullptr || control->GetManager() != this)
+        return false;
+    const short delta = static_cast<short>(HIWORD(wParam));
+    UIEvent event = MakeEvent(EventScrollWheel, control, pt, MapKeyState(), delta < 0 ? 1 : 0, lParam);
+    control->Event(event);
+    if (!guard.alive)
+        return true;
+    // Hover follows the content that moved under the pointer.
+    ::SendMessageW(m_hWndPaint, WM_MOUSEMOVE, 0, LParamFromPoint(m_ptLastMousePos));
+    return !guard.alive;
+}
+
+bool CWindowManagerUI::OnSetCursor(WPARAM wParam, LPARAM lParam)
+{
+    if (m_pRoot == nullptr || LOWORD(lParam) != HTCLIENT)
+        return false;
+    if (m_bMouseCapture)
+        return true;
+    POINT pt = { 0, 0 };
+    ::GetCursorPos(&pt);
+    ::ScreenToClient(m_hWndPaint, &pt);
+    CControlUI* control = FindControlAt(pt);
+    if (control == nullptr || control->GetManager() != this ||
+        (control->GetControlFlags() & ControlFlagSetCursor) == 0)
+        return false;
+    UIEvent event = MakeEvent(EventSetCursor, control, pt, MapKeyState(), wParam, lParam);
+    control->Event(event);
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------- keys and timers
+
+bool CWindowManagerUI::OnKeyDownOrChar(UINT uMsg, WPARAM wParam, LPARAM lParam, DeliveryGuard& guard)
+{
+    if (m_pRoot == nullptr || m_pFocus == nullptr)
+        return false;
+    CControlUI* target = m_pFocus;
+    guard.watched[WatchTarget] = target;
+    UIEvent event = MakeEvent(uMsg == WM_KEYDOWN ? EventKeyDown : EventChar, target, m_ptLastMousePos,
+                              MapKeyState(), wParam, lParam);
+    event.keyChar = LOWORD(wParam);
+    target->Event(event);
+    if (!guard.alive)
+        return true;
+    if (uMsg == WM_KEYDOWN)
+        m_pEventKey = guard.watched[WatchTarget];
+    return false;
+}
+
+bool CWindowManagerUI::OnKeyUp(WPARAM wParam, LPARAM lParam, DeliveryGuard& guard)
+{
+    if (m_pRoot == nullptr || m_pEventKey == nullptr)
+        return false;
+    CControlUI* target = m_pEventKey;
+    UIEvent event = MakeEvent(EventKeyUp, target, m_ptLastMousePos, MapKeyState(), wParam, lParam);
+    event.keyChar = LOWORD(wParam);
+    target->Event(event);
+    if (!guard.alive)
+        return true;
+    m_pEventKey = nullptr;
+    return false;
+}
+
+bool CWindowManagerUI::OnTimer(WPARAM wParam, LPARAM lParam, DeliveryGuard& guard)
+{
+    const UINT id = LOWORD(wParam);
+    for (int i = 0; i < m_aTimers.GetSize(); ++i) {
+        const ControlTimer* timer = static_cast<const ControlTimer*>(m_aTimers[i]);
+        if (timer->window != m_hWndPaint || timer->windowTimerId != id || timer->killed)
+            continue;
+        UIEvent event =
+            MakeEvent(EventTimer, timer->control, m_ptLastMousePos, MapKeyState(), timer->timerId, lParam);
+        timer->control->Event(event);
+        break;
+    }
+    return !guard.alive;
+}
+
+// ---------------------------------------------------------------------------------------- native child windows
+
+bool CWindowManagerUI::OnKillFocus(WPARAM wParam, DeliveryGuard& guard)
+{
+    const HWND gaining = reinterpret_cast<HWND>(wParam);
+    if (gaining == nullptr || !::IsChild(m_hWndPaint, gaining))
+        return false;
+    HWND direct = gaining;
+    while (direct != nullptr && ::GetParent(direct) != m_hWndPaint)
+        direct = ::GetParent(direct);
+    const int index = m_aNativeWindow.Find(direct);
+    if (index < 0)
+        return false;
+    CControlUI* owner = static_cast<CControlUI*>(m_aNativeWindowControl.GetAt(index));
+    if (owner != nullptr && owner != m_pFocus)
+        SetFocus(owner, false);
+    return !guard.alive;
+}
+
+bool CWindowManagerUI::OnChildMessage(UINT uMsg, WPARAM wParam, LPARAM lParam, LRESULT& lRes)
+{
+    HWND child = nullptr;
+    if (uMsg == WM_NOTIFY) {
+        if (lParam == 0)
+            return true;
+        child = reinterpret_cast<const NMHDR*>(lParam)->hwndFrom;
+    } else {
+        if (lParam == 0)
+            return false;
+        child = reinterpret_cast<HWND>(lParam);
+    }
+    lRes = ::SendMessageW(child, uMsg + WM_SKINUI_REFLECT_BASE, wParam, lParam);
+    return true;
 }
 
 // ---------------------------------------------------------------------------------------- tooltips
@@ -859,8 +905,30 @@ CControlUI* CWindowManagerUI::FindControlAt(POINT pt) const
     return m_pRoot->FindControl(FindControlFromPoint, &pt, FindVisible | FindHitTest | FindTopFirst);
 }
 
-bool CWindowManagerUI::KillCurrentFocus(DeliveryGuard& guard)
+namespace {
+
+// A control this manager may focus: its own, visible and enabled.
+bool CanTakeFocus(CControlUI* pControl, const CWindowManagerUI* manager)
 {
+    return pControl != nullptr && pControl->GetManager() == manager && pControl->IsVisible() && pControl->IsEnabled();
+}
+
+} // namespace
+
+bool CWindowManagerUI::BeginFocusMove(CControlUI*& pControl, bool bFocusWnd, FocusMoveStop stop, DeliveryGuard& guard)
+{
+    guard.watched[WatchTarget] = pControl;
+    if (bFocusWnd) {
+        ::SetFocus(m_hWndPaint);
+        if (!guard.alive)
+            return false;
+        pControl = guard.watched[WatchTarget];
+    }
+    if (stop == StopAtFocusedTarget ? pControl == m_pFocus : pControl == nullptr)
+        return false;
+    if (m_pFocus == nullptr)
+        return true;
+    // The focused control loses the focus; its event names the control that is to get it.
     CControlUI* old = m_pFocus;
     guard.watched[WatchOther] = old;
     UIEvent event = MakeEvent(EventKillFocus, guard.watched[WatchTarget], m_ptLastMousePos, 0, 0, 0);
@@ -873,18 +941,9 @@ bool CWindowManagerUI::KillCurrentFocus(DeliveryGuard& guard)
             return false;
     }
     m_pFocus = nullptr;
+    pControl = guard.watched[WatchTarget];
     return true;
 }
-
-namespace {
-
-// A control this manager may focus: its own, visible and enabled.
-bool CanTakeFocus(CControlUI* pControl, const CWindowManagerUI* manager)
-{
-    return pControl != nullptr && pControl->GetManager() == manager && pControl->IsVisible() && pControl->IsEnabled();
-}
-
-} // namespace
 
 void CWindowManagerUI::SetFocus(CControlUI* pControl, bool bFocusWnd)
 {
@@ -893,20 +952,9 @@ void CWindowManagerUI::SetFocus(CControlUI* pControl, bool bFocusWnd)
     if (CanTakeFocus(pControl, this))
         m_bFocusNeeded = false;
     DeliveryGuard guard(this);
-    guard.watched[WatchTarget] = pControl;
-    if (bFocusWnd && ::GetFocus() != m_hWndPaint && pControl != m_pFocus && !m_bNoActivate) {
-        ::SetFocus(m_hWndPaint);
-        if (!guard.alive)
-            return;
-        pControl = guard.watched[WatchTarget];
-    }
-    if (pControl == m_pFocus)
+    const bool focusWindow = bFocusWnd && ::GetFocus() != m_hWndPaint && pControl != m_pFocus && !m_bNoActivate;
+    if (!BeginFocusMove(pControl, focusWindow, StopAtFocusedTarget, guard))
         return;
-    if (m_pFocus != nullptr) {
-        if (!KillCurrentFocus(guard))
-            return;
-        pControl = guard.watched[WatchTarget];
-    }
     if (CanTakeFocus(pControl, this)) {
         m_pFocus = pControl;
         UIEvent event = MakeEvent(EventSetFocus, pControl, m_ptLastMousePos, 0, 0, 0);
@@ -921,23 +969,7 @@ void CWindowManagerUI::SetFocus(CControlUI* pControl, bool bFocusWnd)
 void CWindowManagerUI::SetFocusNeeded(CControlUI* pControl)
 {
     DeliveryGuard guard(this);
-    guard.watched[WatchTarget] = pControl;
-    if (!m_bNoActivate) {
-        ::SetFocus(m_hWndPaint);
-        if (!guard.alive)
-            return;
-        pControl = guard.watched[WatchTarget];
-    }
-    if (pControl == nullptr)
-        return;
-    if (m_pFocus != nullptr) {
-        if (!KillCurrentFocus(guard))
-            return;
-        pControl = guard.watched[WatchTarget];
-        if (pControl == nullptr)
-            return;
-    }
-    if (m_pRoot == nullptr)
+    if (!BeginFocusMove(pControl, !m_bNoActivate, StopAtNoTarget, guard) || pControl == nullptr || m_pRoot == nullptr)
         return;
     // Park the focus on the tab stop before the control; the next paint moves it forward onto it.
     FocusSearch search = { pControl, nullptr, false, false };

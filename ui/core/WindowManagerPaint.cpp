@@ -4,6 +4,7 @@
 
 #include "ui/controls/Control.h"
 #include "ui/core/UIGeometry.h"
+#include "ui/core/Win32Handles.h"
 #include "ui/draw/DrawClip.h"
 #include "ui/draw/DrawEngine.h"
 #include "ui/draw/ImageAttr.h"
@@ -20,82 +21,6 @@ typedef BOOL(WINAPI* SetLayeredWindowAttributesFn)(HWND, COLORREF, BYTE, DWORD);
 
 UpdateLayeredWindowFn g_updateLayeredWindow = nullptr;
 bool g_updateLayeredWindowLooked = false;
-
-// BeginPaint/EndPaint for a scope: the window is validated on every path out.
-class PaintScope
-{
-public:
-    explicit PaintScope(HWND hWnd) : m_hWnd(hWnd) { ::BeginPaint(hWnd, &ps); }
-    ~PaintScope() { ::EndPaint(m_hWnd, &ps); }
-    PaintScope(const PaintScope&) = delete;
-    PaintScope& operator=(const PaintScope&) = delete;
-    PAINTSTRUCT ps = {};
-
-private:
-    HWND m_hWnd;
-};
-
-// An object selected into a DC for a scope; the previous one is selected back at its end.
-class SelectedObject
-{
-public:
-    SelectedObject(HDC hDC, HGDIOBJ object) : m_hDC(hDC), m_old(::SelectObject(hDC, object)) {}
-    ~SelectedObject()
-    {
-        if (m_old != nullptr && m_old != HGDI_ERROR) ::SelectObject(m_hDC, m_old);
-    }
-    SelectedObject(const SelectedObject&) = delete;
-    SelectedObject& operator=(const SelectedObject&) = delete;
-
-private:
-    HDC m_hDC;
-    HGDIOBJ m_old;
-};
-
-// The DC's state (clip, origin, selections) saved for a scope and restored at its end.
-class SavedDcState
-{
-public:
-    explicit SavedDcState(HDC hDC) : m_hDC(hDC), m_saved(::SaveDC(hDC)) {}
-    ~SavedDcState()
-    {
-        if (m_saved != 0) ::RestoreDC(m_hDC, m_saved);
-    }
-    SavedDcState(const SavedDcState&) = delete;
-    SavedDcState& operator=(const SavedDcState&) = delete;
-
-private:
-    HDC m_hDC;
-    int m_saved;
-};
-
-// A temporary memory DC and the 32-bit ARGB bitmap selected into it, both deleted at the scope's end.
-class TemporaryArgbSurface
-{
-public:
-    TemporaryArgbSurface(HDC hCompatible, int width, int height)
-        : dc(::CreateCompatibleDC(hCompatible)),
-          bitmap(CDrawEngine::CreateArgbBitmap(hCompatible, width, height, &bits))
-    {
-        if (dc != nullptr && bitmap != nullptr) m_old = ::SelectObject(dc, bitmap);
-    }
-    ~TemporaryArgbSurface()
-    {
-        if (m_old != nullptr) ::SelectObject(dc, m_old);
-        if (bitmap != nullptr) ::DeleteObject(bitmap);
-        if (dc != nullptr) ::DeleteDC(dc);
-    }
-    TemporaryArgbSurface(const TemporaryArgbSurface&) = delete;
-    TemporaryArgbSurface& operator=(const TemporaryArgbSurface&) = delete;
-    bool IsValid() const { return m_old != nullptr && bits != nullptr; }
-
-    DWORD* bits = nullptr;
-    HDC dc;
-    HBITMAP bitmap;
-
-private:
-    HGDIOBJ m_old = nullptr;
-};
 
 // Collects the topmost controls that need a layout; answering them stops the search below them.
 CControlUI* CALLBACK CollectUpdateNeededProc(CControlUI* pControl, LPVOID pData)
@@ -182,8 +107,8 @@ void CWindowManagerUI::DeleteBackground()
 void CWindowManagerUI::OnPaint()
 {
     if (m_pRoot == nullptr) {
-        PaintScope paint(m_hWndPaint);
-        CDrawEngine::DrawColor(paint.ps.hdc, paint.ps.rcPaint, 0xFF000000);
+        CPaintDC paint(m_hWndPaint);
+        CDrawEngine::DrawColor(paint.hDC, paint.ps.rcPaint, 0xFF000000);
         return;
     }
 
@@ -193,7 +118,7 @@ void CWindowManagerUI::OnPaint()
     if (m_bLayered) {
         rcPaint = m_rcLayeredUpdate;
         if (::IsRectEmpty(&rcPaint)) {
-            PaintScope validateOnly(m_hWndPaint);
+            CPaintDC validateOnly(m_hWndPaint);
             return;
         }
         if (rcPaint.right > rcClient.right) rcPaint.right = rcClient.right;
@@ -278,11 +203,11 @@ void CWindowManagerUI::OnPaint()
     }
 
     {
-        PaintScope paint(m_hWndPaint);
+        CPaintDC paint(m_hWndPaint);
         if (m_hDcOffscreen != nullptr && m_hbmpOffscreen != nullptr) {
-            SelectedObject surface(m_hDcOffscreen, m_hbmpOffscreen);
+            CSelectObject surface(m_hDcOffscreen, m_hbmpOffscreen);
             {
-                SavedDcState saved(m_hDcOffscreen);
+                CSavedDC saved(m_hDcOffscreen);
                 if (m_bLayered && m_pLayeredImage->image == nullptr) {
                     ClearPixels(m_pOffscreenBits, width, height, rcPaint);
                 }
@@ -301,8 +226,8 @@ void CWindowManagerUI::OnPaint()
         }
 
         if (m_bShowDirty && !m_bLayered) {
-            SelectedObject pen(m_hDcPaint, s_hUpdateRectPen);
-            SelectedObject brush(m_hDcPaint, ::GetStockObject(NULL_BRUSH));
+            CSelectObject pen(m_hDcPaint, s_hUpdateRectPen);
+            CSelectObject brush(m_hDcPaint, ::GetStockObject(NULL_BRUSH));
             ::Rectangle(m_hDcPaint, rcPaint.left, rcPaint.top, rcPaint.right, rcPaint.bottom);
         }
     }
@@ -330,18 +255,21 @@ void CWindowManagerUI::PaintLayeredNativeWindows(const RECT& rcPaint)
         int w = RectWidth(rcChild);
         int h = RectHeight(rcChild);
         if (w <= 0 || h <= 0) continue;
-        TemporaryArgbSurface child(m_hDcOffscreen, w, h);
-        if (!child.IsValid()) continue;
+        // A 32-bit surface of the child's size, for the child to print into.
+        CMemoryDC childDC(m_hDcOffscreen);
+        DWORD* bits = nullptr;
+        CSelectOwnedObject childBitmap(childDC, CDrawEngine::CreateArgbBitmap(m_hDcOffscreen, w, h, &bits));
+        if (!childBitmap.IsSelected() || bits == nullptr) continue;
         size_t count = static_cast<size_t>(w) * static_cast<size_t>(h);
-        ZeroMemory(child.bits, count * sizeof(DWORD));
-        ::SendMessageW(hChild, WM_PRINT, reinterpret_cast<WPARAM>(child.dc),
+        ZeroMemory(bits, count * sizeof(DWORD));
+        ::SendMessageW(hChild, WM_PRINT, reinterpret_cast<WPARAM>(childDC.Get()),
                        PRF_CHECKVISIBLE | PRF_CLIENT | PRF_CHILDREN | PRF_OWNED);
         ::GdiFlush();
         // GDI leaves alpha 0 where the native window painted; make those pixels opaque.
         for (size_t p = 0; p < count; ++p) {
-            if (child.bits[p] != 0) child.bits[p] |= 0xFF000000;
+            if (bits[p] != 0) bits[p] |= 0xFF000000;
         }
-        ::BitBlt(m_hDcOffscreen, rcChild.left, rcChild.top, w, h, child.dc, 0, 0, SRCCOPY);
+        ::BitBlt(m_hDcOffscreen, rcChild.left, rcChild.top, w, h, childDC, 0, 0, SRCCOPY);
     }
 }
 
@@ -411,7 +339,7 @@ void CWindowManagerUI::OnPrintClient(HDC hDC, LPARAM lParam)
     RECT rcClient = {0, 0, 0, 0};
     ::GetClientRect(m_hWndPaint, &rcClient);
     {
-        SavedDcState saved(hDC);
+        CSavedDC saved(hDC);
         m_pRoot->DoPaint(hDC, rcClient, nullptr);
     }
 

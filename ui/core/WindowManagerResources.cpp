@@ -9,6 +9,7 @@
 #include "ui/core/ParseUtil.h"
 #include "ui/draw/DrawEngine.h"
 #include "ui/core/ResourcePath.h"
+#include "ui/core/Win32Handles.h"
 #include "ui/draw/ImageData.h"
 
 namespace SkinUI {
@@ -108,16 +109,16 @@ ResourceSet& CWindowManagerUI::GetSharedResources()
 void CWindowManagerUI::FillMetrics(FontData* pFont)
 {
     if (pFont == nullptr || pFont->tm.tmHeight != 0 || m_hDcPaint == nullptr || pFont->hFont == nullptr) return;
-    HGDIOBJ old = ::SelectObject(m_hDcPaint, pFont->hFont);
+    CSelectObject selected(m_hDcPaint, pFont->hFont);
     ::GetTextMetricsW(m_hDcPaint, &pFont->tm);
-    ::SelectObject(m_hDcPaint, old);
 }
 
 HFONT CWindowManagerUI::AddFont(int id, LPCWSTR pStrFontName, int nSize, bool bBold, bool bUnderline, bool bItalic,
                                 bool bShared)
 {
-    HFONT hFont = CreateStyledFont(pStrFontName, nSize, bBold, bUnderline, bItalic);
-    if (hFont == nullptr) return nullptr;
+    // Owned here until the table holds it.
+    CFontHandle hFont(CreateStyledFont(pStrFontName, nSize, bBold, bUnderline, bItalic));
+    if (!hFont.IsValid()) return nullptr;
 
     FontData* pFont = new FontData();
     pFont->hFont = hFont;
@@ -138,11 +139,10 @@ HFONT CWindowManagerUI::AddFont(int id, LPCWSTR pStrFontName, int nSize, bool bB
         table.Remove(key);
     }
     if (!table.Insert(key, pFont)) {
-        ::DeleteObject(pFont->hFont);
         delete pFont;
         return nullptr;
     }
-    return hFont;
+    return hFont.Detach();
 }
 
 HFONT CWindowManagerUI::GetFont(int id)

@@ -1,5 +1,6 @@
 // A copy of what a window's control tree paints, for native child windows that show it through.
 #include "ui/controls/Control.h"
+#include "ui/core/Win32Handles.h"
 #include "ui/core/WindowManager.h"
 #include "ui/draw/DrawEngine.h"
 
@@ -14,52 +15,45 @@ HBITMAP CDrawEngine::CaptureBitmap(CWindowManagerUI* manager, const RECT& rc, CC
     if (width <= 0 || height <= 0 || rc.right <= 0 || rc.bottom <= 0)
         return nullptr;
     HDC paintDC = manager->GetPaintDC();
-    HDC source = CreateCompatibleDC(paintDC);
-    if (source == nullptr)
+    CMemoryDC source(paintDC);
+    if (!source.IsValid())
         return nullptr;
 
     // The off-screen bitmap already holds the painted window, unless it is busy in another DC.
-    HGDIOBJ oldSource = nullptr;
-    HBITMAP painted = nullptr;
     HBITMAP offscreen = manager->GetOffscreenBitmap();
-    if (stop == nullptr && !manager->IsLayered() && offscreen != nullptr)
-        oldSource = SelectObject(source, offscreen);
-    if (oldSource == nullptr) {
+    CSelectObject offscreenSource(source, stop == nullptr && !manager->IsLayered() ? offscreen : nullptr);
+    CBitmapHandle painted;
+    if (!offscreenSource.IsSelected()) {
         DWORD* bits = nullptr;
-        painted = paintDC != nullptr ? CreateCompatibleBitmap(paintDC, rc.right, rc.bottom)
-                                     : CreateArgbBitmap(nullptr, rc.right, rc.bottom, &bits);
-        if (painted == nullptr) {
-            DeleteDC(source);
+        painted.Reset(paintDC != nullptr ? CreateCompatibleBitmap(paintDC, rc.right, rc.bottom)
+                                         : CreateArgbBitmap(nullptr, rc.right, rc.bottom, &bits));
+        if (!painted.IsValid())
             return nullptr;
-        }
-        oldSource = SelectObject(source, painted);
+    }
+    // Declared after `painted`: the bitmap is deselected before it is deleted.
+    CSelectObject paintedSource(source, painted);
+    if (painted.IsValid()) {
         if (CControlUI* root = manager->GetRoot())
             root->DoPaint(source, rc, stop);
     }
 
     DWORD* bits = nullptr;
-    HBITMAP copy = CreateArgbBitmap(paintDC, width, height, &bits);
-    HDC target = copy != nullptr ? CreateCompatibleDC(paintDC) : nullptr;
-    if (target != nullptr) {
-        HGDIOBJ oldTarget = SelectObject(target, copy);
+    CBitmapHandle copy(CreateArgbBitmap(paintDC, width, height, &bits));
+    if (!copy.IsValid())
+        return nullptr;
+    CMemoryDC target(paintDC);
+    if (!target.IsValid())
+        return nullptr;
+    {
+        CSelectObject selected(target, copy);
         BitBlt(target, 0, 0, width, height, source, rc.left, rc.top, SRCCOPY);
         if (filterColor > 0x00FFFFFF) {
             const RECT all = {0, 0, width, height};
             DrawColor(target, all, filterColor);
         }
-        SelectObject(target, oldTarget);
-        DeleteDC(target);
-    } else if (copy != nullptr) {
-        DeleteObject(copy);
-        copy = nullptr;
     }
-
-    SelectObject(source, oldSource);
-    DeleteDC(source);
-    if (painted != nullptr)
-        DeleteObject(painted);
     GdiFlush();
-    return copy;
+    return copy.Detach();
 }
 
 } // namespace SkinUI

@@ -12,13 +12,9 @@ void CDrawClip::Restore()
 {
     if (m_hDC != nullptr)
         SelectClipRgn(m_hDC, m_hOldRgn);
-    if (m_hRgn != nullptr)
-        DeleteObject(m_hRgn);
-    if (m_hOldRgn != nullptr)
-        DeleteObject(m_hOldRgn);
+    m_hRgn.Reset();
+    m_hOldRgn.Reset();
     m_hDC = nullptr;
-    m_hRgn = nullptr;
-    m_hOldRgn = nullptr;
 }
 
 void CDrawClip::ClipToRect(HDC hDC, const RECT& rc, CDrawClip& clip)
@@ -28,10 +24,8 @@ void CDrawClip::ClipToRect(HDC hDC, const RECT& rc, CDrawClip& clip)
 
 void CDrawClip::ClipToRoundRect(HDC hDC, const RECT& rc, const RECT& item, int width, int height, CDrawClip& clip)
 {
-    HRGN round = CreateRoundRectRgn(item.left, item.top, item.right + 1, item.bottom + 1, width, height);
+    CRegionHandle round(CreateRoundRectRgn(item.left, item.top, item.right + 1, item.bottom + 1, width, height));
     clip.Take(hDC, rc, round);
-    if (round != nullptr)
-        DeleteObject(round);
 }
 
 void CDrawClip::Take(HDC hDC, const RECT& rc, HRGN shape)
@@ -49,13 +43,13 @@ void CDrawClip::Take(HDC hDC, const RECT& rc, HRGN shape)
     OffsetRect(&box, origin.x, origin.y);
     RECT device = rc;
     OffsetRect(&device, origin.x, origin.y);
-    m_hOldRgn = CreateRectRgnIndirect(&box);
-    m_hRgn = CreateRectRgnIndirect(&device);
-    if (m_hRgn != nullptr && shape != nullptr) {
+    m_hOldRgn.Reset(CreateRectRgnIndirect(&box));
+    m_hRgn.Reset(CreateRectRgnIndirect(&device));
+    if (m_hRgn.IsValid() && shape != nullptr) {
         OffsetRgn(shape, origin.x, origin.y);
         CombineRgn(m_hRgn, m_hRgn, shape, RGN_AND);
     }
-    if (m_hRgn != nullptr && m_hOldRgn != nullptr)
+    if (m_hRgn.IsValid() && m_hOldRgn.IsValid())
         CombineRgn(m_hRgn, m_hRgn, m_hOldRgn, RGN_AND);
     SelectClipRgn(hDC, m_hRgn);
     m_hDC = hDC;
@@ -64,13 +58,13 @@ void CDrawClip::Take(HDC hDC, const RECT& rc, HRGN shape)
 
 void CDrawClip::SuspendClip(HDC hDC, CDrawClip& clip)
 {
-    if (hDC != nullptr && clip.m_hOldRgn != nullptr)
+    if (hDC != nullptr && clip.m_hOldRgn.IsValid())
         SelectClipRgn(hDC, clip.m_hOldRgn);
 }
 
 void CDrawClip::ResumeClip(HDC hDC, CDrawClip& clip)
 {
-    if (hDC != nullptr && clip.m_hRgn != nullptr)
+    if (hDC != nullptr && clip.m_hRgn.IsValid())
         SelectClipRgn(hDC, clip.m_hRgn);
 }
 

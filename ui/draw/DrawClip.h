@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include "ui/core/Win32Handles.h"
+
 namespace SkinUI {
 
 // Clip guard for one paint operation: narrows the DC's clip and restores it when destroyed.
@@ -32,8 +34,8 @@ private:
 
     RECT m_rcItem = {};          // the clipped rectangle
     HDC m_hDC = nullptr;         // the DC the guard clips
-    HRGN m_hRgn = nullptr;       // region selected by the guard (owned)
-    HRGN m_hOldRgn = nullptr;    // region in force before (owned)
+    CRegionHandle m_hRgn;        // region selected by the guard
+    CRegionHandle m_hOldRgn;     // region in force before
 };
 
 } // namespace SkinUI

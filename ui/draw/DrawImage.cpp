@@ -1,6 +1,8 @@
 // The nine-part blitter under every image draw: opaque copies or blends, stretched or tiled.
 #include "ui/draw/DrawEngine.h"
 
+#include "ui/core/Win32Handles.h"
+
 namespace SkinUI {
 
 namespace {
@@ -97,40 +99,29 @@ public:
     explicit SourceDC(HDC compatible)
     {
         static Shared shared;
-        if (shared.dc != nullptr && !shared.busy) {
-            m_dc = shared.dc;
+        if (shared.dc.IsValid() && !shared.busy) {
             m_shared = &shared;
             shared.busy = true;
         } else {
-            m_dc = CreateCompatibleDC(compatible);
+            m_own.Reset(CreateCompatibleDC(compatible));
         }
     }
     ~SourceDC()
     {
         if (m_shared != nullptr)
             m_shared->busy = false;
-        else if (m_dc != nullptr)
-            DeleteDC(m_dc);
     }
     SourceDC(const SourceDC&) = delete;
     SourceDC& operator=(const SourceDC&) = delete;
-    HDC Get() const { return m_dc; }
+    HDC Get() const { return m_shared != nullptr ? m_shared->dc.Get() : m_own.Get(); }
 
 private:
     struct Shared
     {
-        HDC dc = CreateCompatibleDC(nullptr);
+        CDCHandle dc{CreateCompatibleDC(nullptr)};
         bool busy = false;
-        Shared() = default;
-        Shared(const Shared&) = delete;
-        Shared& operator=(const Shared&) = delete;
-        ~Shared()
-        {
-            if (dc != nullptr)
-                DeleteDC(dc);
-        }
     };
-    HDC m_dc = nullptr;
+    CDCHandle m_own;
     Shared* m_shared = nullptr;
 };
 
@@ -145,8 +136,8 @@ void CDrawEngine::DrawImage(HDC hDC, HBITMAP hBitmap, const RECT& dest, const RE
     HDC memory = holder.Get();
     if (memory == nullptr)
         return;
-    HGDIOBJ old = SelectObject(memory, hBitmap);
-    if (old == nullptr)
+    CSelectObject selected(memory, hBitmap);
+    if (!selected.IsSelected())
         return; // the bitmap is selected into another DC
     SetStretchBltMode(hDC, COLORONCOLOR);
 
@@ -194,8 +185,6 @@ void CDrawEngine::DrawImage(HDC hDC, HBITMAP hBitmap, const RECT& dest, const RE
             if (p.when && Meets(p.target, paint))
                 copier.Copy(p.target, p.sx, p.sy, p.sw, p.sh);
     }
-
-    SelectObject(memory, old);
 }
 
 } // namespace SkinUI

@@ -3,6 +3,8 @@
 
 #include <new>
 
+#include "ui/core/Win32Handles.h"
+
 #ifndef LOAD_LIBRARY_SEARCH_SYSTEM32
 #define LOAD_LIBRARY_SEARCH_SYSTEM32 0x00000800 // SDKs that gate it behind Windows 8
 #endif
@@ -63,58 +65,11 @@ GradientFillFn GetGradientFill()
     return g_forceFallbacks ? nullptr : PlatformGradientFill();
 }
 
-// Restores and deletes a GDI object selected for the span of one operation.
-class SelectedObject
-{
-public:
-    SelectedObject(HDC dc, HGDIOBJ obj, bool owned) : m_dc(dc), m_obj(obj), m_owned(owned)
-    {
-        m_old = obj != nullptr ? SelectObject(dc, obj) : nullptr;
-    }
-    ~SelectedObject()
-    {
-        if (m_old != nullptr)
-            SelectObject(m_dc, m_old);
-        if (m_owned && m_obj != nullptr)
-            DeleteObject(m_obj);
-    }
-    SelectedObject(const SelectedObject&) = delete;
-    SelectedObject& operator=(const SelectedObject&) = delete;
-
-private:
-    HDC m_dc;
-    HGDIOBJ m_obj;
-    HGDIOBJ m_old = nullptr;
-    bool m_owned;
-};
-
-// A memory DC that is deleted at scope end.
-struct MemoryDC
-{
-    HDC dc;
-    explicit MemoryDC(HDC compatible) : dc(CreateCompatibleDC(compatible)) {}
-    ~MemoryDC()
-    {
-        if (dc != nullptr)
-            DeleteDC(dc);
-    }
-    MemoryDC(const MemoryDC&) = delete;
-    MemoryDC& operator=(const MemoryDC&) = delete;
-};
-
 // The 1 x 1 source of translucent fills, made once and rewritten per fill; freed with the module.
 struct PixelSource
 {
     DWORD* bits = nullptr;
-    HBITMAP bitmap = CDrawEngine::CreateArgbBitmap(nullptr, 1, 1, &bits);
-    PixelSource() = default;
-    PixelSource(const PixelSource&) = delete;
-    PixelSource& operator=(const PixelSource&) = delete;
-    ~PixelSource()
-    {
-        if (bitmap != nullptr)
-            DeleteObject(bitmap);
-    }
+    CBitmapHandle bitmap{CDrawEngine::CreateArgbBitmap(nullptr, 1, 1, &bits)};
 };
 
 HBITMAP PixelBitmap(DWORD** bits)
@@ -208,25 +163,22 @@ BOOL WINAPI CDrawEngine::AlphaBlendFallback(HDC hdcDest, int x, int y, int w, in
 {
     if (hdcDest == nullptr || hdcSrc == nullptr || w <= 0 || h <= 0 || sw <= 0 || sh <= 0)
         return FALSE;
-    MemoryDC work(hdcDest);
-    if (work.dc == nullptr)
+    CMemoryDC work(hdcDest);
+    if (!work.IsValid())
         return FALSE;
     DWORD* srcBits = nullptr;
     DWORD* dstBits = nullptr;
-    HBITMAP srcBitmap = CreateArgbBitmap(hdcSrc, w, h, &srcBits);
-    HBITMAP dstBitmap = CreateArgbBitmap(hdcDest, w, h, &dstBits);
-    if (srcBitmap == nullptr || dstBitmap == nullptr) {
-        if (srcBitmap != nullptr)
-            DeleteObject(srcBitmap);
-        if (dstBitmap != nullptr)
-            DeleteObject(dstBitmap);
+    CBitmapHandle srcBitmap(CreateArgbBitmap(hdcSrc, w, h, &srcBits));
+    CBitmapHandle dstBitmap(CreateArgbBitmap(hdcDest, w, h, &dstBits));
+    if (!srcBitmap.IsValid() || !dstBitmap.IsValid())
         return FALSE;
+    {
+        CSelectObject source(work, srcBitmap);
+        SetStretchBltMode(work, COLORONCOLOR);
+        StretchBlt(work, 0, 0, w, h, hdcSrc, sx, sy, sw, sh, SRCCOPY);
     }
-    HGDIOBJ old = SelectObject(work.dc, srcBitmap);
-    SetStretchBltMode(work.dc, COLORONCOLOR);
-    StretchBlt(work.dc, 0, 0, w, h, hdcSrc, sx, sy, sw, sh, SRCCOPY);
-    SelectObject(work.dc, dstBitmap);
-    BitBlt(work.dc, 0, 0, w, h, hdcDest, x, y, SRCCOPY);
+    CSelectObject destination(work, dstBitmap);
+    BitBlt(work, 0, 0, w, h, hdcDest, x, y, SRCCOPY);
     GdiFlush();
 
     // Our images are premultiplied, as the platform call expects: the colour channels are
@@ -248,10 +200,7 @@ BOOL WINAPI CDrawEngine::AlphaBlendFallback(HDC hdcDest, int x, int y, int w, in
         dstBits[i] = out;
     }
 
-    BitBlt(hdcDest, x, y, w, h, work.dc, 0, 0, SRCCOPY);
-    SelectObject(work.dc, old);
-    DeleteObject(srcBitmap);
-    DeleteObject(dstBitmap);
+    BitBlt(hdcDest, x, y, w, h, work, 0, 0, SRCCOPY);
     return TRUE;
 }
 
@@ -299,26 +248,26 @@ void CDrawEngine::DrawGradient(HDC hDC, const RECT& rc, DWORD first, DWORD secon
     }
 
     // Through a 32-bit surface of the rectangle's size, so the pixels carry opaque alpha.
-    MemoryDC work(hDC);
-    if (work.dc == nullptr)
+    CMemoryDC work(hDC);
+    if (!work.IsValid())
         return;
     DWORD* bits = nullptr;
     HBITMAP surface = CreateArgbBitmap(hDC, width, height, &bits);
     if (surface == nullptr)
         return;
-    SelectedObject selected(work.dc, surface, true);
+    CSelectOwnedObject selected(work, surface);
     if (gradientFill != nullptr) {
         const RECT surfaceRect = {0, 0, width, height};
-        FillGradient(gradientFill, work.dc, surfaceRect, first, second, vertical);
+        FillGradient(gradientFill, work, surfaceRect, first, second, vertical);
     } else {
         GdiFlush();
         FillBands(bits, width, height, first, second, vertical, steps);
     }
     if (alpha == 255) {
-        BitBlt(hDC, rc.left, rc.top, width, height, work.dc, 0, 0, SRCCOPY);
+        BitBlt(hDC, rc.left, rc.top, width, height, work, 0, 0, SRCCOPY);
     } else {
         BLENDFUNCTION bf = {AC_SRC_OVER, 0, static_cast<BYTE>(alpha), AC_SRC_ALPHA};
-        GetAlphaBlend()(hDC, rc.left, rc.top, width, height, work.dc, 0, 0, width, height, bf);
+        GetAlphaBlend()(hDC, rc.left, rc.top, width, height, work, 0, 0, width, height, bf);
     }
 }
 
@@ -333,7 +282,7 @@ void CDrawEngine::DrawLine(HDC hDC, const RECT& rc, int penWidth, DWORD color, i
     HPEN pen = CreatePenIndirect(&lp);
     if (pen == nullptr)
         return;
-    SelectedObject selected(hDC, pen, true);
+    CSelectOwnedObject selected(hDC, pen);
     POINT old = {};
     MoveToEx(hDC, rc.left, rc.top, &old);
     LineTo(hDC, rc.right, rc.bottom);
@@ -356,8 +305,8 @@ void DrawOutline(HDC hDC, const RECT& rc, int penWidth, DWORD color, int penStyl
     HPEN pen = CreatePen(OutlineStyle(penStyle), penWidth, ToColorRef(color));
     if (pen == nullptr)
         return;
-    SelectedObject selected(hDC, pen, true);
-    SelectedObject brush(hDC, GetStockObject(NULL_BRUSH), false);
+    CSelectOwnedObject selected(hDC, pen);
+    CSelectObject brush(hDC, GetStockObject(NULL_BRUSH));
     if (round)
         RoundRect(hDC, rc.left, rc.top, rc.right, rc.bottom, width, height);
     else

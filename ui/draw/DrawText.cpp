@@ -1,4 +1,5 @@
 // Plain text through DrawTextW and text with inline markup laid out line by line.
+#include "ui/core/Win32Handles.h"
 #include "ui/core/WindowManager.h"
 #include "ui/draw/DrawClip.h"
 #include "ui/draw/DrawEngine.h"
@@ -890,7 +891,9 @@ void MarkupRenderer::Run()
     const int savedBkMode = GetBkMode(m_dc);
     const COLORREF savedText = GetTextColor(m_dc);
     const COLORREF savedBk = GetBkColor(m_dc);
-    HGDIOBJ savedFont = GetCurrentObject(m_dc, OBJ_FONT);
+    // The caller's font comes back at the end, whatever the markup selects in between
+    // (selecting the current font itself changes nothing).
+    CSelectObject savedFont(m_dc, GetCurrentObject(m_dc, OBJ_FONT));
 
     // The link under the mouse, from the rectangles of the previous paint.
     const POINT mouse = m_manager->GetMousePos();
@@ -980,7 +983,6 @@ void MarkupRenderer::Run()
     }
     m_measures->clear();
 
-    SelectObject(m_dc, savedFont);
     SetBkMode(m_dc, savedBkMode);
     SetTextColor(m_dc, savedText);
     SetBkColor(m_dc, savedBk);
@@ -1037,9 +1039,8 @@ void CDrawEngine::DrawText(HDC hDC, CWindowManagerUI* manager, RECT& rc, LPCWSTR
         ExpandedText expanded(text);
         SetBkMode(hDC, TRANSPARENT);
         SetTextColor(hDC, ToColorRef(color));
-        HGDIOBJ old = SelectObject(hDC, manager->GetFont(font));
+        CSelectObject selected(hDC, manager->GetFont(font));
         ::DrawTextW(hDC, expanded.Get(), -1, &rc, style | DT_NOPREFIX);
-        SelectObject(hDC, old);
     } catch (...) {
     }
 }

@@ -1,5 +1,7 @@
 #include "ui/draw/GdiPlusApi.h"
 
+#include <utility>
+
 namespace SkinUI {
 
 namespace {
@@ -79,27 +81,48 @@ CGdiPlusSession::~CGdiPlusSession()
         CGdiPlusApi::Get().Shutdown(m_token);
 }
 
+namespace GdiPlus {
+
+void Release(GpGraphics* graphics)
+{
+    const CGdiPlusApi& api = CGdiPlusApi::Get();
+    if (api.DeleteGraphics != nullptr)
+        api.DeleteGraphics(graphics);
+}
+
+void Release(GpImage* image)
+{
+    const CGdiPlusApi& api = CGdiPlusApi::Get();
+    if (api.DisposeImage != nullptr)
+        api.DisposeImage(image);
+}
+
+void Release(GpImageAttributes* attributes)
+{
+    const CGdiPlusApi& api = CGdiPlusApi::Get();
+    if (api.DisposeImageAttributes != nullptr)
+        api.DisposeImageAttributes(attributes);
+}
+
+}  // namespace GdiPlus
+
 bool CGdiPlusImage::LoadFromFile(LPCWSTR path)
 {
     Reset();
     const CGdiPlusApi& api = CGdiPlusApi::Get();
     if (!api.IsAvailable() || path == nullptr)
         return false;
-    GdiPlus::GpImage* image = nullptr;
-    if (api.CreateBitmapFromFile(path, &image) != GdiPlus::Ok || image == nullptr) {
-        if (image != nullptr)
-            api.DisposeImage(image);
+    CGpImageHandle image;
+    if (api.CreateBitmapFromFile(path, image.Receive()) != GdiPlus::Ok || !image.IsValid())
         return false;
-    }
     UINT width = 0;
     UINT height = 0;
     if (api.GetImageWidth(image, &width) != GdiPlus::Ok || api.GetImageHeight(image, &height) != GdiPlus::Ok ||
         width == 0 || height == 0) {
         // A picture without pixels would divide by zero when fitted.
-        api.DisposeImage(image);
         return false;
     }
-    m_pImage = image;
+    m_image = std::move(image);
     m_width = width;
     m_height = height;
     return true;
@@ -107,9 +130,7 @@ bool CGdiPlusImage::LoadFromFile(LPCWSTR path)
 
 void CGdiPlusImage::Reset()
 {
-    if (m_pImage != nullptr)
-        CGdiPlusApi::Get().DisposeImage(m_pImage);
-    m_pImage = nullptr;
+    m_image.Reset();
     m_width = 0;
     m_height = 0;
 }

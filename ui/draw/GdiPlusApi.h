@@ -3,6 +3,8 @@
 // GDI+ statically and never loads it by a bare name.
 #include <windows.h>
 
+#include "ui/core/Win32Handles.h"
+
 namespace SkinUI {
 
 namespace GdiPlus {
@@ -81,6 +83,31 @@ private:
     bool m_bAvailable = false;
 };
 
+// CHandle traits for a GDI+ object of type T, released by `Release`. GDI+ must still be started
+// when the guard ends.
+template <class T, void (*Release)(T*)>
+struct GdiPlusObjectTraits {
+    typedef T* Type;
+    static Type Invalid() { return nullptr; }
+    static void Close(Type object) { Release(object); }
+};
+
+namespace GdiPlus {
+// GdipDeleteGraphics through the loaded library.
+void Release(GpGraphics* graphics);
+// GdipDisposeImage through the loaded library.
+void Release(GpImage* image);
+// GdipDisposeImageAttributes through the loaded library.
+void Release(GpImageAttributes* attributes);
+}  // namespace GdiPlus
+
+// An owned GDI+ graphics.
+typedef CHandle<GdiPlusObjectTraits<GdiPlus::GpGraphics, &GdiPlus::Release>> CGpGraphicsHandle;
+// An owned GDI+ image.
+typedef CHandle<GdiPlusObjectTraits<GdiPlus::GpImage, &GdiPlus::Release>> CGpImageHandle;
+// Owned GDI+ image attributes.
+typedef CHandle<GdiPlusObjectTraits<GdiPlus::GpImageAttributes, &GdiPlus::Release>> CGpImageAttributesHandle;
+
 // GDI+ started for the life of the object (version 1, no debug callback, default threads and codecs).
 class CGdiPlusSession {
 public:
@@ -110,13 +137,13 @@ public:
     // Frees the image.
     void Reset();
     // The image, or null.
-    GdiPlus::GpImage* Get() const { return m_pImage; }
+    GdiPlus::GpImage* Get() const { return m_image.Get(); }
     // Size in pixels, 0 without an image.
     UINT GetWidth() const { return m_width; }
     UINT GetHeight() const { return m_height; }
 
 private:
-    GdiPlus::GpImage* m_pImage = nullptr;
+    CGpImageHandle m_image;
     UINT m_width = 0;
     UINT m_height = 0;
 };

@@ -6,6 +6,8 @@
 #include <cwchar>
 #include <new>
 
+#include "ui/core/Win32Handles.h"
+
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_NO_STDIO    // bytes always come from memory
 #define STBI_NO_HDR      // skins use 8-bit formats only
@@ -41,30 +43,16 @@ struct ByteBuffer
     }
 };
 
-// Closes a file handle at scope end.
-struct FileHandle
-{
-    HANDLE h;
-    explicit FileHandle(HANDLE handle) : h(handle) {}
-    FileHandle(const FileHandle&) = delete;
-    FileHandle& operator=(const FileHandle&) = delete;
-    ~FileHandle()
-    {
-        if (h != INVALID_HANDLE_VALUE)
-            CloseHandle(h);
-    }
-};
-
 // Reads a whole file. False when it cannot be opened, is empty, is longer than the decoder's
 // int length, cannot be buffered, or reads short.
 bool ReadWholeFile(const wchar_t* path, ByteBuffer& out)
 {
-    FileHandle file(CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (file.h == INVALID_HANDLE_VALUE)
+    CFileHandle file(CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                 FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file.IsValid())
         return false;
     LARGE_INTEGER size = {};
-    if (!GetFileSizeEx(file.h, &size) || size.QuadPart <= 0 || size.QuadPart > INT_MAX)
+    if (!GetFileSizeEx(file, &size) || size.QuadPart <= 0 || size.QuadPart > INT_MAX)
         return false;
     const DWORD total = static_cast<DWORD>(size.QuadPart);
     if (!out.Allocate(total))
@@ -72,7 +60,7 @@ bool ReadWholeFile(const wchar_t* path, ByteBuffer& out)
     DWORD done = 0;
     while (done < total) {
         DWORD got = 0;
-        if (!ReadFile(file.h, out.data + done, total - done, &got, nullptr) || got == 0)
+        if (!ReadFile(file, out.data + done, total - done, &got, nullptr) || got == 0)
             return false;
         done += got;
     }
@@ -116,18 +104,13 @@ ImageData* BuildImage(const BYTE* rgba, int width, int height, DWORD mask)
     info.bmiHeader.biCompression = BI_RGB;
     info.bmiHeader.biSizeImage = static_cast<DWORD>(bytes);
     void* raw = nullptr;
-    HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &raw, nullptr, 0);
-    if (bitmap == nullptr || raw == nullptr) {
-        if (bitmap != nullptr)
-            DeleteObject(bitmap);
+    CBitmapHandle bitmap(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &raw, nullptr, 0));
+    if (!bitmap.IsValid() || raw == nullptr)
         return nullptr;
-    }
 
     ImageData* image = new (std::nothrow) ImageData();
-    if (image == nullptr) {
-        DeleteObject(bitmap);
+    if (image == nullptr)
         return nullptr;
-    }
 
     DWORD* bits = static_cast<DWORD*>(raw);
     bool alpha = false;
@@ -150,7 +133,7 @@ ImageData* BuildImage(const BYTE* rgba, int width, int height, DWORD mask)
         bits[i] = value;
     }
 
-    image->hBitmap = bitmap;
+    image->hBitmap = bitmap.Detach();
     image->pBits = bits;
     image->width = width;
     image->height = height;

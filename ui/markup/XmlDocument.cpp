@@ -7,6 +7,7 @@
 
 #include "ui/core/UIString.h"
 #include "ui/core/ResourcePath.h"
+#include "ui/core/Win32Handles.h"
 
 // SSE2 scans for the long plain runs (attribute values, UTF-8 that is ASCII). MSVC compiles the
 // intrinsics for x86 as they are; GCC and Clang get them per function, so the rest of the build
@@ -310,24 +311,6 @@ int Utf8ToWide(const BYTE* src, size_t n, wchar_t* dst, bool sse2)
     return static_cast<int>(o);
 }
 
-// Closes a file handle on every path.
-class FileHandle
-{
-public:
-    explicit FileHandle(HANDLE h) : m_h(h) {}
-    ~FileHandle()
-    {
-        if (m_h != INVALID_HANDLE_VALUE)
-            CloseHandle(m_h);
-    }
-    FileHandle(const FileHandle&) = delete;
-    FileHandle& operator=(const FileHandle&) = delete;
-    HANDLE Get() const { return m_h; }
-
-private:
-    HANDLE m_h;
-};
-
 // Text buffer for up to `units` units, its terminator and the padding.
 LPWSTR AllocateText(size_t units)
 {
@@ -588,9 +571,9 @@ bool CXmlDocument::LoadFromFile(LPCWSTR fileName, XmlEncoding encoding)
     CUIString path = GetSharedResourcePath();
     path += fileName;
     Release();
-    FileHandle file(::CreateFileW(path.GetData(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                  FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (file.Get() == INVALID_HANDLE_VALUE)
+    CFileHandle file(::CreateFileW(path.GetData(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                   FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file.IsValid())
         return Failed(L"Error opening file", nullptr);
     LARGE_INTEGER size;
     if (!::GetFileSizeEx(file.Get(), &size))
