@@ -72,7 +72,7 @@ public:
     UINT GetFrameDelay(UINT frame) const;
 
     // The control timer id of the frames.
-    static const UINT FrameTimerId = 100;
+    static constexpr UINT FrameTimerId = 100;
 
 private:
     // Starts the timer with the current frame's delay; false when it could not.

@@ -50,8 +50,8 @@ public:
     LPCWSTR GetThumbPushedImage() const { return m_thumbPushedImage.drawString; }
 
     // Thumb state bits.
-    static const UINT StateHot = 0x08;
-    static const UINT StateCaptured = 0x40;
+    static constexpr UINT StateHot = 0x08;
+    static constexpr UINT StateCaptured = 0x40;
 
 protected:
     // Draws one thumb image at the thumb; false when it has no image.

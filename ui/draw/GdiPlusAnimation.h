@@ -61,7 +61,7 @@ public:
     // capped at the longest timer interval.
     static std::vector<UINT> FrameDelays(const void* values, UINT byteLength, UINT frameCount);
     // Bytes the rendered frames of one size may take; larger sizes draw through GDI+ every time.
-    static const unsigned long long CacheBudget = 16u * 1024u * 1024u;
+    static constexpr unsigned long long CacheBudget = 16u * 1024u * 1024u;
 
 private:
     // Reads the frame count and the delays of the loaded image.
