@@ -70,13 +70,16 @@ void DetailLogReader::Clear()
     firstChanged_ = 0;
 }
 
-int FollowLogPosition(int position, int oldRange, int newRange, int slack)
+int LogFollower::Target(int position, int range, int slack)
 {
-    if (newRange < 0)
-        newRange = 0;
-    if (position >= oldRange - (slack > 0 ? slack : 0))
-        return newRange;
-    return std::max(0, std::min(position, newRange));
+    if (range < 0)
+        range = 0;
+    if (position >= range - std::max(slack, 0) || position == placedAt_) {
+        placedAt_ = range;
+        return range;
+    }
+    placedAt_ = -1;
+    return std::max(0, std::min(position, range));
 }
 
 std::wstring JoinLogLines(const std::vector<std::wstring>& lines, size_t first, size_t last)

@@ -38,10 +38,20 @@ private:
     size_t firstChanged_ = 0;
 };
 
-// Where a log view scrolls after its content grew from oldRange to newRange: to the new end when
-// it showed the end before (within slack pixels), else it stays where the user put it (kept within
-// the new range).
-int FollowLogPosition(int position, int oldRange, int newRange, int slack);
+// Keeps a log view on its newest line while the installation runs, unless the user scrolled up:
+// then the view stays where the user put it, until the user scrolls back to the end.
+class LogFollower {
+public:
+    // Where the view goes on this tick, given where it is and how far it can scroll now. It
+    // follows while it shows the end (within slack pixels) or still stands where the follower put
+    // it (the log grew since); anywhere else the user moved it.
+    int Target(int position, int range, int slack);
+    // Whether the last Target followed.
+    bool following() const { return placedAt_ >= 0; }
+
+private:
+    int placedAt_ = 0;  // where the follower last put the view; -1 while the user holds it
+};
 
 // Lines [first, last) joined by CR LF, as the clipboard takes them.
 std::wstring JoinLogLines(const std::vector<std::wstring>& lines, size_t first, size_t last);

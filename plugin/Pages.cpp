@@ -63,6 +63,7 @@ void Skin::ApplyPageControls()
     SetVisible(Find(SkinControl::Details), false);
     for (const wchar_t* option : kOptionNames)
         SetVisible(Find(option), OptionVisible(page.bindings, option));
+    ApplyStandardPages();
 }
 
 const wchar_t* Skin::HostLabel()
@@ -103,7 +104,7 @@ void Skin::SyncControls()
         if (control == nullptr || !IsWindow(host))
             continue;
         control->SetEnabled(IsWindowEnabled(host) != FALSE);
-        if (entry.first == SkinControl::Path) {
+        if (IsTwoWayText(entry.first)) {
             ReadLiveWindowText(host, hostText_);
             if (hostText_ != entry.second.lastText) {
                 control->SetText(hostText_.c_str());
@@ -146,9 +147,9 @@ void Skin::SyncControls()
                                                 !IsWindowEnabled(GetDlgItem(inputs_.hostWindow, HostId::Close)));
         ReadWindowTextInto(GetDlgItem(page.pageDialog, HostId::Status), hostText_);
         SetText(Find(SkinControl::Status), hostText_);
-        ReadDetailTail(GetDlgItem(page.pageDialog, HostId::DetailList), detailText_, detailLine_);
-        SetText(Find(SkinControl::Details), detailText_);
+        SyncDetails(GetDlgItem(page.pageDialog, HostId::DetailList));
     }
+    SyncStandardPages();
 }
 
 }  // namespace Vantrel

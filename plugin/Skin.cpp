@@ -98,6 +98,8 @@ LRESULT Skin::HandleSkinMessage(UINT message, WPARAM wParam, LPARAM lParam)
             PostHostCommand(HostId::Close);
             return 0;
         }
+        if (wParam == 'C' && (GetKeyState(VK_CONTROL) & 0x8000) != 0 && CopyDetails())
+            return 0;
         break;
     default:
         break;
@@ -174,6 +176,8 @@ void Skin::Notify(SkinUI::UINotify& msg)
         SkinUI::CControlUI* sender = msg.sender;
         const std::wstring name = sender->GetName().GetData();
         const std::wstring type = msg.type.GetData();
+        if (NotifyStandardPages(msg, name, type))
+            return;
         if (type == L"click") {
             if (name == SkinControl::Next) {
                 PostHostCommand(HostId::Next);
@@ -201,7 +205,7 @@ void Skin::Notify(SkinUI::UINotify& msg)
             return;
         HWND host = binding->second.hostWindow;
         const bool hostTakesInput = IsWindowEnabled(host) != FALSE;
-        if (name == SkinControl::Path && type == L"textchanged") {
+        if (IsTwoWayText(name) && type == L"textchanged") {
             if (hostTakesInput && !(GetWindowLongW(host, GWL_STYLE) & ES_READONLY)) {
                 const std::wstring text = sender->GetText().GetData();
                 binding->second.lastText = text;

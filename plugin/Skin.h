@@ -6,6 +6,7 @@
 #include <windows.h>
 #include "plugin/SkinInputs.h"
 #include "plugin/SkinView.h"
+#include "plugin/StandardPages.h"
 #include "ui/core/Notify.h"
 #include "ui/core/WindowManager.h"
 #include "ui/core/WindowWnd.h"
@@ -69,6 +70,33 @@ private:
     // The text in hostText_ without accelerator markers; hostText_ itself when it has none.
     const wchar_t* HostLabel();
 
+    // ---- the license, components and start menu pages and the install log (StandardPages.cpp)
+    // Shows the pages' bound options, sets the license choice's grouping, reads the license.
+    void ApplyStandardPages();
+    // Mirrors the page's license, components, install types and folders.
+    void SyncStandardPages();
+    // Every line of the host's detail list into "details".
+    void SyncDetails(HWND list);
+    // Acts on a notification from these pages' controls; true when it was theirs.
+    bool NotifyStandardPages(SkinUI::UINotify& msg, const std::wstring& name, const std::wstring& type);
+    // Ctrl+C on the skin: the selected log lines (all when none is selected) to the clipboard;
+    // false when "details" is not shown.
+    bool CopyDetails();
+    void SyncLicense();
+    void SyncComponents();
+    void SyncComponentRow(SkinUI::CControlUI* row, const ComponentRow& reading);
+    SkinUI::CControlUI* MakeComponentRow(const ComponentRow& reading, int indent);
+    void SyncHostChoices(const wchar_t* listName, const wchar_t* rowName, const wchar_t* group, HWND box,
+                         bool combo, HostListReading& shown);
+    void SyncDetailRows(SkinUI::CControlUI* details);
+    void FollowDetails();
+    void SelectDetailLine(int line, bool extend);
+    bool OnComponentEvent(void* param);
+    bool OnDetailLineEvent(void* param);
+    // A new control of a class with the attribute list of the Default named name (and variant).
+    SkinUI::CControlUI* MakeStyled(const wchar_t* cls, const wchar_t* name);
+    void ApplyStyle(SkinUI::CControlUI* control, const wchar_t* style);
+
     SkinInputs inputs_;
     SkinUI::CWindowManagerUI manager_;
     bool ready_ = false;
@@ -76,8 +104,7 @@ private:
     // What the mirroring tick reads from the host, kept between ticks so an unchanged one allocates nothing.
     std::wstring hostText_;
     std::wstring label_;
-    std::wstring detailText_;
-    std::vector<wchar_t> detailLine_;
+    StandardPagesState standard_;
 };
 
 }  // namespace Vantrel

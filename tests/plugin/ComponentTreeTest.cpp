@@ -56,6 +56,18 @@ public:
         items_[section] = item;
         return item;
     }
+    void AddFirst(const wchar_t* text, LPARAM section, int state)
+    {
+        TVINSERTSTRUCTW insert = {};
+        insert.hParent = TVI_ROOT;
+        insert.hInsertAfter = TVI_FIRST;
+        insert.item.mask = TVIF_TEXT | TVIF_PARAM | TVIF_STATE;
+        insert.item.pszText = const_cast<wchar_t*>(text);
+        insert.item.lParam = section;
+        insert.item.stateMask = TVIS_STATEIMAGEMASK;
+        insert.item.state = INDEXTOSTATEIMAGEMASK(state);
+        SendMessageW(tree_, TVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&insert));
+    }
     void SetState(LPARAM section, int state)
     {
         TVITEMW tv = {};
@@ -302,7 +314,7 @@ TEST(ComponentTree, ABigTreeIsReadUpToTheLimit)
     InstallerTree tree;
     SendMessageW(tree.tree(), WM_SETREDRAW, FALSE, 0);
     for (int i = 0; i < static_cast<int>(kMaxComponentRows) + 10; ++i)
-        tree.Add(TVI_ROOT, L"s", i, HostTreeState::Checked);
+        tree.AddFirst(L"s", i, HostTreeState::Checked);  // inserting in front costs no walk
     std::vector<ComponentRow> rows;
     ReadComponentRows(tree.tree(), rows);
     EXPECT_EQ(rows.size(), kMaxComponentRows);

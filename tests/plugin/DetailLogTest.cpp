@@ -43,6 +43,7 @@ TEST(DetailLog, ReadsEveryLineAndOnlyWhatIsNew)
     HWND list = wizard.item(IdDetails);
     DetailLogReader log;
     EXPECT_EQ(log.Read(list), DetailLogReader::Change::None);
+    SendMessageW(list, WM_SETREDRAW, FALSE, 0);  // filled faster
     wizard.AddDetailLines(500);
     MessageCounter counter(list);
     EXPECT_EQ(log.Read(list), DetailLogReader::Change::Appended);
@@ -99,22 +100,37 @@ TEST(DetailLog, AShorterOrOtherListStartsAgain)
 
 TEST(DetailLog, FollowsTheNewestLineUnlessScrolledUp)
 {
-    struct Case {
-        int position, oldRange, newRange, slack, expected;
-    } const cases[] = {
-        {0, 0, 0, 4, 0},        // nothing to scroll yet
-        {0, 0, 120, 4, 120},    // the first overflow follows
-        {300, 300, 320, 4, 320},  // at the end: follows
-        {297, 300, 320, 4, 320},  // within the slack of the end: follows
-        {250, 300, 320, 4, 250},  // scrolled up: stays
-        {0, 300, 320, 4, 0},      // at the top of a long log: stays
-        {250, 300, 100, 4, 100},  // the log shrank under the view: kept in range
-        {300, 300, -5, 4, 0},
-        {299, 300, 320, -3, 299},  // a negative slack counts as none
+    // Ticks of one view: where it is and how far it can scroll, and where the follower sends it.
+    struct Tick {
+        int position, range, expected;
+        bool following;
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(FollowLogPosition(c.position, c.oldRange, c.newRange, c.slack), c.expected)
-            << c.position << " " << c.oldRange << " " << c.newRange;
+    const int slack = 4;
+    struct Scenario {
+        const char* name;
+        std::vector<Tick> ticks;
+    } const scenarios[] = {
+        {"nothing to scroll, then the log overflows and grows",
+         {{0, 0, 0, true}, {0, 120, 120, true}, {120, 300, 300, true}, {300, 300, 300, true}}},
+        {"within the slack of the end counts as the end", {{0, 100, 100, true}, {97, 100, 100, true}}},
+        {"scrolled up: stays, also while the log grows, and clamps when it shrinks",
+         {{0, 100, 100, true}, {40, 100, 40, false}, {40, 200, 40, false}, {40, 30, 30, true}}},
+        {"back at the end: follows again",
+         {{0, 100, 100, true}, {10, 100, 10, false}, {200, 200, 200, true}, {200, 260, 260, true}}},
+        {"grown twice before a layout showed the view: still where the follower put it",
+         {{0, 100, 100, true}, {100, 180, 180, true}, {180, 400, 400, true}}},
+        {"at the top of a long log from the start: the first tick follows",
+         {{0, 5000, 5000, true}}},
+        {"negative values", {{-5, -10, 0, false}}},
+    };
+    for (const Scenario& scenario : scenarios) {
+        LogFollower follower;
+        for (size_t i = 0; i < scenario.ticks.size(); ++i) {
+            const Tick& t = scenario.ticks[i];
+            EXPECT_EQ(follower.Target(t.position, t.range, slack), t.expected) << scenario.name << ", tick " << i;
+            EXPECT_EQ(follower.following(), t.following) << scenario.name << ", tick " << i;
+        }
+    }
 }
 
 TEST(DetailLog, LinesJoinForTheClipboard)
