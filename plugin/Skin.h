@@ -62,6 +62,9 @@ public:
     const SkinInputs& inputs() const { return inputs_; }
     // Whether SyncControls is writing into the controls.
     bool syncing() const { return syncing_; }
+    // Ctrl+C on the skin: the selected log lines (all when none is selected) to the clipboard;
+    // false when "details" is not shown.
+    bool CopyDetails();
 
 private:
     LRESULT OnCreate();
@@ -79,9 +82,6 @@ private:
     void SyncDetails(HWND list);
     // Acts on a notification from these pages' controls; true when it was theirs.
     bool NotifyStandardPages(SkinUI::UINotify& msg, const std::wstring& name, const std::wstring& type);
-    // Ctrl+C on the skin: the selected log lines (all when none is selected) to the clipboard;
-    // false when "details" is not shown.
-    bool CopyDetails();
     void SyncLicense();
     void SyncComponents();
     void SyncComponentRow(SkinUI::CControlUI* row, const ComponentRow& reading);

@@ -465,9 +465,16 @@ bool Skin::NotifyStandardPages(SkinUI::UINotify& msg, const std::wstring& name, 
     if (name == SkinControl::ComponentCheck && type == L"selectchanged") {
         // The wizard's own tree decides: the row shows what it shows after the key press.
         HWND tree = PageItem(page, HostId::ComponentsTree);
-        ToggleComponent(tree, sender->GetTag());
-        if (!retired)
-            SyncComponents();
+        const int section = sender->GetTag();
+        ToggleComponent(tree, section);
+        if (retired)
+            return true;
+        SyncComponents();
+        // The wizard may have refused (a read-only section): the row takes its state back.
+        SkinUI::CContainerUI* list = AsContainer(Find(SkinControl::ComponentList));
+        for (size_t i = 0; list != nullptr && i < standard_.components.size(); ++i)
+            if (standard_.components[i].section == section && static_cast<int>(i) < list->GetCount())
+                SyncComponentRow(list->GetItemAt(static_cast<int>(i)), standard_.components[i]);
         return true;
     }
     if (name == SkinControl::ComponentExpander && type == L"click") {

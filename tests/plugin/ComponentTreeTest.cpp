@@ -2,150 +2,15 @@
 
 #include <windows.h>
 #include <commctrl.h>
-#include <map>
 #include "plugin/ComponentTree.h"
 #include "plugin/HostContract.h"
+#include "tests/plugin/InstallerTree.h"
 #include "tests/plugin/TestWizard.h"
 
 using namespace Vantrel;
 using namespace PluginTest;
 
 namespace {
-
-// A components tree as the installer fills it: item data is the section index, the state image
-// the check; its Space handler toggles the selected section and runs a selection rule of the
-// installer's own (ticking "Docs" unticks "Samples"), then refreshes the group's check.
-class InstallerTree {
-public:
-    InstallerTree()
-    {
-        INITCOMMONCONTROLSEX icc = {sizeof(icc), ICC_TREEVIEW_CLASSES};
-        InitCommonControlsEx(&icc);
-        tree_ = CreateWindowExW(0, WC_TREEVIEWW, L"", WS_CHILD | WS_VISIBLE | TVS_HASBUTTONS | TVS_LINESATROOT,
-                                0, 0, 300, 200, wizard_.page(),
-                                reinterpret_cast<HMENU>(static_cast<INT_PTR>(HostId::ComponentsTree)),
-                                GetModuleHandleW(nullptr), nullptr);
-        images_ = ImageList_Create(16, 16, ILC_COLOR32, 7, 0);
-        HDC screen = GetDC(nullptr);
-        HBITMAP strip = CreateCompatibleBitmap(screen, 16 * 7, 16);
-        ReleaseDC(nullptr, screen);
-        ImageList_Add(images_, strip, nullptr);
-        DeleteObject(strip);
-        SendMessageW(tree_, TVM_SETIMAGELIST, TVSIL_STATE, reinterpret_cast<LPARAM>(images_));
-        SetWindowSubclass(tree_, &InstallerTree::Proc, 1, reinterpret_cast<DWORD_PTR>(this));
-    }
-    ~InstallerTree()
-    {
-        RemoveWindowSubclass(tree_, &InstallerTree::Proc, 1);
-        DestroyWindow(tree_);
-        ImageList_Destroy(images_);
-    }
-
-    HTREEITEM Add(HTREEITEM parent, const wchar_t* text, LPARAM section, int state, UINT extra = 0)
-    {
-        TVINSERTSTRUCTW insert = {};
-        insert.hParent = parent;
-        insert.hInsertAfter = TVI_LAST;
-        insert.item.mask = TVIF_TEXT | TVIF_PARAM | TVIF_STATE;
-        insert.item.pszText = const_cast<wchar_t*>(text);
-        insert.item.lParam = section;
-        insert.item.stateMask = TVIS_STATEIMAGEMASK | extra;
-        insert.item.state = INDEXTOSTATEIMAGEMASK(state) | extra;
-        HTREEITEM item = reinterpret_cast<HTREEITEM>(
-            SendMessageW(tree_, TVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&insert)));
-        items_[section] = item;
-        return item;
-    }
-    void AddFirst(const wchar_t* text, LPARAM section, int state)
-    {
-        TVINSERTSTRUCTW insert = {};
-        insert.hParent = TVI_ROOT;
-        insert.hInsertAfter = TVI_FIRST;
-        insert.item.mask = TVIF_TEXT | TVIF_PARAM | TVIF_STATE;
-        insert.item.pszText = const_cast<wchar_t*>(text);
-        insert.item.lParam = section;
-        insert.item.stateMask = TVIS_STATEIMAGEMASK;
-        insert.item.state = INDEXTOSTATEIMAGEMASK(state);
-        SendMessageW(tree_, TVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&insert));
-    }
-    void SetState(LPARAM section, int state)
-    {
-        TVITEMW tv = {};
-        tv.mask = TVIF_HANDLE | TVIF_STATE;
-        tv.hItem = items_[section];
-        tv.stateMask = TVIS_STATEIMAGEMASK;
-        tv.state = INDEXTOSTATEIMAGEMASK(state);
-        SendMessageW(tree_, TVM_SETITEMW, 0, reinterpret_cast<LPARAM>(&tv));
-    }
-    int State(LPARAM section) const
-    {
-        TVITEMW tv = {};
-        tv.mask = TVIF_HANDLE | TVIF_STATE;
-        tv.hItem = items_.at(section);
-        tv.stateMask = TVIS_STATEIMAGEMASK;
-        SendMessageW(tree_, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&tv));
-        return static_cast<int>((tv.state & TVIS_STATEIMAGEMASK) >> 12);
-    }
-
-    // The standard fill: Core (read-only, ticked), Extras (expanded group: Docs ticked, Samples
-    // not, so partly selected), Tools (collapsed group with Inner), Bold (ticked).
-    void FillStandard()
-    {
-        Add(TVI_ROOT, L"Core", 0, HostTreeState::ReadOnlyChecked);
-        HTREEITEM extras = Add(TVI_ROOT, L"Extras", 1, HostTreeState::Partial);
-        Add(extras, L"Docs", 2, HostTreeState::Checked);
-        Add(extras, L"Samples", 3, HostTreeState::Unchecked);
-        HTREEITEM tools = Add(TVI_ROOT, L"Tools", 5, HostTreeState::Checked);
-        Add(tools, L"Inner", 6, HostTreeState::Checked);
-        Add(TVI_ROOT, L"Bold", 8, HostTreeState::Checked, TVIS_BOLD);
-        SendMessageW(tree_, TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(extras));
-    }
-
-    HWND tree() const { return tree_; }
-    int spaces = 0;          // Space characters handled
-    int keyDowns = 0;        // WM_KEYDOWN seen
-    int selectionRuns = 0;   // times the installer's selection rule ran
-
-private:
-    static LRESULT CALLBACK Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR data)
-    {
-        InstallerTree* self = reinterpret_cast<InstallerTree*>(data);
-        if (message == WM_KEYDOWN)
-            ++self->keyDowns;
-        if (message == WM_CHAR && wParam == L' ') {
-            ++self->spaces;
-            self->OnSpace();
-            return 0;
-        }
-        return DefSubclassProc(window, message, wParam, lParam);
-    }
-
-    void OnSpace()
-    {
-        HTREEITEM selected = reinterpret_cast<HTREEITEM>(SendMessageW(tree_, TVM_GETNEXTITEM, TVGN_CARET, 0));
-        for (auto& entry : items_) {
-            if (entry.second != selected)
-                continue;
-            const int state = State(entry.first);
-            if (state >= HostTreeState::ReadOnlyUnchecked)
-                return;
-            SetState(entry.first, state == HostTreeState::Checked ? HostTreeState::Unchecked : HostTreeState::Checked);
-            ++selectionRuns;
-            if (entry.first == 2 && State(2) == HostTreeState::Checked)
-                SetState(3, HostTreeState::Unchecked);
-            const bool docs = State(2) == HostTreeState::Checked;
-            const bool samples = State(3) == HostTreeState::Checked;
-            SetState(1, docs && samples ? HostTreeState::Checked
-                                        : (docs || samples ? HostTreeState::Partial : HostTreeState::Unchecked));
-            return;
-        }
-    }
-
-    TestWizard wizard_;
-    HWND tree_ = nullptr;
-    HIMAGELIST images_ = nullptr;
-    std::map<LPARAM, HTREEITEM> items_;
-};
 
 const ComponentRow* RowOf(const std::vector<ComponentRow>& rows, LPARAM section)
 {
@@ -189,7 +54,8 @@ TEST(ComponentTree, StateImagesDecode)
 
 TEST(ComponentTree, RowsAsTheTreeShowsThem)
 {
-    InstallerTree tree;
+    TestWizard wizard;
+    InstallerTree tree(wizard.page());
     tree.FillStandard();
     std::vector<ComponentRow> rows;
     ReadComponentRows(tree.tree(), rows);
@@ -229,7 +95,8 @@ TEST(ComponentTree, RowsAsTheTreeShowsThem)
 
 TEST(ComponentTree, NestedGroupsClimbBackToTheirParents)
 {
-    InstallerTree tree;
+    TestWizard wizard;
+    InstallerTree tree(wizard.page());
     HTREEITEM a = tree.Add(TVI_ROOT, L"A", 0, HostTreeState::Checked, TVIS_EXPANDED);
     HTREEITEM b = tree.Add(a, L"B", 1, HostTreeState::Checked, TVIS_EXPANDED);
     HTREEITEM c = tree.Add(b, L"C", 2, HostTreeState::Checked, TVIS_EXPANDED);
@@ -250,13 +117,14 @@ TEST(ComponentTree, NestedGroupsClimbBackToTheirParents)
 
 TEST(ComponentTree, NoRowsUntilTheInstallerSetTheStates)
 {
-    InstallerTree tree;
+    TestWizard wizard;
+    InstallerTree tree(wizard.page());
     tree.Add(TVI_ROOT, L"Core", 0, 0);
     tree.Add(TVI_ROOT, L"Docs", 1, HostTreeState::Checked);
     std::vector<ComponentRow> rows(3);
     ReadComponentRows(tree.tree(), rows);
     EXPECT_TRUE(rows.empty());
-    tree.SetState(0, HostTreeState::Checked);
+    tree.SetStateOf(0, HostTreeState::Checked);
     ReadComponentRows(tree.tree(), rows);
     EXPECT_EQ(rows.size(), 2u);
     ReadComponentRows(nullptr, rows);
@@ -265,10 +133,11 @@ TEST(ComponentTree, NoRowsUntilTheInstallerSetTheStates)
 
 TEST(ComponentTree, ToggleRunsTheInstallersOwnLogic)
 {
-    InstallerTree tree;
+    TestWizard wizard;
+    InstallerTree tree(wizard.page());
     tree.FillStandard();
-    tree.SetState(3, HostTreeState::Checked);
-    tree.SetState(1, HostTreeState::Checked);
+    tree.SetStateOf(3, HostTreeState::Checked);
+    tree.SetStateOf(1, HostTreeState::Checked);
     // Unticking Docs: one Space, one run of the installer's rule; the group becomes partial.
     ASSERT_TRUE(ToggleComponent(tree.tree(), 2));
     EXPECT_EQ(tree.spaces, 1);
@@ -293,7 +162,8 @@ TEST(ComponentTree, ToggleRunsTheInstallersOwnLogic)
 
 TEST(ComponentTree, ActionsNeedALiveEnabledTreeAndAKnownSection)
 {
-    InstallerTree tree;
+    TestWizard wizard;
+    InstallerTree tree(wizard.page());
     tree.FillStandard();
     EXPECT_FALSE(ToggleComponent(tree.tree(), 42));
     EXPECT_FALSE(ToggleComponent(nullptr, 2));
@@ -311,7 +181,8 @@ TEST(ComponentTree, ActionsNeedALiveEnabledTreeAndAKnownSection)
 
 TEST(ComponentTree, ABigTreeIsReadUpToTheLimit)
 {
-    InstallerTree tree;
+    TestWizard wizard;
+    InstallerTree tree(wizard.page());
     SendMessageW(tree.tree(), WM_SETREDRAW, FALSE, 0);
     for (int i = 0; i < static_cast<int>(kMaxComponentRows) + 10; ++i)
         tree.AddFirst(L"s", i, HostTreeState::Checked);  // inserting in front costs no walk
