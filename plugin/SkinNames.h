@@ -79,7 +79,8 @@ const wchar_t StartMenu[] = L"startmenu";
 
 // Pages with a container named page + "Controls", in the order they are shown or hidden.
 const wchar_t* const kPagesWithControls[] = {PageName::Directory, PageName::Maintenance, PageName::Progress,
-                                             PageName::Finish, PageName::Uninstall};
+                                             PageName::Finish,    PageName::Uninstall,   PageName::License,
+                                             PageName::Components, PageName::StartMenu};
 // Skin options shown only when bound to a host control with a text.
 const wchar_t* const kOptionNames[] = {L"choice1", L"choice2", L"run", L"shortcut", L"deleteData"};
 

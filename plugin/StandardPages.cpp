@@ -166,14 +166,16 @@ SkinUI::CControlUI* Skin::MakeComponentRow(const ComponentRow& reading, int inde
     RECT inset = box->GetInset();
     inset.left += reading.depth * indent;
     box->SetInset(inset);
-    SkinUI::CControlUI* expander = MakeStyled(L"Button", SkinControl::ComponentExpander);
+    // A group's expander is a button; a section without children keeps the same room empty, so
+    // names line up.
+    SkinUI::CControlUI* expander = MakeStyled(reading.group ? L"Button" : L"Label", SkinControl::ComponentExpander);
+    if (!reading.group)
+        expander->SetText(L"");
     if (expander->GetFixedWidth() <= 0)
         expander->SetFixedWidth(indent);
     SkinUI::CControlUI* check = MakeStyled(L"Option", SkinControl::ComponentCheck);
     for (SkinUI::CControlUI* part : {row, expander, check})
         part->SetTag(static_cast<int>(reading.section));
-    // The expander keeps its room on rows without children, so names line up.
-    expander->SetEnabled(reading.group);
     check->OnEvent += SkinUI::MakeDelegate(this, &Skin::OnComponentEvent);
     box->Add(expander);
     box->Add(check);
@@ -189,13 +191,10 @@ void Skin::SyncComponentRow(SkinUI::CControlUI* row, const ComponentRow& reading
     SkinUI::COptionUI* check = AsOption(box->GetItemAt(1));
     if (check == nullptr)
         return;
-    ApplyStyle(expander, SkinControl::ComponentExpander);
     if (reading.group) {
+        ApplyStyle(expander, SkinControl::ComponentExpander);
         if (reading.expanded)
             ApplyStyle(expander, SkinControl::ComponentExpanderOpen);
-        expander->SetText(reading.expanded ? L"\x2212" : L"+");
-    } else {
-        expander->SetText(L"");
     }
     ApplyStyle(check, SkinControl::ComponentCheck);
     if (reading.check == ComponentCheck::Partial)

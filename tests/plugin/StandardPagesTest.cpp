@@ -25,6 +25,8 @@ namespace {
 
 const char kDefaults[] =
     "<Default name=\"componentRow\" value=\"height=&quot;20&quot;\"/>\r\n"
+    "<Default name=\"componentExpander\" value=\"text=&quot;+&quot;\"/>\r\n"
+    "<Default name=\"componentExpanderOpen\" value=\"text=&quot;-&quot;\"/>\r\n"
     "<Default name=\"componentCheck\" value=\"textpadding=&quot;18,0,0,0&quot; bkcolor=&quot;#FFFFFFFF&quot;\"/>\r\n"
     "<Default name=\"componentCheckPartial\" value=\"bkcolor=&quot;#FF808080&quot;\"/>\r\n"
     "<Default name=\"detailsLine\" value=\"height=&quot;16&quot; bkcolor=&quot;#FFFFFFFF&quot;\"/>\r\n"
@@ -249,6 +251,12 @@ TEST_F(StandardPages, ComponentsFollowTheWizardsTree)
     SyncFromHost();
     ASSERT_EQ(list->GetCount(), 7);
     EXPECT_EQ(std::wstring(Check(5)->GetText().GetData()), L"Inner");
+    auto expanderOf = [&](int i) {
+        return static_cast<SkinUI::CContainerUI*>(list->GetItemAt(i)->GetInterface(L"Container"))->GetItemAt(0);
+    };
+    EXPECT_EQ(std::wstring(expanderOf(4)->GetText().GetData()), L"-");
+    EXPECT_EQ(std::wstring(expanderOf(5)->GetText().GetData()), L"");  // no children: an empty room
+    EXPECT_EQ(expanderOf(5)->GetInterface(L"Button"), nullptr);
 
     // The pointer over a row selects it in the tree: the installer shows its description there.
     SkinUI::UIEvent enter;
