@@ -99,7 +99,7 @@ void Skin::SyncControls()
         }
     }
     for (auto& entry : page.bindings) {
-        SkinUI::CControlUI* control = Find(entry.first.c_str());
+        SkinUI::CControlUI* control = FindOnPage(entry.first.c_str());
         HWND host = entry.second.hostWindow;
         if (control == nullptr || !IsWindow(host))
             continue;

@@ -74,6 +74,8 @@ private:
     const wchar_t* HostLabel();
 
     // ---- the license, components and start menu pages and the install log (StandardPages.cpp)
+    // The control of that name inside the current page's container, else the first of the name.
+    SkinUI::CControlUI* FindOnPage(const wchar_t* name);
     // Shows the pages' bound options, sets the license choice's grouping, reads the license.
     void ApplyStandardPages();
     // Mirrors the page's license, components, install types and folders.

@@ -58,6 +58,11 @@ bool SameRows(const std::vector<ComponentRow>& a, const std::vector<ComponentRow
     return true;
 }
 
+SkinUI::CControlUI* CALLBACK FindNamed(SkinUI::CControlUI* control, LPVOID name)
+{
+    return control->GetName() == static_cast<const wchar_t*>(name) ? control : nullptr;
+}
+
 }  // namespace
 
 bool IsTwoWayText(const std::wstring& name)
@@ -86,6 +91,17 @@ void Skin::ApplyStyle(SkinUI::CControlUI* control, const wchar_t* style)
     LPCWSTR list = manager_.GetDefaultAttributeList(style);
     if (list != nullptr && *list != L'\0')
         control->ApplyAttributeList(list);
+}
+
+SkinUI::CControlUI* Skin::FindOnPage(const wchar_t* name)
+{
+    // A name several pages use ("space" on the directory and components pages) means the one in
+    // the current page's container.
+    const std::wstring container = inputs_.page->pageName + SkinControl::PageControlsSuffix;
+    if (SkinUI::CControlUI* page = Find(container.c_str()))
+        if (SkinUI::CControlUI* found = page->FindControl(&FindNamed, const_cast<wchar_t*>(name), SkinUI::FindMeFirst))
+            return found;
+    return Find(name);
 }
 
 void Skin::ApplyStandardPages()

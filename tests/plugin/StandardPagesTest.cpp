@@ -41,6 +41,8 @@ const char kControls[] =
     "<Option name=\"decline\" float=\"true\" pos=\"200,250,400,270\"/>\r\n"
     "<VerticalLayout name=\"componentList\" float=\"true\" pos=\"20,150,400,250\" vscrollbar=\"true\" indent=\"10\"/>\r\n"
     "<Label name=\"componentDescription\" float=\"true\" pos=\"400,150,600,250\"/>\r\n"
+    "<Container name=\"componentsControls\" float=\"true\" pos=\"400,330,600,350\">"
+    "<Label name=\"space\" float=\"true\" pos=\"0,0,200,20\"/></Container>\r\n"
     "<VerticalLayout name=\"installType\" float=\"true\" pos=\"400,250,600,330\"/>\r\n"
     "<Edit name=\"startMenuFolder\" float=\"true\" pos=\"20,120,400,140\"/>\r\n"
     "<VerticalLayout name=\"startMenuList\" float=\"true\" pos=\"20,150,400,250\" vscrollbar=\"true\"/>\r\n"
@@ -53,6 +55,11 @@ std::string PagesLayout()
     layout.insert(layout.find("<Container name=\"root\">"), kDefaults);
     layout.insert(layout.find("<Label name=\"title\""), kControls);
     return layout;
+}
+
+SkinUI::CControlUI* CALLBACK FindSpace(SkinUI::CControlUI* control, LPVOID)
+{
+    return control->GetName() == L"space" ? control : nullptr;
 }
 
 DWORD CALLBACK FeedText(DWORD_PTR cookie, LPBYTE buffer, LONG count, LONG* done)
@@ -206,8 +213,15 @@ TEST_F(StandardPages, ComponentsFollowTheWizardsTree)
     tree_.reset(new InstallerTree(wizard_->page()));
     tree_->FillStandard();
     HWND description = PageControl(wizard_->page(), L"STATIC", L"Position your mouse", HostId::DescriptionText, 0);
+    HWND space = PageControl(wizard_->page(), L"STATIC", L"Space required: 1.2 MB", HostId::SpaceRequired, 0);
     ASSERT_TRUE(Attach());
     ShowPage(L"components", wizard_->page());
+    Bind(L"space", space);
+    // "space" of this page's container, not the directory page's.
+    SkinUI::CControlUI* pageSpace = Find(L"componentsControls")->FindControl(&FindSpace, nullptr, SkinUI::FindMeFirst);
+    ASSERT_NE(pageSpace, nullptr);
+    EXPECT_EQ(std::wstring(pageSpace->GetText().GetData()), L"Space required: 1.2 MB");
+    EXPECT_EQ(std::wstring(Find(L"space")->GetText().GetData()), L"");
     SkinUI::CContainerUI* list = List(L"componentList");
     ASSERT_EQ(list->GetCount(), 6);
     EXPECT_EQ(std::wstring(Check(2)->GetText().GetData()), L"Docs");
