@@ -111,6 +111,16 @@ std::wstring Printable(const wchar_t* text)
 
 }  // namespace
 
+bool LocateBadUtf8(const std::string& bytes, int& line, int& column, unsigned char& byte)
+{
+    const size_t bad = FirstBadUtf8(bytes);
+    if (bad == std::string::npos)
+        return false;
+    Utf8LineColumn(bytes, bad, line, column);
+    byte = static_cast<unsigned char>(bytes[bad]);
+    return true;
+}
+
 std::wstring FileNameOf(const std::wstring& path)
 {
     const size_t slash = path.find_last_of(L"\\/");
@@ -139,13 +149,12 @@ std::wstring DescribeLayoutFileProblem(const std::wstring& path)
         return L"cannot read " + path + L": " + SystemMessage(error);
     if (bytes.empty())
         return name + L": the file is empty";
-    const size_t bad = FirstBadUtf8(bytes);
-    if (bad != std::string::npos) {
-        int line = 0;
-        int column = 0;
-        Utf8LineColumn(bytes, bad, line, column);
+    int line = 0;
+    int column = 0;
+    unsigned char byte = 0;
+    if (LocateBadUtf8(bytes, line, column, byte)) {
         wchar_t hex[8] = {};
-        wsprintfW(hex, L"0x%02X", static_cast<unsigned char>(bytes[bad]));
+        wsprintfW(hex, L"0x%02X", byte);
         return name + L":" + std::to_wstring(line) + L":" + std::to_wstring(column) +
                L": the file is not UTF-8 text (byte " + hex + L")";
     }

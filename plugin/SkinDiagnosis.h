@@ -50,6 +50,10 @@ private:
     mutable std::map<std::wstring, std::wstring> included_;  // source -> its text, read once
 };
 
+// Where UTF-8 bytes first go wrong: false when they are well formed; else the line and column
+// (counted as the XML document counts them) and the byte.
+bool LocateBadUtf8(const std::string& bytes, int& line, int& column, unsigned char& byte);
+
 // The file name part of a path (after the last separator).
 std::wstring FileNameOf(const std::wstring& path);
 
