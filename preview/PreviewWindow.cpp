@@ -207,6 +207,9 @@ void PreviewWindow::Reload()
             DestroyWindow(skin_->GetHWND());
         skin_ = std::move(fresh);
         skin_->manager().AddNotifier(this);
+        // As the plug-in does for a new skin: the next mirroring copies the bound texts afresh.
+        for (auto& binding : wizard_->page().bindings)
+            binding.second.lastText.clear();
         failed_ = false;
         failure_.clear();
         loadedAt_ = TimeNow();

@@ -49,6 +49,8 @@ public:
     // The main window, and the skin window on show (null while there is none).
     HWND window() const { return wizard_ ? wizard_->host() : nullptr; }
     HWND skinWindow() const { return skin_ ? skin_->GetHWND() : nullptr; }
+    // The skin on show (null while there is none).
+    Vantrel::Skin* skin() const { return skin_.get(); }
     // The panel beside the skin.
     HWND panel() const { return panel_; }
     // What the last check found, and whether the last load failed (the skin on show is older).

@@ -6,6 +6,7 @@
 #include <string>
 #include "preview/PreviewWindow.h"
 #include "tests/preview/PreviewTestUtil.h"
+#include "ui/controls/Control.h"
 
 using namespace VantrelPreview;
 using namespace PreviewTest;
@@ -72,6 +73,11 @@ TEST(PreviewReload, ShowsAChangeKeepsTheLastGoodSkinAndComesBack)
     EXPECT_TRUE(WaitFor(preview, 1000, [&] { return MainColour(preview) == 0x00A000; }))
         << "the change did not show within a second";
     EXPECT_EQ(page, preview.pageIndex());
+    // The new skin mirrors the page as the old one did, the bound path included.
+    preview.Pump(150);
+    SkinUI::CControlUI* path = preview.skin()->manager().FindControlByName(L"path");
+    ASSERT_NE(nullptr, path);
+    EXPECT_STREQ(L"C:\\Program Files\\Sample App", path->GetText().GetData());
     RECT now = {};
     GetWindowRect(preview.window(), &now);
     EXPECT_EQ(placed.left, now.left);
