@@ -73,6 +73,31 @@ std::vector<std::wstring> FolderFiles(const std::wstring& folder)
     return names;
 }
 
+// "#" and one to eight hexadecimal digits, as authors write colours.
+bool IsColorText(const std::wstring& value)
+{
+    const size_t start = !value.empty() && value[0] == L'#' ? 1 : 0;
+    if (value.size() == start || value.size() - start > 8)
+        return false;
+    for (size_t i = start; i < value.size(); ++i) {
+        if (!iswxdigit(value[i]))
+            return false;
+    }
+    return true;
+}
+
+bool IsIntegerText(const std::wstring& value)
+{
+    const size_t start = !value.empty() && value[0] == L'-' ? 1 : 0;
+    if (value.size() == start)
+        return false;
+    for (size_t i = start; i < value.size(); ++i) {
+        if (value[i] < L'0' || value[i] > L'9')
+            return false;
+    }
+    return true;
+}
+
 bool FileExists(const std::wstring& path)
 {
     const DWORD attributes = GetFileAttributesW(path.c_str());
@@ -438,6 +463,17 @@ void MarkupChecker::CheckValue(const Source& source, ULONG offset, const std::ws
         if (value != L"true" && value != L"false")
             Report(Severity::Warning, source, offset,
                    where + L" is \"" + value + L"\": only \"true\" is true, every other value is false");
+        break;
+    case AttributeKind::Color:
+        if (!IsColorText(value))
+            Report(Severity::Warning, source, offset,
+                   where + L" is \"" + value + L"\", not a colour #AARRGGBB");
+        break;
+    case AttributeKind::Integer:
+        if (!IsIntegerText(value))
+            Report(Severity::Warning, source, offset,
+                   where + L" is \"" + value + L"\", not a whole number; it reads as " +
+                       std::to_wstring(SkinUI::ParseInt(value.c_str())));
         break;
     default:
         break;

@@ -1,11 +1,13 @@
 #include "preview/Vocabulary.h"
 
+#include <iterator>
 #include <map>
 #include <memory>
 #include "preview/Findings.h"
 #include "ui/controls/Control.h"
 #include "ui/core/ParseUtil.h"
 #include "ui/markup/DialogBuilder.h"
+#include "ui/markup/LayoutVocabulary.h"
 
 namespace VantrelPreview {
 
@@ -53,8 +55,11 @@ bool IsHexColor(const std::wstring& value)
 
 const std::vector<std::wstring>& DrawStringKeys()
 {
-    static const std::vector<std::wstring> keys = {L"file", L"res", L"restype", L"color", L"dest", L"source", L"corner",
-                                                   L"scale9", L"mask", L"fade", L"hole", L"xtiled", L"ytiled", L"hsl"};
+    static std::vector<std::wstring> keys;
+    if (keys.empty()) {
+        for (int i = 0; const SkinUI::LayoutAttribute* key = SkinUI::GetDrawStringKey(i); ++i)
+            keys.push_back(key->name);
+    }
     return keys;
 }
 
@@ -196,36 +201,110 @@ bool ControlHoldsChildren(const std::wstring& tag)
     return holds;
 }
 
-bool LookupAttribute(const std::wstring&, const std::wstring& name, AttributeKind* kind)
+namespace {
+
+// Attributes the skin's own BrandImage reads beyond the base control's.
+const SkinUI::LayoutAttribute kBrandImageAttributes[] = {
+    {L"source", SkinUI::LayoutValue::File, L"", L"logo.png", L"a picture of the skin folder, drawn to fit (GDI+)"},
+};
+
+AttributeKind KindOf(SkinUI::LayoutValue value)
 {
-    // Until every control lists its attributes, every name is taken; the kinds the checks need
-    // follow the vocabulary's naming: draw strings end in "image", "font" holds a font id.
-    if (name.size() >= 5 && name.compare(name.size() - 5, 5, L"image") == 0)
-        *kind = AttributeKind::DrawString;
-    else if (name == L"font")
-        *kind = AttributeKind::FontId;
-    else
-        *kind = AttributeKind::Other;
+    switch (value) {
+    case SkinUI::LayoutValue::Integer:
+        return AttributeKind::Integer;
+    case SkinUI::LayoutValue::Boolean:
+        return AttributeKind::Boolean;
+    case SkinUI::LayoutValue::Color:
+        return AttributeKind::Color;
+    case SkinUI::LayoutValue::DrawString:
+        return AttributeKind::DrawString;
+    case SkinUI::LayoutValue::FontId:
+        return AttributeKind::FontId;
+    case SkinUI::LayoutValue::Text:
+        return AttributeKind::Text;
+    default:
+        return AttributeKind::Other;
+    }
+}
+
+}  // namespace
+
+std::wstring ControlClassOfTag(const std::wstring& tag)
+{
+    if (tag == kBrandImageTag)
+        return L"Control";  // its own "source" aside, a plain control
+    static std::map<std::wstring, std::wstring> known;
+    auto found = known.find(tag);
+    if (found != known.end())
+        return found->second;
+    std::wstring className;
+    if (SkinUI::CControlUI* probe = SkinUI::CDialogBuilder::CreateControlByTag(tag.c_str())) {
+        className = probe->GetClass();
+        probe->Delete();
+    }
+    known[tag] = className;
+    return className;
+}
+
+const SkinUI::LayoutAttribute* FindAttribute(const std::wstring& tag, const std::wstring& name)
+{
+    if (tag == kBrandImageTag) {
+        for (const SkinUI::LayoutAttribute& attribute : kBrandImageAttributes) {
+            if (name == attribute.name)
+                return &attribute;
+        }
+    }
+    return SkinUI::FindControlAttribute(ControlClassOfTag(tag).c_str(), name.c_str());
+}
+
+bool LookupAttribute(const std::wstring& tag, const std::wstring& name, AttributeKind* kind)
+{
+    const SkinUI::LayoutAttribute* attribute = FindAttribute(tag, name);
+    if (attribute == nullptr)
+        return false;
+    *kind = KindOf(attribute->value);
     return true;
 }
 
-std::vector<std::wstring> AttributeNames(const std::wstring&)
+std::vector<std::wstring> AttributeNames(const std::wstring& tag)
 {
-    return std::vector<std::wstring>();
+    std::vector<std::wstring> names;
+    if (tag == kBrandImageTag) {
+        for (const SkinUI::LayoutAttribute& attribute : kBrandImageAttributes)
+            names.push_back(attribute.name);
+    }
+    const SkinUI::LayoutElement* element = SkinUI::FindLayoutElement(ControlClassOfTag(tag).c_str());
+    for (int depth = 0; element != nullptr && depth < 16; ++depth) {
+        for (int i = 0; i < element->count; ++i)
+            names.push_back(element->attributes[i].name);
+        element = SkinUI::FindLayoutElement(element->baseClass);
+    }
+    return names;
+}
+
+const std::vector<SkinUI::LayoutAttribute>& BrandImageAttributes()
+{
+    static const std::vector<SkinUI::LayoutAttribute> attributes(std::begin(kBrandImageAttributes),
+                                                                 std::end(kBrandImageAttributes));
+    return attributes;
 }
 
 std::vector<std::wstring> WindowAttributeNames()
 {
-    return {L"size", L"sizebox", L"caption", L"roundcorner", L"mininfo", L"maxinfo", L"showdirty", L"noactivate",
-            L"opacity", L"layeredopacity", L"layeredimage", L"disabledfontcolor", L"defaultfontcolor",
-            L"linkfontcolor", L"linkhoverfontcolor", L"selectedcolor"};
+    std::vector<std::wstring> names;
+    const SkinUI::LayoutElement& window = SkinUI::GetWindowVocabulary();
+    for (int i = 0; i < window.count; ++i)
+        names.push_back(window.attributes[i].name);
+    return names;
 }
 
 bool LookupWindowAttribute(const std::wstring& name, AttributeKind* kind)
 {
-    for (const std::wstring& known : WindowAttributeNames()) {
-        if (SkinUI::EqualsNoCase(known.c_str(), name.c_str())) {
-            *kind = known == L"layeredimage" ? AttributeKind::DrawString : AttributeKind::Other;
+    const SkinUI::LayoutElement& window = SkinUI::GetWindowVocabulary();
+    for (int i = 0; i < window.count; ++i) {
+        if (SkinUI::EqualsNoCase(window.attributes[i].name, name.c_str())) {
+            *kind = KindOf(window.attributes[i].value);
             return true;
         }
     }
@@ -234,25 +313,17 @@ bool LookupWindowAttribute(const std::wstring& name, AttributeKind* kind)
 
 const std::vector<std::wstring>& ResourceAttributeNames(const std::wstring& tag, std::wstring* canonical)
 {
-    static const std::vector<std::wstring> image = {L"name", L"restype", L"mask", L"shared"};
-    static const std::vector<std::wstring> font = {L"id", L"name", L"size", L"bold", L"underline", L"italic",
-                                                   L"default", L"shared"};
-    static const std::vector<std::wstring> defaults = {L"name", L"value", L"shared"};
-    static const std::vector<std::wstring> language = {L"id", L"value"};
-    if (SkinUI::EqualsNoCase(tag.c_str(), L"Image")) {
-        *canonical = L"Image";
-        return image;
+    static std::map<std::wstring, std::vector<std::wstring>> names;
+    const SkinUI::LayoutElement* element = SkinUI::FindResourceElement(tag.c_str());
+    if (element == nullptr)
+        element = SkinUI::FindResourceElement(L"MultiLanguage");
+    *canonical = element->className;
+    std::vector<std::wstring>& list = names[*canonical];
+    if (list.empty()) {
+        for (int i = 0; i < element->count; ++i)
+            list.push_back(element->attributes[i].name);
     }
-    if (SkinUI::EqualsNoCase(tag.c_str(), L"Font")) {
-        *canonical = L"Font";
-        return font;
-    }
-    if (SkinUI::EqualsNoCase(tag.c_str(), L"Default")) {
-        *canonical = L"Default";
-        return defaults;
-    }
-    *canonical = L"MultiLanguage";
-    return language;
+    return list;
 }
 
 }  // namespace VantrelPreview

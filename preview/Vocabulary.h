@@ -4,6 +4,7 @@
 // (its factory, its controls and its draw-string parser), so the checker cannot drift from it.
 #include <string>
 #include <vector>
+#include "ui/markup/LayoutVocabulary.h"
 
 namespace VantrelPreview {
 
@@ -25,9 +26,16 @@ std::vector<std::wstring> ControlTags();
 // Whether a tag's control holds child controls.
 bool ControlHoldsChildren(const std::wstring& tag);
 
+// The control class a tag builds (the toolkit's class name); "Control" for BrandImage.
+std::wstring ControlClassOfTag(const std::wstring& tag);
+// The attribute a tag's control reads under that name (BrandImage's own included); null when none.
+const SkinUI::LayoutAttribute* FindAttribute(const std::wstring& tag, const std::wstring& name);
+// BrandImage's own attributes.
+const std::vector<SkinUI::LayoutAttribute>& BrandImageAttributes();
+
 // Whether a tag's control knows the attribute; its kind when it does.
 bool LookupAttribute(const std::wstring& tag, const std::wstring& name, AttributeKind* kind);
-// The attribute names a tag's control knows.
+// The attribute names a tag's control knows, its own first.
 std::vector<std::wstring> AttributeNames(const std::wstring& tag);
 
 // The root element's window attributes.
