@@ -4,7 +4,9 @@
 #include <windows.h>
 #include "preview/Console.h"
 #include "preview/PreviewWindow.h"
+#include "preview/Reference.h"
 #include "preview/SkinCheck.h"
+#include "ui/core/Win32Handles.h"
 
 using namespace VantrelPreview;
 
@@ -61,10 +63,36 @@ int Check(const std::wstring& folder, const std::vector<int>& dpis)
     return errors == 0 ? 0 : 1;
 }
 
+int WriteReference(const std::vector<std::wstring>& args)
+{
+    if (args.size() > 2)
+        return Usage(L"--reference takes at most one file");
+    const std::wstring text = LayoutReference();
+    if (args.size() == 1) {
+        WriteOut(text);
+        return 0;
+    }
+    const int n = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
+    std::string bytes(static_cast<size_t>(n > 0 ? n : 0), '\0');
+    if (n > 0)
+        WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), &bytes[0], n, nullptr, nullptr);
+    SkinUI::CFileHandle file(
+        CreateFileW(args[1].c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    DWORD written = 0;
+    if (!file.IsValid() || !WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) ||
+        written != bytes.size()) {
+        WriteErr(L"VantrelPreview: cannot write \"" + args[1] + L"\"\n");
+        return 2;
+    }
+    return 0;
+}
+
 int Run(const std::vector<std::wstring>& args)
 {
     if (args.empty() || args[0] == L"--help" || args[0] == L"-h" || args[0] == L"/?")
         return Usage(args.empty() ? L"no skin folder given" : L"");
+    if (args[0] == L"--reference")
+        return WriteReference(args);
     if (args[0] == L"--check") {
         std::wstring folder;
         std::vector<int> dpis;
