@@ -15,7 +15,8 @@ namespace {
 const wchar_t kUsage[] =
     L"Usage:\n"
     L"  VantrelPreview.exe SKIN_FOLDER [--lang ID] [--dpi N] [--page NAME]\n"
-    L"      shows the skin on a sample wizard and reloads it whenever a file of the folder changes\n"
+    L"      shows the skin on a sample wizard and reloads it whenever a file of the folder changes;\n"
+    L"      --dpi builds it for that DPI (default: the screen's, as an installer here would)\n"
     L"  VantrelPreview.exe --check SKIN_FOLDER [--dpi N]...\n"
     L"      checks every layout at 96, 120, 144 and 192 DPI (or the DPIs given);\n"
     L"      exit code 0 when there is no error, 1 with errors\n"

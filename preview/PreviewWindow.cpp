@@ -135,7 +135,7 @@ bool PreviewWindow::Open(const PreviewOptions& options)
     folder_ = n > 0 && n < MAX_PATH ? std::wstring(full, n) : options.folder;
     while (folder_.size() > 3 && (folder_.back() == L'\\' || folder_.back() == L'/'))
         folder_.pop_back();
-    dpi_ = options.dpi > 0 ? options.dpi : 96;
+    dpi_ = options.dpi > 0 ? options.dpi : ScreenDpi();
     if (!options.languageId.empty()) {
         layoutFile_ = Vantrel::SelectLayoutFile(options.languageId);
     } else {

@@ -19,7 +19,7 @@ namespace VantrelPreview {
 struct PreviewOptions {
     std::wstring folder;       // the skin folder
     std::wstring languageId;   // picks the layout as the plug-in does; empty: 1033
-    int dpi = 96;              // the skin is built for this DPI
+    int dpi = 0;               // the skin is built for this DPI; 0: the screen's, as an installer here would
     std::wstring page;         // first page shown; empty: welcome
 };
 
