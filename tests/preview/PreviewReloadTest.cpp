@@ -54,6 +54,7 @@ TEST(PreviewReload, ShowsAChangeKeepsTheLastGoodSkinAndComesBack)
     SkinCopy skin(L"preview-reload");
     PreviewWindow preview;
     PreviewOptions options;
+    options.dpi = 96;  // the pixel positions below are the 96-DPI layout's
     options.folder = skin.folder();
     options.page = L"directory";
     ASSERT_TRUE(preview.Open(options));
@@ -112,6 +113,7 @@ TEST(PreviewReload, AMissingImageShowsAPlaceholderAndAFinding)
     DeleteFileW(skin.path(L"sidebar.png").c_str());
     PreviewWindow preview;
     PreviewOptions options;
+    options.dpi = 96;  // the pixel positions below are the 96-DPI layout's
     options.folder = skin.folder();
     ASSERT_TRUE(preview.Open(options));
     preview.Pump(200);
@@ -135,6 +137,7 @@ TEST(PreviewReload, PagesLanguagesAndDpisSwitchInPlace)
     SkinCopy skin(L"preview-switch", true);
     PreviewWindow preview;
     PreviewOptions options;
+    options.dpi = 96;  // the sizes below are the 96-DPI layout's
     options.folder = skin.folder();
     options.page = L"maintenance";
     ASSERT_TRUE(preview.Open(options));
