@@ -6,6 +6,7 @@
 #include "preview/Findings.h"
 #include "ui/controls/Control.h"
 #include "ui/core/ParseUtil.h"
+#include "ui/core/WindowManager.h"
 #include "ui/markup/DialogBuilder.h"
 #include "ui/markup/LayoutVocabulary.h"
 
@@ -303,10 +304,18 @@ bool LookupWindowAttribute(const std::wstring& name, AttributeKind* kind)
 {
     const SkinUI::LayoutElement& window = SkinUI::GetWindowVocabulary();
     for (int i = 0; i < window.count; ++i) {
-        if (SkinUI::EqualsNoCase(window.attributes[i].name, name.c_str())) {
-            *kind = KindOf(window.attributes[i].value);
-            return true;
+        if (!SkinUI::EqualsNoCase(window.attributes[i].name, name.c_str()))
+            continue;
+        // The window reads some names in any case and others only as listed: a spelling in
+        // another case counts when a window manager keeps it for itself.
+        if (name != window.attributes[i].name) {
+            SkinUI::CWindowManagerUI probe;
+            probe.SetWindowAttribute(name.c_str(), window.attributes[i].example);
+            if (probe.GetWindowCustomAttribute(name.c_str()) != nullptr)
+                return false;
         }
+        *kind = KindOf(window.attributes[i].value);
+        return true;
     }
     return false;
 }

@@ -116,6 +116,8 @@ const Broken kBroken[] = {
      nullptr, nullptr, Severity::Warning, L"layout-1033.xml", "104px", L"is \"104px\", not a whole number; it reads as 104"},
     {"window attribute", "<Window size=\"720,480\"", "<Window sise=\"720,480\"", nullptr, nullptr, Severity::Error,
      L"layout-1033.xml", "<Window", L"<Window> has no attribute \"sise\" (did you mean \"size\"?)"},
+    {"window attribute case", "<Window size=\"720,480\"", "<Window size=\"720,480\" NoActivate=\"true\"", nullptr,
+     nullptr, Severity::Error, L"layout-1033.xml", "<Window", L"<Window> has no attribute \"NoActivate\" (did you mean \"noactivate\"?)"},
     {"script of the face", "text=\"Welcome\"", "text=\"\xE6\xAC\xA2\xE8\xBF\x8E\"", nullptr, nullptr, Severity::Warning,
      L"layout-1033.xml", "name=\"title\"", L"has no glyphs for"},
     {"layout never picked", "", "", L"layout-1031.xml", nullptr, Severity::Warning, L"layout-1031.xml", nullptr,
