@@ -1,5 +1,6 @@
 #include "preview/CheckMarkup.h"
 
+#include <algorithm>
 #include <cwctype>
 #include <memory>
 #include <windows.h>
@@ -29,6 +30,28 @@ struct Source {
     std::wstring file;
     std::wstring text;
     CXmlDocument document;
+
+    // Line and column (from 1) of a character offset, as CXmlDocument::GetLineColumn counts
+    // them; the line starts are found once, so that placing every control stays linear.
+    void Locate(size_t offset, int& line, int& column) const
+    {
+        if (lineStarts.empty()) {
+            lineStarts.push_back(0);
+            for (size_t i = 0; i < text.size(); ++i) {
+                if (text[i] == L'\n' || (text[i] == L'\r' && (i + 1 >= text.size() || text[i + 1] != L'\n')))
+                    lineStarts.push_back(i + 1);
+            }
+        }
+        const size_t end = offset < text.size() ? offset : text.size();
+        const auto after = std::upper_bound(lineStarts.begin(), lineStarts.end(), end);
+        const size_t index = static_cast<size_t>(after - lineStarts.begin()) - 1;
+        line = static_cast<int>(index) + 1;
+        int ignored = 0;
+        CXmlDocument::GetLineColumn(text.c_str() + lineStarts[index], end - lineStarts[index], ignored, column);
+    }
+
+private:
+    mutable std::vector<size_t> lineStarts;
 };
 
 bool ReadFileBytes(const std::wstring& path, std::string& bytes)
@@ -235,7 +258,7 @@ void MarkupChecker::Report(Severity severity, const Source& source, ULONG offset
 {
     int line = 0;
     int column = 0;
-    CXmlDocument::GetLineColumn(source.text.c_str(), offset, line, column);
+    source.Locate(offset, line, column);
     ReportAt(severity, source.file, line, column, message);
 }
 
@@ -455,7 +478,7 @@ void MarkupChecker::CheckValue(const Source& source, ULONG offset, const std::ws
         *fontId = SkinUI::ParseInt(value.c_str());
         int line = 0;
         int column = 0;
-        CXmlDocument::GetLineColumn(source.text.c_str(), offset, line, column);
+        source.Locate(offset, line, column);
         fontUses_.push_back({*fontId, source.file, line, column});
         break;
     }
@@ -565,7 +588,7 @@ void MarkupChecker::CheckControl(const Source& source, const CXmlNode& node, con
         if (name == L"name" && !value.empty()) {
             int line = 0;
             int column = 0;
-            CXmlDocument::GetLineColumn(source.text.c_str(), offset, line, column);
+            source.Locate(offset, line, column);
             auto first = names_.find(value);
             if (first != names_.end())
                 Report(Severity::Error, source, offset,
@@ -703,7 +726,7 @@ void MarkupChecker::WalkChildren(const Source& source, const CXmlNode& parent, c
         ControlFact fact;
         fact.tag = tag;
         fact.file = source.file;
-        CXmlDocument::GetLineColumn(source.text.c_str(), node.GetNameOffset(), fact.line, fact.column);
+        source.Locate(node.GetNameOffset(), fact.line, fact.column);
         fact.namedParent = namedParent;
         CheckControl(source, node, tag, fact);
         facts_.controls.push_back(fact);
