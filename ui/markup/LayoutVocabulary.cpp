@@ -169,7 +169,7 @@ const LayoutAttribute kGifAnim[] = {
 const LayoutElement kElements[] = {
     {L"Control", nullptr, L"a plain rectangle: colours, border, background image", SKINUI_TABLE(kControl)},
     {L"Label", L"Control", L"a text", SKINUI_TABLE(kLabel)},
-    {L"Text", L"Label", L"a text whose inline links send \"link\"", nullptr, 0},
+    {L"Text", L"Label", L"a word-wrapped text whose inline links (showhtml) send \"link\"", nullptr, 0},
     {L"Button", L"Label", L"a push button with state images; sends \"click\"", SKINUI_TABLE(kButton)},
     {L"Option", L"Button", L"a button that stays selected; sends \"selectchanged\"", SKINUI_TABLE(kOption)},
     {L"CheckBox", L"Option", L"an option that toggles", nullptr, 0},
