@@ -55,8 +55,6 @@ const wchar_t ComponentCheckPartial[] = L"componentCheckPartial";    // a partly
 const wchar_t ComponentCheckReadOnly[] = L"componentCheckReadOnly";  // a section the user cannot change
 const wchar_t ComponentCheckBold[] = L"componentCheckBold";          // a section named with '!'
 const wchar_t DetailsLineSelected[] = L"detailsLineSelected";        // a line selected for copying
-// Custom attribute of "componentList": the indent per group level at 96 DPI (default 16).
-const wchar_t IndentAttribute[] = L"indent";
 
 // A page's container is the page name followed by this ("directoryControls").
 const wchar_t PageControlsSuffix[] = L"Controls";
@@ -81,6 +79,20 @@ const wchar_t StartMenu[] = L"startmenu";
 const wchar_t* const kPagesWithControls[] = {PageName::Directory, PageName::Maintenance, PageName::Progress,
                                              PageName::Finish,    PageName::Uninstall,   PageName::License,
                                              PageName::Components, PageName::StartMenu};
+// The Default styles of the controls the plug-in makes, with the element each is made as.
+struct MadeControlStyle {
+    const wchar_t* name;
+    const wchar_t* element;
+};
+const MadeControlStyle kMadeControlStyles[] = {
+    {SkinControl::ComponentRow, L"HorizontalLayout"},   {SkinControl::ComponentExpander, L"Button"},
+    {SkinControl::ComponentExpanderOpen, L"Button"},    {SkinControl::ComponentCheck, L"Option"},
+    {SkinControl::ComponentCheckPartial, L"Option"},    {SkinControl::ComponentCheckReadOnly, L"Option"},
+    {SkinControl::ComponentCheckBold, L"Option"},       {SkinControl::InstallTypeRow, L"Option"},
+    {SkinControl::StartMenuRow, L"Option"},             {SkinControl::DetailsLine, L"Label"},
+    {SkinControl::DetailsLineSelected, L"Label"},
+};
+
 // Skin options shown only when bound to a host control with a text.
 const wchar_t* const kOptionNames[] = {L"choice1", L"choice2", L"run", L"shortcut", L"deleteData"};
 

@@ -21,7 +21,7 @@ namespace Vantrel {
 
 namespace {
 
-const int kDefaultIndent = 16;  // per group level, at 96 DPI
+const int kDefaultIndent = 16;  // per group level at 96 DPI, when the expander's style gives no width
 const wchar_t kLicenseGroup[] = L"vantrel.licenseChoice";
 
 SkinUI::CContainerUI* AsContainer(SkinUI::CControlUI* control)
@@ -178,6 +178,7 @@ void Skin::SyncLicense()
 SkinUI::CControlUI* Skin::MakeComponentRow(const ComponentRow& reading, int indent)
 {
     SkinUI::CControlUI* row = MakeStyled(L"HorizontalLayout", SkinControl::ComponentRow);
+    // Children stand one expander further in.
     SkinUI::CContainerUI* box = AsContainer(row);
     RECT inset = box->GetInset();
     inset.left += reading.depth * indent;
@@ -246,8 +247,9 @@ void Skin::SyncComponents()
         if (focus != nullptr && focus->GetName() == SkinControl::ComponentCheck)
             focusedSection = focus->GetTag();
         list->RemoveAll();
-        const wchar_t* indentText = list->GetCustomAttribute(SkinControl::IndentAttribute);
-        const int indent = ScaleForDpi(indentText != nullptr ? _wtoi(indentText) : kDefaultIndent, inputs_.dpi);
+        SkinUI::CControlUI* probe = MakeStyled(L"Button", SkinControl::ComponentExpander);
+        const int indent = probe->GetFixedWidth() > 0 ? probe->GetFixedWidth() : ScaleForDpi(kDefaultIndent, inputs_.dpi);
+        probe->Delete();
         SkinUI::CControlUI* refocus = nullptr;
         for (const ComponentRow& reading : standard_.readRows) {
             SkinUI::CControlUI* row = MakeComponentRow(reading, indent);

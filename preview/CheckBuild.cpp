@@ -36,6 +36,15 @@ const Optional kOptional[] = {
     {SkinControl::Status, L"the progress page does not show what is being installed"},
     {SkinControl::DetailsToggle, L"the progress page cannot show the details"},
     {SkinControl::Minimize, L"the window cannot be minimized (it has no caption of its own)"},
+    {SkinControl::LicenseText, L"the license page does not show the license"},
+    {SkinControl::Accept, L"the license page's accept check box or radio button is not shown"},
+    {SkinControl::Decline, L"the license page's decline radio button is not shown"},
+    {SkinControl::ComponentList, L"the components page does not show the components"},
+    {SkinControl::ComponentDescription, L"the components page does not show their descriptions"},
+    {SkinControl::InstallType, L"the components page does not show the install types"},
+    {SkinControl::StartMenuFolder, L"the start menu page cannot show or take the folder"},
+    {SkinControl::StartMenuList, L"the start menu page does not list the existing folders"},
+    {SkinControl::NoShortcuts, L"the start menu page's \"do not create shortcuts\" is not shown"},
     {L"choice1", L"a script's first option (VantrelUI_OptionsPage) is not shown"},
     {L"choice2", L"a script's second option (VantrelUI_OptionsPage) is not shown"},
     {L"run", L"the finish page's \"run\" option is not shown"},
@@ -54,15 +63,22 @@ const Kind kKinds[] = {
     {SkinControl::Progress, L"Progress"}, {SkinControl::Path, L"Edit"},          {L"choice1", L"Option"},
     {L"choice2", L"Option"},            {L"run", L"Option"},                     {L"shortcut", L"Option"},
     {L"deleteData", L"Option"},
+    {SkinControl::Accept, L"Option"}, {SkinControl::Decline, L"Option"}, {SkinControl::NoShortcuts, L"Option"},
+    {SkinControl::StartMenuFolder, L"Edit"}, {SkinControl::ComponentList, L"Container"},
+    {SkinControl::InstallType, L"Container"}, {SkinControl::StartMenuList, L"Container"},
 };
 
 // Controls a person clicks or types in: none may cover another.
 const wchar_t* const kClickable[] = {SkinControl::Next,   SkinControl::Back, SkinControl::Close, SkinControl::Minimize,
                                      SkinControl::Browse, SkinControl::Path, SkinControl::DetailsToggle,
-                                     L"choice1", L"choice2", L"run", L"shortcut", L"deleteData"};
+                                     L"choice1", L"choice2", L"run", L"shortcut", L"deleteData",
+                                     SkinControl::Accept, SkinControl::Decline, SkinControl::StartMenuFolder,
+                                     SkinControl::NoShortcuts, SkinControl::ComponentList, SkinControl::InstallType,
+                                     SkinControl::StartMenuList};
 // Controls that must have a size when their page shows them.
 const wchar_t* const kSized[] = {SkinControl::Details, SkinControl::Progress, SkinControl::Path, SkinControl::Next,
-                                 SkinControl::Browse,  L"choice1", L"choice2", L"run", L"shortcut", L"deleteData"};
+                                 SkinControl::Browse,  L"choice1", L"choice2", L"run", L"shortcut", L"deleteData",
+                                 SkinControl::ComponentList, SkinControl::StartMenuFolder, SkinControl::StartMenuList};
 
 std::wstring RectText(const RECT& r)
 {

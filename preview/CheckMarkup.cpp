@@ -7,6 +7,7 @@
 #include "plugin/BrandPicture.h"
 #include "plugin/SkinDiagnosis.h"
 #include "plugin/SkinInputs.h"
+#include "plugin/SkinNames.h"
 #include "preview/Vocabulary.h"
 #include "ui/controls/Control.h"
 #include "ui/core/ParseUtil.h"
@@ -236,7 +237,11 @@ private:
     std::map<std::wstring, bool> imageOk_;     // image name -> decodes
     std::set<std::wstring> missingFaces_;      // reported once each
     std::set<std::wstring> includedFiles_;     // checked once each
-    std::map<std::wstring, std::wstring> names_;  // control name -> "file:line:column" of its first use
+    // Page container + "/" + control name -> "file:line:column" of its first use: the plug-in looks
+    // a name up in the current page's container first, so each page may use a name once.
+    std::map<std::wstring, std::wstring> names_;
+    std::wstring page_;           // the page container the walk is in, empty outside them
+    bool parentScrolls_ = false;  // the walk's current parent scrolls vertically
     std::map<std::wstring, std::wstring> defaultLists_;  // tag -> list (for font ids of texts)
     std::vector<FontUse> fontUses_;
     std::vector<TextUse> texts_;
@@ -406,13 +411,21 @@ void MarkupChecker::CheckDefault(const Source& source, const CXmlNode& node)
         if (EqualsNoCase(node.GetAttributeName(i), L"value"))
             at = node.GetAttributeOffset(i);
     }
-    const std::wstring canonical = CanonicalControlTag(tag);
+    std::wstring canonical = CanonicalControlTag(tag);
+    // The styles of the controls the plug-in makes (a row per component, per log line...).
+    bool made = false;
+    for (const Vantrel::MadeControlStyle& style : Vantrel::kMadeControlStyles) {
+        if (tag == style.name) {
+            canonical = style.element;
+            made = true;
+        }
+    }
     if (canonical.empty()) {
         Report(Severity::Error, source, node.GetNameOffset(),
                L"<Default name=\"" + tag + L"\"> names no control" + DidYouMean(tag, ControlTags()));
         return;
     }
-    if (canonical != tag)
+    if (canonical != tag && !made)
         Report(Severity::Warning, source, node.GetNameOffset(),
                L"<Default name=\"" + tag + L"\"> applies only to elements written <" + tag + L">, not <" + canonical +
                    L">: the name is compared exactly");
@@ -589,13 +602,14 @@ void MarkupChecker::CheckControl(const Source& source, const CXmlNode& node, con
             int line = 0;
             int column = 0;
             source.Locate(offset, line, column);
-            auto first = names_.find(value);
+            const std::wstring key = page_ + L"/" + value;
+            auto first = names_.find(key);
             if (first != names_.end())
                 Report(Severity::Error, source, offset,
                        L"the name \"" + value + L"\" is used again (first at " + first->second +
                            L"); the skin finds only the first");
             else
-                names_[value] = source.file + L":" + std::to_wstring(line) + L":" + std::to_wstring(column);
+                names_[key] = source.file + L":" + std::to_wstring(line) + L":" + std::to_wstring(column);
             fact.name = value;
         }
         if (name == L"text")
@@ -616,7 +630,8 @@ void MarkupChecker::CheckControl(const Source& source, const CXmlNode& node, con
                                               wcscmp(node.GetAttributeValue(L"multiline"), L"true") == 0);
     const bool fixed = node.GetAttributeValue(L"pos") != nullptr ||
                        (node.GetAttributeValue(L"width") != nullptr && node.GetAttributeValue(L"height") != nullptr);
-    if (multiline && !fixed && node.GetAttributeValue(L"float") == nullptr)
+    // Inside a scrolling layout a text sized to its text is what scrolls (the license).
+    if (multiline && !fixed && node.GetAttributeValue(L"float") == nullptr && !parentScrolls_)
         Report(Severity::Warning, source, node.GetNameOffset(),
                L"a multi-line <" + tag + L"> without both width and height sizes itself to its text, "
                L"moving what follows it: give it both");
@@ -732,7 +747,16 @@ void MarkupChecker::WalkChildren(const Source& source, const CXmlNode& parent, c
         facts_.controls.push_back(fact);
         if (!fact.name.empty() && facts_.byName.count(fact.name) == 0)
             facts_.byName[fact.name] = facts_.controls.size() - 1;
+        const std::wstring outerPage = page_;
+        const bool outerScrolls = parentScrolls_;
+        for (const wchar_t* page : Vantrel::kPagesWithControls)
+            if (fact.name == std::wstring(page) + Vantrel::SkinControl::PageControlsSuffix)
+                page_ = fact.name;
+        const wchar_t* scrolls = node.GetAttributeValue(L"vscrollbar");
+        parentScrolls_ = scrolls != nullptr && wcscmp(scrolls, L"true") == 0;
         WalkChildren(source, node, tag, false, fact.name.empty() ? namedParent : fact.name, chain);
+        page_ = outerPage;
+        parentScrolls_ = outerScrolls;
     }
 }
 

@@ -363,6 +363,8 @@ def build(out):
         "progress_track.png": framed(24, 8, 4, None, (0xE3, 0xE8, 0xF2)),
         "progress_fill.png": framed(24, 8, 4, None, ACCENT),
         "details_bg.png": framed(24, 24, 8, (0xF7, 0xF8, 0xFB), (0xE3, 0xE7, 0xEF)),
+        # The license, component and folder lists: the same quiet panel.
+        "panel_bg.png": framed(24, 24, 8, (0xF7, 0xF8, 0xFB), (0xE3, 0xE7, 0xEF)),
         "sys_close_normal.png": glyph_button(32, "close", INK_SOFT),
         "sys_close_hot.png": glyph_button(32, "close", WHITE, DANGER),
         "sys_close_pushed.png": glyph_button(32, "close", WHITE, (0xC2, 0x3B, 0x4B)),

@@ -25,7 +25,7 @@ namespace {
 
 const char kDefaults[] =
     "<Default name=\"componentRow\" value=\"height=&quot;20&quot;\"/>\r\n"
-    "<Default name=\"componentExpander\" value=\"text=&quot;+&quot;\"/>\r\n"
+    "<Default name=\"componentExpander\" value=\"text=&quot;+&quot; width=&quot;10&quot;\"/>\r\n"
     "<Default name=\"componentExpanderOpen\" value=\"text=&quot;-&quot;\"/>\r\n"
     "<Default name=\"componentCheck\" value=\"textpadding=&quot;18,0,0,0&quot; bkcolor=&quot;#FFFFFFFF&quot;\"/>\r\n"
     "<Default name=\"componentCheckPartial\" value=\"bkcolor=&quot;#FF808080&quot;\"/>\r\n"
@@ -39,7 +39,7 @@ const char kControls[] =
     "<Text name=\"licenseText\" showhtml=\"true\"/></VerticalLayout>\r\n"
     "<Option name=\"accept\" float=\"true\" pos=\"20,250,200,270\"/>\r\n"
     "<Option name=\"decline\" float=\"true\" pos=\"200,250,400,270\"/>\r\n"
-    "<VerticalLayout name=\"componentList\" float=\"true\" pos=\"20,150,400,250\" vscrollbar=\"true\" indent=\"10\"/>\r\n"
+    "<VerticalLayout name=\"componentList\" float=\"true\" pos=\"20,150,400,250\" vscrollbar=\"true\"/>\r\n"
     "<Label name=\"componentDescription\" float=\"true\" pos=\"400,150,600,250\"/>\r\n"
     "<Container name=\"componentsControls\" float=\"true\" pos=\"400,330,600,350\">"
     "<Label name=\"space\" float=\"true\" pos=\"0,0,200,20\"/></Container>\r\n"
@@ -225,7 +225,7 @@ TEST_F(StandardPages, ComponentsFollowTheWizardsTree)
     SkinUI::CContainerUI* list = List(L"componentList");
     ASSERT_EQ(list->GetCount(), 6);
     EXPECT_EQ(std::wstring(Check(2)->GetText().GetData()), L"Docs");
-    // Children indented by the list's indent, scaled.
+    // Children indented by one expander, its width scaled.
     const int dpi = TheSkin()->inputs().dpi;
     auto inset = [&](int i) {
         return static_cast<SkinUI::CContainerUI*>(list->GetItemAt(i)->GetInterface(L"Container"))->GetInset().left;
