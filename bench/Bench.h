@@ -55,8 +55,9 @@ public:
 
     explicit Context(const std::string& name) : m_name(name) {}
 
-    // Times `op` (bytes: processed per operation, 0 for none) and prints min and median.
-    void Measure(const char* label, double bytes, const std::function<void()>& op)
+    // Times `op` (bytes: processed per operation, 0 for none), prints min and median and
+    // answers the median in seconds (for ratios against a floor of the same run).
+    double Measure(const char* label, double bytes, const std::function<void()>& op)
     {
         LARGE_INTEGER frequency;
         QueryPerformanceFrequency(&frequency);
@@ -82,6 +83,15 @@ public:
         if (bytes > 0 && best > 0 && median > 0)
             std::printf("  %8.1f MB/s (min)  %8.1f MB/s (median)", bytes / best / 1e6, bytes / median / 1e6);
         std::printf("  [%d runs x %lld]\n", runs, reps);
+        std::fflush(stdout);
+        return median;
+    }
+
+    // Prints a measured median as a ratio against a floor measured in the same run.
+    void Ratio(const char* label, double median, const char* floorLabel, double floor) const
+    {
+        const std::string title = m_name + "/" + label;
+        std::printf("%-36s ratio %7.2f  against %s\n", title.c_str(), floor > 0 ? median / floor : 0.0, floorLabel);
         std::fflush(stdout);
     }
 

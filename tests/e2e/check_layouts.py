@@ -125,10 +125,13 @@ def check_file(folder, lang, errors):
         if "font" in n.attrs and n.attrs["font"] not in fonts:
             errors.append("%s: %s uses font %s, which no Font element defines" % (where, n.name or n.tag, n.attrs["font"]))
     # Multi-line texts measure themselves unless they have both sizes, which would move
-    # everything below them: keep them fixed.
+    # everything below them: keep them fixed. In a view of fixed height that scrolls
+    # vertically, measuring only changes how far the view scrolls.
+    scrolled = {id(c) for n in skin.root.walk() if n.attrs.get("vscrollbar") == "true" and n.fixed_h
+                for c in n.children}
     for n in skin.root.walk():
         multi = n.tag == "Text" or n.attrs.get("multiline") == "true"
-        if multi and not (n.fixed_w and n.fixed_h):
+        if multi and id(n) not in scrolled and not (n.fixed_w and n.fixed_h):
             errors.append("%s: multi-line %s needs both width and height" % (where, n.name or n.tag))
     return skin
 
