@@ -55,8 +55,8 @@ public:
 
     explicit Context(const std::string& name) : m_name(name) {}
 
-    // Times `op` (bytes: processed per operation, 0 for none), prints min and median and
-    // answers the median in seconds (for ratios against a floor of the same run).
+    // Times `op` (bytes: processed per operation, 0 for none) and prints min and median; answers
+    // the minimum in seconds per operation, for ratios against a peer of the same run.
     double Measure(const char* label, double bytes, const std::function<void()>& op)
     {
         LARGE_INTEGER frequency;
@@ -84,14 +84,14 @@ public:
             std::printf("  %8.1f MB/s (min)  %8.1f MB/s (median)", bytes / best / 1e6, bytes / median / 1e6);
         std::printf("  [%d runs x %lld]\n", runs, reps);
         std::fflush(stdout);
-        return median;
+        return best;
     }
 
-    // Prints a measured median as a ratio against a floor measured in the same run.
-    void Ratio(const char* label, double median, const char* floorLabel, double floor) const
+    // Prints a measured time as a ratio against a floor measured in the same run.
+    void Ratio(const char* label, double seconds, const char* floorLabel, double floor) const
     {
         const std::string title = m_name + "/" + label;
-        std::printf("%-36s ratio %7.2f  against %s\n", title.c_str(), floor > 0 ? median / floor : 0.0, floorLabel);
+        std::printf("%-36s ratio %7.2f  against %s\n", title.c_str(), floor > 0 ? seconds / floor : 0.0, floorLabel);
         std::fflush(stdout);
     }
 
