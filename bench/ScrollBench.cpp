@@ -96,12 +96,19 @@ double Floor(Bench::Context& ctx)
 
 SKINUI_BENCH(scroll_wheel_notch)
 {
+    const int counts[] = {100, 1000, 10000};
+    double times[3] = {};
+    for (int i = 0; i < 3; ++i) {
+        ScrollHost host(counts[i]);
+        const std::string label = "notch_" + std::to_string(counts[i]) + "_labels";
+        times[i] = ctx.Measure(label.c_str(), 0, [&] { host.WheelNotch(); });
+    }
+    // Measured after the first windows of the process, whose set-up costs (fonts, the first
+    // DIB) would otherwise land on the floor alone.
     const double floor = Floor(ctx);
-    for (int rows : {100, 1000, 10000}) {
-        ScrollHost host(rows);
-        const std::string label = "notch_" + std::to_string(rows) + "_labels";
-        const double t = ctx.Measure(label.c_str(), 0, [&] { host.WheelNotch(); });
-        ctx.Ratio(label.c_str(), t, "floor_repaint_view", floor);
+    for (int i = 0; i < 3; ++i) {
+        const std::string label = "notch_" + std::to_string(counts[i]) + "_labels";
+        ctx.Ratio(label.c_str(), times[i], "floor_repaint_view", floor);
     }
 }
 
