@@ -10,6 +10,7 @@
 #include "tests/controls/ControlTestUtil.h"
 #include "ui/controls/HorizontalLayout.h"
 #include "ui/controls/ScrollBar.h"
+#include "ui/controls/Text.h"
 #include "ui/controls/VerticalLayout.h"
 #include "ui/core/WindowManager.h"
 
@@ -165,6 +166,37 @@ TEST(ContainerScroll, ThePositionSurvivesARelayoutAndAResize)
     s.win->Paint();
     EXPECT_FALSE(s.bar()->IsVisible());
     EXPECT_EQ(0, s.rows[0]->GetPos().top);
+}
+
+// A log view: a wrapped text as tall as its lines in a view of fixed height. The wheel over the
+// text scrolls the view, and a longer text keeps the position while the range follows it.
+TEST(ContainerScroll, AGrowingTextKeepsItsViewsPosition)
+{
+    CVerticalLayoutUI* root = new CVerticalLayoutUI;
+    root->SetAttribute(L"vscrollbar", L"true");
+    CTextUI* text = new CTextUI;
+    text->SetAttribute(L"minheight", L"60");
+    std::wstring lines;
+    for (int i = 0; i < 12; ++i) lines += L"Line " + std::to_wstring(i) + L"\n";
+    text->SetText(lines.c_str());
+    root->Add(text);
+    Window win(root, 200, 60);
+    win.Paint();
+    CScrollBarUI* bar = root->GetVerticalScrollBar();
+    ASSERT_TRUE(bar->IsVisible());
+    const int range = bar->GetScrollRange();
+    ASSERT_GT(range, 0);
+    POINT pt = {20, 30};
+    ::ClientToScreen(win.hwnd(), &pt);
+    ::SendMessageW(win.hwnd(), WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-WHEEL_DELTA)), MAKELPARAM(pt.x, pt.y));
+    win.Paint();
+    const int pos = root->GetScrollPos().cy;
+    EXPECT_GT(pos, 0);
+    text->SetText((lines + L"Line 12\nLine 13\n").c_str());
+    win.Paint();
+    EXPECT_GT(bar->GetScrollRange(), range);
+    EXPECT_EQ(pos, root->GetScrollPos().cy);
+    EXPECT_EQ(-pos, text->GetPos().top);
 }
 
 TEST(ContainerScroll, TheBarsPartsScrollTheirOwner)
