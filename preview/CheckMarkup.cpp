@@ -220,6 +220,7 @@ private:
     void CheckInclude(const Source& source, const CXmlNode& node, const std::wstring& parentTag, bool rootLevel,
                       const std::wstring& namedParent, std::vector<std::wstring>& chain);
     void CheckControl(const Source& source, const CXmlNode& node, const std::wstring& tag, ControlFact& fact);
+    bool inFixedScrollView_ = false; // the control being checked sits directly in a fixed-height vertical scroll view
     // One attribute value of a tag, wherever it was written (an element or a default list).
     void CheckValue(const Source& source, ULONG offset, const std::wstring& tag, const std::wstring& name,
                     const std::wstring& value, int* fontId);
@@ -616,7 +617,7 @@ void MarkupChecker::CheckControl(const Source& source, const CXmlNode& node, con
                                               wcscmp(node.GetAttributeValue(L"multiline"), L"true") == 0);
     const bool fixed = node.GetAttributeValue(L"pos") != nullptr ||
                        (node.GetAttributeValue(L"width") != nullptr && node.GetAttributeValue(L"height") != nullptr);
-    if (multiline && !fixed && node.GetAttributeValue(L"float") == nullptr)
+    if (multiline && !fixed && !inFixedScrollView_ && node.GetAttributeValue(L"float") == nullptr)
         Report(Severity::Warning, source, node.GetNameOffset(),
                L"a multi-line <" + tag + L"> without both width and height sizes itself to its text, "
                L"moving what follows it: give it both");
@@ -732,7 +733,14 @@ void MarkupChecker::WalkChildren(const Source& source, const CXmlNode& parent, c
         facts_.controls.push_back(fact);
         if (!fact.name.empty() && facts_.byName.count(fact.name) == 0)
             facts_.byName[fact.name] = facts_.controls.size() - 1;
+        // A view of fixed height that scrolls vertically: its texts may measure their height.
+        const wchar_t* vscroll = node.GetAttributeValue(L"vscrollbar");
+        const bool scrolls = vscroll != nullptr && wcscmp(vscroll, L"true") == 0 &&
+                             (node.GetAttributeValue(L"height") != nullptr || node.GetAttributeValue(L"pos") != nullptr);
+        const bool outer = inFixedScrollView_;
+        inFixedScrollView_ = scrolls;
         WalkChildren(source, node, tag, false, fact.name.empty() ? namedParent : fact.name, chain);
+        inFixedScrollView_ = outer;
     }
 }
 
