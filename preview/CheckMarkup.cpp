@@ -221,6 +221,7 @@ private:
     void CheckInclude(const Source& source, const CXmlNode& node, const std::wstring& parentTag, bool rootLevel,
                       const std::wstring& namedParent, std::vector<std::wstring>& chain);
     void CheckControl(const Source& source, const CXmlNode& node, const std::wstring& tag, ControlFact& fact);
+    bool inFixedScrollView_ = false; // the control being checked sits directly in a fixed-height vertical scroll view
     // One attribute value of a tag, wherever it was written (an element or a default list).
     void CheckValue(const Source& source, ULONG offset, const std::wstring& tag, const std::wstring& name,
                     const std::wstring& value, int* fontId);
@@ -240,8 +241,7 @@ private:
     // Page container + "/" + control name -> "file:line:column" of its first use: the plug-in looks
     // a name up in the current page's container first, so each page may use a name once.
     std::map<std::wstring, std::wstring> names_;
-    std::wstring page_;           // the page container the walk is in, empty outside them
-    bool parentScrolls_ = false;  // the walk's current parent scrolls vertically
+    std::wstring page_;  // the page container the walk is in, empty outside them
     std::map<std::wstring, std::wstring> defaultLists_;  // tag -> list (for font ids of texts)
     std::vector<FontUse> fontUses_;
     std::vector<TextUse> texts_;
@@ -630,8 +630,7 @@ void MarkupChecker::CheckControl(const Source& source, const CXmlNode& node, con
                                               wcscmp(node.GetAttributeValue(L"multiline"), L"true") == 0);
     const bool fixed = node.GetAttributeValue(L"pos") != nullptr ||
                        (node.GetAttributeValue(L"width") != nullptr && node.GetAttributeValue(L"height") != nullptr);
-    // Inside a scrolling layout a text sized to its text is what scrolls (the license).
-    if (multiline && !fixed && node.GetAttributeValue(L"float") == nullptr && !parentScrolls_)
+    if (multiline && !fixed && !inFixedScrollView_ && node.GetAttributeValue(L"float") == nullptr)
         Report(Severity::Warning, source, node.GetNameOffset(),
                L"a multi-line <" + tag + L"> without both width and height sizes itself to its text, "
                L"moving what follows it: give it both");
@@ -748,15 +747,18 @@ void MarkupChecker::WalkChildren(const Source& source, const CXmlNode& parent, c
         if (!fact.name.empty() && facts_.byName.count(fact.name) == 0)
             facts_.byName[fact.name] = facts_.controls.size() - 1;
         const std::wstring outerPage = page_;
-        const bool outerScrolls = parentScrolls_;
         for (const wchar_t* page : Vantrel::kPagesWithControls)
             if (fact.name == std::wstring(page) + Vantrel::SkinControl::PageControlsSuffix)
                 page_ = fact.name;
-        const wchar_t* scrolls = node.GetAttributeValue(L"vscrollbar");
-        parentScrolls_ = scrolls != nullptr && wcscmp(scrolls, L"true") == 0;
+        // A view of fixed height that scrolls vertically: its texts may measure their height.
+        const wchar_t* vscroll = node.GetAttributeValue(L"vscrollbar");
+        const bool scrolls = vscroll != nullptr && wcscmp(vscroll, L"true") == 0 &&
+                             (node.GetAttributeValue(L"height") != nullptr || node.GetAttributeValue(L"pos") != nullptr);
+        const bool outer = inFixedScrollView_;
+        inFixedScrollView_ = scrolls;
         WalkChildren(source, node, tag, false, fact.name.empty() ? namedParent : fact.name, chain);
+        inFixedScrollView_ = outer;
         page_ = outerPage;
-        parentScrolls_ = outerScrolls;
     }
 }
 

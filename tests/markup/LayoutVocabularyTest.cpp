@@ -113,12 +113,16 @@ TEST(LayoutVocabulary, EveryNameTheControlsCompareIsListed)
         {"ui/controls/Progress.cpp", L"Progress"},      {"ui/controls/Slider.cpp", L"Slider"},
         {"ui/controls/Edit.cpp", L"Edit"},              {"ui/controls/Container.cpp", L"Container"},
         {"ui/controls/ChildLayout.cpp", L"ChildLayout"}, {"ui/controls/ScrollBar.cpp", L"ScrollBar"},
-        {"ui/controls/GifAnim.cpp", L"GifAnim"},
+        {"ui/controls/GifAnim.cpp", L"GifAnim"},        {"ui/controls/TabLayout.cpp", L"TabLayout"},
+        {"ui/controls/TileLayout.cpp", L"TileLayout"},
     };
     for (const auto& source : sources) {
         for (const std::string& name : NamesIn(source.file, "pstrName, L\"([A-Za-z0-9]+)\"")) {
             // The class name answered by GetInterface is compared the same way.
             if (name == Narrow(source.className))
+                continue;
+            // A part's state images are read by their prefix: the family is listed by its members.
+            if (FindControlAttribute(source.className, Widen(name + "normalimage").c_str()) != nullptr)
                 continue;
             EXPECT_NE(nullptr, FindControlAttribute(source.className, Widen(name).c_str()))
                 << source.file << " reads \"" << name << "\", which no table lists";

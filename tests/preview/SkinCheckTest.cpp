@@ -120,6 +120,9 @@ const Broken kBroken[] = {
      nullptr, Severity::Error, L"layout-1033.xml", "<Window", L"<Window> has no attribute \"NoActivate\" (did you mean \"noactivate\"?)"},
     {"script of the face", "text=\"Welcome\"", "text=\"\xE6\xAC\xA2\xE8\xBF\x8E\"", nullptr, nullptr, Severity::Warning,
      L"layout-1033.xml", "name=\"title\"", L"has no glyphs for"},
+    {"text measures itself", "<VerticalLayout name=\"licenseView\" height=\"158\"", "<VerticalLayout name=\"licenseView\"",
+     nullptr, nullptr, Severity::Warning, L"layout-1033.xml", "<Text name=\"licenseText\"",
+     L"a multi-line <Text> without both width and height sizes itself"},
     {"layout never picked", "", "", L"layout-1031.xml", nullptr, Severity::Warning, L"layout-1031.xml", nullptr,
      L"the plug-in never picks this file: language 1031 gets layout-1033.xml"},
 };

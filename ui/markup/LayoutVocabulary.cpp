@@ -156,6 +156,41 @@ const LayoutAttribute kScrollBar[] = {
     {L"value", V::Integer, L"0", L"20", L"the current position"},
     {L"linesize", V::Integer, L"8", L"16", L"pixels per arrow click or wheel step"},
     {L"scrollunit", V::Integer, L"1", L"2", L"positions snap to multiples of this"},
+    {L"showbutton1", V::Boolean, L"true", L"false", L"shows the up or left button"},
+    {L"showbutton2", V::Boolean, L"true", L"false", L"shows the down or right button"},
+    {L"button1color", V::Color, L"", L"#FF808080", L"the up or left button drawn plain in this colour"},
+    {L"button2color", V::Color, L"", L"#FF808080", L"the down or right button drawn plain in this colour"},
+    {L"thumbcolor", V::Color, L"", L"#FF808080", L"the thumb drawn plain in this colour"},
+    {L"button1normalimage", V::DrawString, L"", L"file='button1-normal.png'", L"the up or left button at rest"},
+    {L"button1hotimage", V::DrawString, L"", L"file='button1-hot.png'", L"the up or left button under the pointer"},
+    {L"button1pushedimage", V::DrawString, L"", L"file='button1-pushed.png'", L"the up or left button while pressed"},
+    {L"button1disabledimage", V::DrawString, L"", L"file='button1-disabled.png'", L"the up or left button while disabled"},
+    {L"button2normalimage", V::DrawString, L"", L"file='button2-normal.png'", L"the down or right button at rest"},
+    {L"button2hotimage", V::DrawString, L"", L"file='button2-hot.png'", L"the down or right button under the pointer"},
+    {L"button2pushedimage", V::DrawString, L"", L"file='button2-pushed.png'", L"the down or right button while pressed"},
+    {L"button2disabledimage", V::DrawString, L"", L"file='button2-disabled.png'", L"the down or right button while disabled"},
+    {L"thumbnormalimage", V::DrawString, L"", L"file='thumb-normal.png'", L"the thumb at rest"},
+    {L"thumbhotimage", V::DrawString, L"", L"file='thumb-hot.png'", L"the thumb under the pointer"},
+    {L"thumbpushedimage", V::DrawString, L"", L"file='thumb-pushed.png'", L"the thumb while pressed"},
+    {L"thumbdisabledimage", V::DrawString, L"", L"file='thumb-disabled.png'", L"the thumb while disabled"},
+    {L"railnormalimage", V::DrawString, L"", L"file='rail-normal.png'", L"the thumb's middle mark at rest"},
+    {L"railhotimage", V::DrawString, L"", L"file='rail-hot.png'", L"the thumb's middle mark under the pointer"},
+    {L"railpushedimage", V::DrawString, L"", L"file='rail-pushed.png'", L"the thumb's middle mark while pressed"},
+    {L"raildisabledimage", V::DrawString, L"", L"file='rail-disabled.png'", L"the thumb's middle mark while disabled"},
+    {L"bknormalimage", V::DrawString, L"", L"file='bk-normal.png'", L"the bar's background at rest"},
+    {L"bkhotimage", V::DrawString, L"", L"file='bk-hot.png'", L"the bar's background under the pointer"},
+    {L"bkpushedimage", V::DrawString, L"", L"file='bk-pushed.png'", L"the bar's background while pressed"},
+    {L"bkdisabledimage", V::DrawString, L"", L"file='bk-disabled.png'", L"the bar's background while disabled"},
+};
+
+const LayoutAttribute kTabLayout[] = {
+    {L"selectedid", V::Integer, L"0", L"1", L"the index of the child shown"},
+};
+
+const LayoutAttribute kTileLayout[] = {
+    {L"itemsize", V::Size, L"0,0", L"120,80", L"the size of a cell; its width sets the columns when columns is 0"},
+    {L"columns", V::Integer, L"0", L"3", L"the number of columns (0: as many cells as fit)"},
+    {L"childvpadding", V::Integer, L"0", L"8", L"space between two rows"},
 };
 
 const LayoutAttribute kGifAnim[] = {
@@ -182,8 +217,8 @@ const LayoutElement kElements[] = {
     {L"Container", L"Control", L"holds children, each filling it", SKINUI_TABLE(kContainer)},
     {L"VerticalLayout", L"Container", L"children stacked top to bottom (also VBox)", SKINUI_TABLE(kVerticalLayout)},
     {L"HorizontalLayout", L"Container", L"children side by side (also HBox)", SKINUI_TABLE(kHorizontalLayout)},
-    {L"TabLayout", L"Container", L"shows one child at a time", nullptr, 0},
-    {L"TileLayout", L"Container", L"children in a grid", nullptr, 0},
+    {L"TabLayout", L"Container", L"shows one child at a time", SKINUI_TABLE(kTabLayout)},
+    {L"TileLayout", L"Container", L"children in a grid", SKINUI_TABLE(kTileLayout)},
     {L"ChildLayout", L"Container", L"a child read from another layout file", SKINUI_TABLE(kChildLayout)},
     {L"List", L"VerticalLayout", L"a list with a header and rows", nullptr, 0},
     {L"ListHeader", L"HorizontalLayout", L"the header of a list", nullptr, 0},
