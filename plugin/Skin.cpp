@@ -129,6 +129,8 @@ LRESULT Skin::HandleSkinMessage(UINT message, WPARAM wParam, LPARAM lParam)
         }
         if (wParam == 'C' && (GetKeyState(VK_CONTROL) & 0x8000) != 0 && CopyDetails())
             return 0;
+        if (ScrollPageView(wParam))
+            return 0;
         break;
     default:
         break;

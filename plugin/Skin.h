@@ -66,6 +66,10 @@ public:
     // Ctrl+C on the skin: the selected log lines (all when none is selected) to the clipboard;
     // false when "details" is not shown.
     bool CopyDetails();
+    // A navigation key (page up and down, home, end, the arrows) for the page's scrolling view: the
+    // license on "license", the shown log on "progress"; false when the page has none or the key
+    // reaches it anyway (the focus is inside it).
+    bool ScrollPageView(WPARAM key);
 
 private:
     LRESULT OnCreate();

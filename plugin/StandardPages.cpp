@@ -428,6 +428,32 @@ bool Skin::CopyDetails()
     return CopyTextToClipboard(GetHWND(), JoinLogLines(lines, first, last));
 }
 
+bool Skin::ScrollPageView(WPARAM key)
+{
+    if (key != VK_PRIOR && key != VK_NEXT && key != VK_HOME && key != VK_END && key != VK_UP && key != VK_DOWN)
+        return false;
+    SkinUI::CContainerUI* view = nullptr;
+    const std::wstring& pageName = inputs_.page->pageName;
+    if (pageName == PageName::License) {
+        for (SkinUI::CControlUI* at = Find(SkinControl::LicenseText); at != nullptr && view == nullptr; at = at->GetParent())
+            view = AsContainer(at);
+    } else if (pageName == PageName::Progress) {
+        view = AsContainer(Find(SkinControl::Details));
+    }
+    if (view == nullptr || !view->IsVisible() || !view->IsEnabled())
+        return false;
+    for (SkinUI::CControlUI* at = manager_.GetFocus(); at != nullptr; at = at->GetParent())
+        if (at == view)
+            return false;  // the manager hands it the key itself
+    SkinUI::UIEvent event;
+    event.type = SkinUI::EventKeyDown;
+    event.sender = view;
+    event.keyChar = static_cast<WORD>(key);
+    event.timestamp = GetTickCount();
+    view->Event(event);
+    return true;
+}
+
 bool Skin::OnComponentEvent(void* param)
 {
     SkinUI::UIEvent* event = static_cast<SkinUI::UIEvent*>(param);

@@ -176,9 +176,28 @@ TEST_F(StandardPages, LicenseTextAndACheckBoxToAccept)
     EXPECT_EQ(Commands(HostId::LicenseAccept, BN_CLICKED), 1);
     Option(Find(L"accept"))->Selected(false);
     EXPECT_EQ(SendMessageW(accept, BM_GETCHECK, 0, 0), BST_UNCHECKED);
-    // The view starts at the top again when the page comes back.
+    // The keyboard reads it to its end wherever the focus is (here on "next"), as the wizard's
+    // "Press Page Down" says; the view starts at the top again when the page comes back.
+    std::string longer = "{\\rtf1\\ansi ";
+    for (int i = 0; i < 60; ++i)
+        longer += "Clause " + std::to_string(i) + "\\par ";
+    longer += "The end.}";
+    stream.dwCookie = reinterpret_cast<DWORD_PTR>(&longer);
+    SendMessageW(edit, EM_STREAMIN, SF_RTF, reinterpret_cast<LPARAM>(&stream));
+    ShowPage(L"license", wizard_->CreatePage());  // another page dialog: read afresh
+    NsisStack again;
+    again.PushArguments({L"license", Handle(page), L"Title", L"Description"});
+    DoShowPage(wizard_->host(), again.stringSize(), again.top(), nullptr);
     SkinUI::CContainerUI* view = List(L"licenseView");
-    UpdateWindow(TheSkin()->GetHwnd());
+    HWND skin = TheSkin()->GetHwnd();
+    UpdateWindow(skin);
+    ASSERT_GT(view->GetScrollRange().cy, 0);
+    EXPECT_EQ(view->GetScrollPos().cy, 0);
+    SendMessageW(skin, WM_KEYDOWN, VK_NEXT, 0);
+    EXPECT_GT(view->GetScrollPos().cy, 0);
+    SendMessageW(skin, WM_KEYDOWN, VK_END, 0);
+    EXPECT_EQ(view->GetScrollPos().cy, view->GetScrollRange().cy);
+    ShowPage(L"directory", wizard_->page());
     ShowPage(L"license", page);
     EXPECT_EQ(view->GetScrollPos().cy, 0);
 }
