@@ -37,6 +37,9 @@ public:
     void MoveTabFocus(bool forward) override;
     bool ActivateFocusedButton() override;
     bool PreTranslate(MSG* message) override { return SkinUI::CWindowManagerUI::TranslateMessage(message); }
+    void ApplyHeaderTexts() override;
+    bool NativePageArea(RECT* area) override;
+    NativePageColors GetNativePageColors() override;
 
     // ---- CWindowWnd
     // "VantrelProInstallerUI".

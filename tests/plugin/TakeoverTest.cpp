@@ -98,12 +98,20 @@ protected:
     HWND SkinWindow() { return Skin() != nullptr ? Skin()->GetHwnd() : nullptr; }
     HWND Host() { return wizard_->host(); }
     // The host looks as before Attach: frame, styles and rectangle.
-    void ExpectHostRestored()
+    void ExpectHostRestored() { ExpectHostOwnLook(originalRect_); }
+    // The host has its frame and styles back, at the rectangle given (while suspended the window
+    // keeps the skin's size and place).
+    void ExpectHostOwnLook(const RECT& rect)
     {
         EXPECT_EQ(wizard_->style(), originalStyle_);
         EXPECT_EQ(GetWindowLongW(Host(), GWL_EXSTYLE), originalExStyle_);
         RECT now = wizard_->rect();
-        EXPECT_TRUE(EqualRect(&now, &originalRect_));
+        EXPECT_TRUE(EqualRect(&now, &rect)) << now.left << "," << now.top << "," << now.right << "," << now.bottom;
+    }
+    // The original top-left with the fake skin's size.
+    RECT SkinnedRect() const
+    {
+        return {originalRect_.left, originalRect_.top, originalRect_.left + 640, originalRect_.top + 400};
     }
     void ExpectHostTakenOver(SIZE size)
     {
@@ -125,10 +133,11 @@ protected:
 
 TEST_F(Takeover, AttachTakesTheWizardOverAndAnswersOk)
 {
+    // The folder does not exist: every language gets the English layout's name.
     ASSERT_EQ(Attach(L"2052"), L"ok");
     PluginState& s = State();
     EXPECT_EQ(s.hostWindow, Host());
-    EXPECT_EQ(s.layoutFileName, L"layout-2052.xml");
+    EXPECT_EQ(s.layoutFileName, L"layout-1033.xml");
     EXPECT_EQ(s.skinFolder, L"C:\\skin");
     ASSERT_NE(Skin(), nullptr);
     EXPECT_EQ(GetParent(SkinWindow()), Host());
@@ -146,7 +155,7 @@ TEST_F(Takeover, AttachTakesTheWizardOverAndAnswersOk)
     // The skin is made from Attach's arguments and the current page.
     EXPECT_EQ(Skin()->inputs.versionText, L"v1.2");
     EXPECT_EQ(Skin()->inputs.skinFolder, L"C:\\skin");
-    EXPECT_EQ(Skin()->inputs.layoutPath, L"C:\\skin\\layout-2052.xml");
+    EXPECT_EQ(Skin()->inputs.layoutPath, L"C:\\skin\\layout-1033.xml");
     EXPECT_EQ(Skin()->inputs.hostWindow, Host());
     EXPECT_EQ(Skin()->inputs.page, static_cast<PageState*>(&s));
     EXPECT_NE(s.cbtHook, nullptr);
@@ -210,7 +219,8 @@ TEST_F(Takeover, SuspendGivesTheWizardBackAndShowPageTakesItAgain)
     Suspend(wizard_->page());
     EXPECT_TRUE(State().suspended);
     EXPECT_FALSE(IsWindowVisible(SkinWindow()));
-    ExpectHostRestored();
+    // No jump: the window keeps the skin's size and place.
+    ExpectHostOwnLook(SkinnedRect());
     for (int id : {IdNext, IdClose, IdBack, IdHeaderTitle, IdHeaderText, IdPage})
         EXPECT_TRUE(wizard_->visible(id)) << id;
     EXPECT_EQ(wizard_->text(IdHeaderTitle), L"Installing");
@@ -499,14 +509,14 @@ TEST_F(Takeover, FailedRebuildGivesTheInstallerItsLookUntilASkinCanBeMade)
     Pump();
     EXPECT_TRUE(State().suspended);
     EXPECT_EQ(State().skin, nullptr);
-    ExpectHostRestored();
+    ExpectHostOwnLook(SkinnedRect());
     EXPECT_TRUE(wizard_->visible(IdNext));
     EXPECT_TRUE(wizard_->visible(IdPage));
     // Still no skin can be made: the installer keeps its look, frame and visible controls.
     ShowPage(L"progress");
     EXPECT_TRUE(State().suspended);
     EXPECT_EQ(State().skin, nullptr);
-    ExpectHostRestored();
+    ExpectHostOwnLook(SkinnedRect());
     EXPECT_TRUE(wizard_->visible(IdNext));
     EXPECT_EQ(wizard_->text(IdHeaderTitle), L"Choose Install Location");
     // Once a skin can be made again, the next page brings it back.
