@@ -123,8 +123,12 @@ void CheckShownPage()
     PluginState& s = State();
     HWND dialog = s.shownPage;
     s.shownPage = nullptr;
-    if (!SkinActive() || !IsPageDialog(dialog) || dialog == s.hostedPage || dialog == s.pageDialog)
+    if (!SkinActive() || !IsPageDialog(dialog) || dialog == s.hostedPage)
         return;
+    if (dialog == s.pageDialog) {
+        s.pageAnnounced = false;
+        return;
+    }
     // The installer may have hidden it again meanwhile.
     auto wish = s.hiddenWindows.find(dialog);
     if (wish == s.hiddenWindows.end() || !wish->second)

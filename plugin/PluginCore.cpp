@@ -145,7 +145,8 @@ void ShowPageImpl(int stringSize, HostStackEntry** stacktop)
     s.bindings.clear();
     // An announced page: the page shown in the skin's frame (if any) was the one before.
     EndNativePage(true);
-    s.pageAnnounced = true;
+    // A ShowPage made before its page dialog exists (from a page's pre function) announces the next one.
+    s.pageAnnounced = !IsWindow(s.pageDialog);
     if (s.suspended && s.hostWindow != nullptr) {
         // Without a skin (a failed rebuild) or after a DPI change while suspended, build it anew
         // first; if that fails, the installer keeps its own look untouched.

@@ -33,7 +33,7 @@ struct PluginState : PageState {
     HWND hostedPage = nullptr;               // an unannounced page dialog shown in the skin's frame
     RECT hostedOriginalRect = {};            // where the installer had put hostedPage (host client)
     HWND shownPage = nullptr;                // a page dialog that asked to be shown, checked by MsgCheckPage
-    bool pageAnnounced = false;              // a ShowPage came and no page dialog was shown since
+    bool pageAnnounced = false;              // a ShowPage named no live dialog, and no page dialog was shown since
     bool placingHostedPage = false;          // our own move of hostedPage is passing through HostChildProc
     COLORREF hostedTextColor = 0;            // the skin's text colour for hostedPage's controls
     COLORREF hostedBackColor = 0;            // the skin's background behind them
