@@ -502,6 +502,13 @@ void OnGetMessageHook(int code, WPARAM wParam, LPARAM lParam)
     ISkinView* skin = s.skin;
     if (code < 0 || wParam != PM_REMOVE || msg == nullptr || skin == nullptr || s.suspended)
         return;
+    if (msg->message == WM_KEYDOWN && msg->wParam == VK_RETURN && IsInHostedPage(msg->hwnd) &&
+        IsMultiLineEdit(msg->hwnd) && (GetWindowLongW(msg->hwnd, GWL_STYLE) & ES_READONLY) != 0) {
+        // A text to read on a page of the wizard's own (a license) takes no Enter: next, as elsewhere.
+        PostHostCommand(HostId::Next);
+        msg->message = WM_NULL;
+        return;
+    }
     HWND skinWindow = skin->GetHwnd();
     if (skinWindow == nullptr || (msg->hwnd != skinWindow && !IsChild(skinWindow, msg->hwnd)))
         return;

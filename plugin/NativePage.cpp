@@ -261,9 +261,15 @@ bool HostedPageColors(HWND window, UINT message, WPARAM wParam, LPARAM lParam, L
 
 void FocusHostedPage()
 {
-    HWND page = State().hostedPage;
+    PluginState& s = State();
+    HWND page = s.hostedPage;
     if (page == nullptr || !IsWindow(page))
         return;
+    // One focus on screen: the page's.
+    if (s.skin != nullptr) {
+        SkinHandlerScope scope(s.skin);
+        s.skin->ClearFocus();
+    }
     HWND focus = GetFocus();
     if (focus == page || IsChild(page, focus))
         return;

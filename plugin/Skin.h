@@ -34,6 +34,7 @@ public:
     void ApplyPageControls() override;
     void SyncControls() override;
     void FocusNext() override;
+    void ClearFocus() override { manager_.SetFocus(nullptr, false); }
     void MoveTabFocus(bool forward) override;
     bool ActivateFocusedButton() override;
     bool PreTranslate(MSG* message) override { return SkinUI::CWindowManagerUI::TranslateMessage(message); }

@@ -32,6 +32,8 @@ public:
     virtual void SyncControls() = 0;
     // Focuses the skin window and its "next" control.
     virtual void FocusNext() = 0;
+    // Leaves no control of the skin focused (the keys go to a page of the wizard's own).
+    virtual void ClearFocus() = 0;
     // Moves the focus to the next (or previous) tab stop.
     virtual void MoveTabFocus(bool forward) = 0;
     // Activates the focused control when it is a push button; false when there is none.

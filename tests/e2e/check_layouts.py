@@ -15,12 +15,17 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import skinlayout as S  # noqa: E402
 
-LANGUAGES = ("1033", "2052", "1041", "1028")
+LANGUAGES = ("1033", "2052", "1041", "1028", "1031")
+# Languages whose script the English face lacks.
+OWN_FACE = ("2052", "1041", "1028")
+# Texts that are the same word in a language as in English.
+SAME_WORDS = {"1031": ("productName", "detailsToggle")}
 KINDS = {
     "title": ("Label",), "description": ("Label",), "version": ("Label",),
     "status": ("Label",), "space": ("Label",), "details": ("Text",),
     "progress": ("Progress",), "path": ("Edit",),
-    "next": ("Button",), "back": ("Button",), "close": ("Button",), "minimize": ("Button",),
+    "next": ("Button",), "back": ("Button",), "close": ("Button",), "minimize": ("Button",), "cancel": ("Button",),
+    "nativePage": S.CONTAINERS,
     "browse": ("Button",), "detailsToggle": ("Button",),
 }
 KINDS.update({o: ("Option", "CheckBox") for o in S.OPTIONS})
@@ -33,6 +38,8 @@ PAGE_BINDINGS = {"maintenance": ("choice1", "choice2"), "finish": ("run", "short
 
 def image_names(draw_string):
     """Images a draw string names: the bare name, or file='...' pairs."""
+    if not draw_string:
+        return []  # an empty value: no image
     if "=" not in draw_string:
         return [draw_string]
     return re.findall(r"\bfile='([^']*)'", draw_string)
@@ -136,7 +143,7 @@ def check_file(folder, lang, errors):
 def check_geometry(folder, lang, errors):
     path = os.path.join(folder, "layout-%s.xml" % lang)
     for dpi in (96, 144):
-        for page in ("welcome",) + S.PAGES:
+        for page in ("welcome",) + S.PAGES + (S.NATIVE,):
             skin = S.Skin(path, dpi)
             width, height = skin.size
             if (width, height) != (S.mul_div(720, dpi), S.mul_div(480, dpi)):
@@ -150,7 +157,8 @@ def check_geometry(folder, lang, errors):
                     errors.append("layout-%s %s %d DPI: %s is empty" % (lang, page, dpi, name))
                 if l < 0 or t < 0 or r > width or b > height:
                     errors.append("layout-%s %s %d DPI: %s %s leaves the window" % (lang, page, dpi, name, (l, t, r, b)))
-            clickable = [n for n in ("next", "back", "close", "minimize", "browse", "path", "detailsToggle") + S.OPTIONS
+            clickable = [n for n in ("next", "back", "close", "cancel", "minimize", "browse", "path", "detailsToggle")
+                         + S.OPTIONS
                          if n in shown]
             for i, a in enumerate(clickable):
                 for b_ in clickable[i + 1:]:
@@ -175,9 +183,9 @@ def main(argv):
             errors.append("layout-%s: containers and names differ from layout-1033" % lang)
             continue
         for (who, text), (_, english_text) in zip(texts(skin), texts(english)):
-            if english_text and text == english_text and who not in ("version",):
+            if english_text and text == english_text and who not in ("version",) + SAME_WORDS.get(lang, ()):
                 errors.append("layout-%s: %s keeps the English text %r" % (lang, who, text))
-        if skin.window.find("Font").get("name") == english.window.find("Font").get("name"):
+        if lang in OWN_FACE and skin.window.find("Font").get("name") == english.window.find("Font").get("name"):
             errors.append("layout-%s: uses the English face; pick one with the script's glyphs" % lang)
     for e in errors:
         print("FAIL", e)

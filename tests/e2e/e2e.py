@@ -145,6 +145,52 @@ def is_sidebar_blue(colour):
     return b > 170 and b - r > 90
 
 
+# ---- reading the screen ---------------------------------------------------------
+
+def ocr_words(shot, rect, scale=3):
+    """The words tesseract reads in rect of the shot, scaled up first: [(text, (l, t, r, b))],
+    the boxes in screen pixels."""
+    l, t, r, b = rect
+    tmp = os.path.join("/tmp", "vantrel-e2e-ocr-%d.png" % os.getpid())
+    shot.save_png(tmp, rect)
+    res = subprocess.run(["convert", tmp, "-resize", "%d%%" % (scale * 100), tmp], stdout=subprocess.DEVNULL,
+                         stderr=subprocess.DEVNULL)
+    if res.returncode != 0:
+        return []
+    out = subprocess.run(["tesseract", tmp, "stdout", "--psm", "11", "tsv"], stdout=subprocess.PIPE,
+                         stderr=subprocess.DEVNULL).stdout.decode(errors="replace")
+    os.remove(tmp)
+    words = []
+    for line in out.splitlines()[1:]:
+        cols = line.split("\t")
+        if len(cols) < 12 or not cols[11].strip():
+            continue
+        x, y, w, h = (int(c) for c in cols[6:10])
+        words.append((cols[11].strip(), (l + x // scale, t + y // scale, l + (x + w) // scale, t + (y + h) // scale)))
+    return words
+
+
+def screen_text(shot, rect):
+    """Lower-case text read in rect, words joined by blanks."""
+    return " ".join(w for w, _ in ocr_words(shot, rect)).lower()
+
+
+def expect_texts(checks, shot, rect, texts, label):
+    """Each of texts (lower-case words) is read on screen in rect."""
+    seen = screen_text(shot, rect)
+    for text in texts:
+        checks.expect(all(word in seen for word in text.split()), "%s: '%s' is on screen" % (label, text))
+    return seen
+
+
+def find_word(shot, rect, word):
+    """The box of the first word read in rect that starts with word (lower-case), or None."""
+    for text, box in ocr_words(shot, rect):
+        if text.lower().startswith(word):
+            return box
+    return None
+
+
 # ---- the session: display, Wine prefix, installer process ---------------------
 
 class Session:
@@ -931,6 +977,134 @@ def scenario_plain(session, args, checks, out):
     checks.expect(rc == 0, "uninstaller: exit code 0 (got %s)" % rc)
 
 
+MUI_SCRIPT = os.path.join(HERE, "fixtures", "mui-pages.nsi")
+MUI_TITLE = "Vantrel MUI"
+
+
+def mui_journey(session, args, checks, out, keyboard=False):
+    """A Modern UI installer with every standard page, license, components and start menu without
+    a skin macro: each page is seen (its own words read on screen), in the window that never
+    moves or changes size, the choices take effect; then its uninstaller."""
+    dpi = session.dpi
+    exe = build_installer(args.work, args.dll, script=MUI_SCRIPT)
+    session.title = MUI_TITLE
+    # /D= takes the rest of the command line unquoted: a folder without blanks.
+    target = "C:\\VantrelE2E\\Mui%d%s" % (dpi, "Keys" if keyboard else "")
+    inst = fresh_dir(session, target)
+    skin = skin_for(dpi)
+    proc = session.start(exe, "/LANG=1033", "/D=" + target)
+    first = session.main_window(size=skin.size, timeout=15)
+    time.sleep(SETTLE)
+    mode = "keys" if keyboard else "clicks"
+
+    def page(name, texts, look=None, **state):
+        """Screenshot of a page, its words, and the window where it was."""
+        session.park_mouse()
+        time.sleep(0.4)
+        win = session.main_window()
+        checks.expect(win[1:] == first[1:], "%s: the window stays at %s (got %s)" % (name, first[1:], win[1:]))
+        shot = session.shot(out, "%s-%s" % (mode, name), win)
+        if look:
+            skin.apply_page(look, **state)
+            check_skin_look(checks, shot, win, skin, look, name)
+        rect = (win[1], win[2], win[1] + win[3], win[2] + win[4])
+        expect_texts(checks, shot, rect, texts, name)
+        return shot, win
+
+    def next_page():
+        if keyboard:
+            session.key("Return")
+        else:
+            click_control(session, first, skin, "next")
+        time.sleep(SETTLE)
+
+    page("01-welcome", ("welcome to vantrel mui setup", "setup will guide you"), "welcome", back_enabled=False)
+    next_page()
+    page("02-license", ("license agreement", "quick brown fox", "i agree"))
+    next_page()
+    shot, win = page("03-components", ("choose components", "check the components", "extra samples"))
+    if keyboard:
+        # The page has the keys: the tree takes Down and Space, Enter is the wizard's next.
+        session.key("Down", "space")
+    else:
+        box = find_word(shot, (win[1], win[2], win[1] + win[3], win[2] + win[4]), "extra")
+        checks.expect(box is not None, "components: 'Extra samples' found to click its box")
+        if box:
+            session.click(box[0] - skin.s(9), (box[1] + box[3]) // 2)
+    time.sleep(0.4)
+    session.shot(out, "%s-03-components-chosen" % mode, win)
+    next_page()
+    page("04-directory", ("choose install location", "destination folder"), "directory")
+    next_page()
+    page("05-startmenu", ("choose start menu folder", "vantrel mui tools"))
+    next_page()
+    wait_for(lambda: os.path.exists(os.path.join(inst, "vantrelui-attach.txt")), 30, "the installation")
+    time.sleep(1.5)
+    page("06-installed", ("installation complete", "setup was completed successfully"))
+    next_page()
+    shot, win = page("07-finish", ("completing vantrel mui setup", "run vantrel mui", "show readme",
+                                   "visit the vantrel website"), "finish", back_enabled=False,
+                       bound=("run", "shortcut", "link"))
+    # The skin mirrors the wizard's finish page: its text, check boxes and link.
+    if keyboard:
+        tab_select_and_next(session, checks, out, win, skin, "shortcut",
+                            ("keys-08-tab", "keys-08-readme", "keys-08-next"),
+                            ("finish: Tab reaches 'Show Readme'", "finish: Space checks it", "finish: Tab reaches 'next'"))
+    else:
+        click_control(session, win, skin, "shortcut", dx=skin.s(10))
+        click_control(session, win, skin, "link", dx=skin.s(20))
+        # The link opens the system's editor.
+        wait_for(lambda: bool(session.windows("Notepad")), 15, "the link to be followed")
+        session.shot(out, "clicks-08-finish-chosen", win)
+        click_control(session, win, skin, "next")
+    rc = wait_exit(proc)
+    check_no_crash(checks, session, "installer")
+    checks.expect(rc == 0, "installer: exit code 0 (got %s)" % rc)
+    attach = open(os.path.join(inst, "vantrelui-attach.txt"), encoding="utf-8", errors="replace").read()
+    checks.expect(attach == "ok", "installer: Attach answered ok (got %r)" % attach)
+    checks.expect(not os.path.exists(os.path.join(inst, "extras.txt")), "components: the unchecked section was not installed")
+    checks.expect(os.path.exists(os.path.join(inst, "readme.txt")), "components: the core files were installed")
+    menu = session.user_dir("AppData", "Roaming", "Microsoft", "Windows", "Start Menu", "Programs", "Vantrel MUI Tools")
+    checks.expect(bool(menu), "start menu: the folder shown on its page was created")
+    checks.expect(os.path.exists(os.path.join(inst, "ran.txt")), "finish: 'run' (checked by default) ran")
+    checks.expect(os.path.exists(os.path.join(inst, "readme-shown.txt")), "finish: the readme box checked on the skin ran")
+    if menu:
+        shutil.rmtree(menu)
+
+    uproc = session.start(os.path.join(inst, "uninstall.exe"), "_?=" + target)
+    first = session.main_window(size=skin.size)
+    time.sleep(SETTLE)
+    shot, win = page("09-uninstall-confirm", ("uninstall vantrel mui", "uninstalling from"), "uninstall",
+                     back_enabled=False)
+    # The folder it removes, as the wizard's page names it.
+    l, t, r, b = skin.rect("folder")
+    seen = screen_text(shot, (win[1] + l, win[2] + t, win[1] + r, win[2] + b))
+    checks.expect("vantrel" in seen and "mui%d" % dpi in seen.replace(" ", ""),
+                  "uninstall confirm: the folder it removes is shown (read %r)" % seen)
+    if keyboard:
+        session.key("Return")
+    else:
+        click_control(session, first, skin, "next")
+    wait_for(lambda: not os.path.exists(os.path.join(inst, "readme.txt")), 30, "the uninstallation")
+    time.sleep(1.5)
+    page("10-uninstalled", ("uninstallation complete", "uninstall was completed successfully"))
+    next_page()
+    page("11-uninstall-finish", ("completing vantrel mui uninstall",), "finish", back_enabled=False)
+    next_page()
+    rc = wait_exit(uproc)
+    check_no_crash(checks, session, "uninstaller")
+    checks.expect(rc == 0, "uninstaller: exit code 0 (got %s)" % rc)
+    checks.expect(not os.path.exists(os.path.join(inst, "readme.txt")), "uninstaller removed the files")
+
+
+def scenario_mui(session, args, checks, out):
+    mui_journey(session, args, checks, out)
+
+
+def scenario_mui_keyboard(session, args, checks, out):
+    mui_journey(session, args, checks, out, keyboard=True)
+
+
 SCENARIOS = {
     "journey": scenario_journey,
     "keyboard": scenario_keyboard,
@@ -939,6 +1113,8 @@ SCENARIOS = {
     "suspend": scenario_suspend,
     "tour": scenario_tour,
     "plain": scenario_plain,
+    "mui": scenario_mui,
+    "mui-keyboard": scenario_mui_keyboard,
 }
 
 
@@ -974,7 +1150,7 @@ def main(argv):
     args.dll = os.path.abspath(args.dll)
     if not os.path.isfile(args.dll):
         ap.error("no DLL at " + args.dll)
-    for tool in ("makensis", "wine", "wineserver", "Xvfb", "xdotool", "import"):
+    for tool in ("makensis", "wine", "wineserver", "Xvfb", "xdotool", "import", "tesseract"):
         if not shutil.which(tool):
             print("e2e: %s is missing (scripts/setup.sh installs it)" % tool)
             return 1

@@ -107,6 +107,7 @@ public:
         ++focusNextCount;
         SetFocus(hwnd_);
     }
+    void ClearFocus() override { ++clearFocusCount; }
     void MoveTabFocus(bool forward) override { tabMoves.push_back(forward); }
     bool ActivateFocusedButton() override
     {
@@ -137,6 +138,7 @@ public:
     int syncCount = 0;
     int focusNextCount = 0;
     int activateCount = 0;
+    int clearFocusCount = 0;
     std::vector<bool> tabMoves;
     std::vector<UINT> preTranslated;
     std::vector<std::wstring> headers;  // title|description at each ApplyHeaderTexts
