@@ -38,6 +38,26 @@ void SetText(SkinUI::CControlUI* control, const std::wstring& text)
         control->SetText(text.c_str());
 }
 
+// The page's title and description as one line: a wizard's title may hold a line break
+// (Modern UI's German welcome title does), which a single-line label would show as boxes.
+std::wstring OneLine(const std::wstring& text)
+{
+    if (text.find_first_of(L"\r\n") == std::wstring::npos)
+        return text;
+    std::wstring line;
+    line.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != L'\r' && text[i] != L'\n') {
+            line += text[i];
+        } else if (!line.empty() && line.back() != L' ' && i + 1 < text.size()) {
+            line += L' ';
+        }
+    }
+    while (!line.empty() && line.back() == L' ')
+        line.pop_back();
+    return line;
+}
+
 // A layout colour (0xAARRGGBB) as a GDI colour.
 COLORREF ToColorRef(DWORD argb)
 {
@@ -62,8 +82,8 @@ bool HostShowsMnemonics(HWND host)
 void Skin::ApplyPageControls()
 {
     const PageState& page = *inputs_.page;
-    SetText(Find(SkinControl::Title), page.pageTitle);
-    SetText(Find(SkinControl::Description), page.pageDescription);
+    SetText(Find(SkinControl::Title), OneLine(page.pageTitle));
+    SetText(Find(SkinControl::Description), OneLine(page.pageDescription));
     SetText(Find(SkinControl::Version), inputs_.versionText);
     const bool welcome = page.pageName == PageName::Welcome;
     SetVisible(Find(SkinControl::BrandSidebar), true);
@@ -90,8 +110,8 @@ void Skin::ApplyPageControls()
 void Skin::ApplyHeaderTexts()
 {
     const PageState& page = *inputs_.page;
-    SetText(Find(SkinControl::Title), page.pageTitle);
-    SetText(Find(SkinControl::Description), page.pageDescription);
+    SetText(Find(SkinControl::Title), OneLine(page.pageTitle));
+    SetText(Find(SkinControl::Description), OneLine(page.pageDescription));
 }
 
 bool Skin::NativePageArea(RECT* area)

@@ -576,6 +576,12 @@ TEST_F(SkinWindow, HeaderTextsOfTheWizardBecomeTitleAndDescription)
     EXPECT_EQ(Text(Find(L"title")), L"Uninstallation Complete");
     EXPECT_EQ(Text(Find(L"description")), L"Uninstall was completed successfully.");
     EXPECT_EQ(wizard_->text(IdHeaderTitle), L"");
+    // A line break in a title (Modern UI's German welcome title has one) becomes a blank, from
+    // ShowPage and from the wizard's own header alike.
+    ShowPage(L"welcome", L"Willkommen zur Installation\r\nvon Vantrel", L"");
+    EXPECT_EQ(Text(Find(L"title")), L"Willkommen zur Installation von Vantrel");
+    SetWindowTextW(wizard_->item(IdHeaderTitle), L"Fertig\r\n\r\nstellen\r\n");
+    EXPECT_EQ(Text(Find(L"title")), L"Fertig stellen");
 }
 
 TEST_F(SkinWindow, EnterOnAFocusedCheckBoxPressesNextAndTogglesNothing)
