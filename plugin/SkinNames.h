@@ -23,6 +23,7 @@ const wchar_t DetailsToggle[] = L"detailsToggle";      // shows or hides "detail
 const wchar_t Cancel[] = L"cancel";                    // host button close, with its text
 const wchar_t NativePage[] = L"nativePage";            // frame of a page the script did not announce
 const wchar_t Status[] = L"status";                    // the host's status line
+const wchar_t Busy[] = L"busy";                        // shown while the host works on "progress"
 const wchar_t BrandSidebar[] = L"brandSidebar";        // shown on every page
 const wchar_t WelcomeIntro[] = L"welcomeIntro";        // shown on "welcome" only
 const wchar_t ContentArea[] = L"contentArea";          // gets the page's "inset"
