@@ -1015,7 +1015,7 @@ def scenario_suspend(session, args, checks, out):
 
 
 def scenario_plain(session, args, checks, out):
-    """The page macros without Modern UI: directory, a suspended component tree, install
+    """The page macros without Modern UI: directory, the component tree in the frame, install
     files; then the uninstaller's confirmation and install files pages."""
     exe = build_installer(args.work, args.dll, script=os.path.join(HERE, "fixtures", "plain.nsi"))
     # Only this installer's windows ("Vantrel Plain Setup" and its uninstaller), none of the demo's.
