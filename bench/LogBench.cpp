@@ -20,7 +20,7 @@ namespace {
 std::string LogLayout()
 {
     std::string layout = PluginTest::TestLayout("size=\"640,400\"", {"details"});
-    layout.insert(layout.find("<Container name=\"root\">"),
+    layout.insert(layout.find("<Container name=\"root\""),
                   "<Default name=\"detailsLine\" value=\"height=&quot;16&quot;\"/>\r\n");
     layout.insert(layout.find("<Label name=\"title\""),
                   "<VerticalLayout name=\"details\" float=\"true\" pos=\"20,260,400,330\" vscrollbar=\"true\"/>\r\n");

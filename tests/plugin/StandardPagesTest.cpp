@@ -52,7 +52,7 @@ const char kControls[] =
 std::string PagesLayout()
 {
     std::string layout = TestLayout("size=\"640,400\"", {"details"});
-    layout.insert(layout.find("<Container name=\"root\">"), kDefaults);
+    layout.insert(layout.find("<Container name=\"root\""), kDefaults);
     layout.insert(layout.find("<Label name=\"title\""), kControls);
     return layout;
 }
