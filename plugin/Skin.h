@@ -33,6 +33,7 @@ public:
     SIZE GetInitSize() const override { return manager_.GetInitSize(); }
     void ShowView(bool show) override { Show(show, false); }
     void ApplyPageControls() override;
+    bool ShowsPage(const std::wstring& pageName) override;
     void SyncControls() override;
     void FocusNext() override;
     void ClearFocus() override { manager_.SetFocus(nullptr, false); }

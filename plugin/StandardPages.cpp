@@ -93,6 +93,13 @@ void Skin::ApplyStyle(SkinUI::CControlUI* control, const wchar_t* style)
         control->ApplyAttributeList(list);
 }
 
+bool Skin::ShowsPage(const std::wstring& pageName)
+{
+    if (pageName != PageName::License && pageName != PageName::Components && pageName != PageName::StartMenu)
+        return true;
+    return Find((pageName + SkinControl::PageControlsSuffix).c_str()) != nullptr;
+}
+
 SkinUI::CControlUI* Skin::FindOnPage(const wchar_t* name)
 {
     // A name several pages use ("space" on the directory and components pages) means the one in

@@ -35,6 +35,8 @@ const char kDefaults[] =
     "<Default name=\"startMenuRow\" value=\"height=&quot;20&quot;\"/>\r\n";
 
 const char kControls[] =
+    "<Container name=\"licenseControls\" float=\"true\" pos=\"0,0,1,1\"/>\r\n"
+    "<Container name=\"startmenuControls\" float=\"true\" pos=\"0,0,1,1\"/>\r\n"
     "<VerticalLayout name=\"licenseView\" float=\"true\" pos=\"20,150,400,250\" vscrollbar=\"true\">"
     "<Text name=\"licenseText\" showhtml=\"true\"/></VerticalLayout>\r\n"
     "<Option name=\"accept\" float=\"true\" pos=\"20,250,200,270\"/>\r\n"
@@ -472,4 +474,20 @@ TEST_F(StandardPages, SerialCtrlCCopiesTheSelectedLines)
     // Hidden details copy nothing.
     Find(L"details")->SetVisible(false);
     EXPECT_FALSE(TheSkin()->CopyDetails());
+}
+
+TEST_F(StandardPages, ALayoutWithoutThePageShowsTheWizardsOwn)
+{
+    // A skin made before it knew the license page: the page is the wizard's, in the skin's frame.
+    folder_->Write(L"layout-1033.xml", TestLayout("size=\"640,400\""));
+    HWND page = wizard_->CreatePage();
+    ASSERT_TRUE(Attach());
+    ShowPage(L"license", page);
+    EXPECT_TRUE(State().nativePage);
+    EXPECT_EQ(State().hostedPage, page);
+    EXPECT_TRUE(IsWindowVisible(page));
+    // A page the layout has stays the skin's.
+    ShowPage(L"directory", wizard_->page());
+    EXPECT_FALSE(State().nativePage);
+    EXPECT_EQ(State().pageName, L"directory");
 }
