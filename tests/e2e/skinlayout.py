@@ -11,10 +11,10 @@ import re
 import xml.etree.ElementTree as ET
 
 REQUIRED = ("title", "description", "next", "back", "close", "progress", "details")
-PAGES = ("directory", "maintenance", "progress", "finish", "uninstall")
+PAGES = ("directory", "maintenance", "progress", "finish", "uninstall", "license", "components", "startmenu")
 OPTIONS = ("choice1", "choice2", "run", "shortcut", "deleteData")
 # Shown only while bound to a wizard control with a text: the options, the readme box, the link.
-BOUND_ONLY = OPTIONS + ("readme", "link")
+BOUND_ONLY = OPTIONS + ("readme", "link", "accept", "decline", "noShortcuts")
 # The page of the wizard's own (no ShowPage for it) shown in the layout's "nativePage" frame.
 NATIVE = "native"
 PAGE_MODEL = REQUIRED + (
@@ -27,6 +27,8 @@ _SCALED = re.compile(
     r'(\b(?:size|mininfo|roundcorner|pos|width|height|minwidth|minheight|maxwidth|maxheight|'
     r'padding|textpadding|inset|childpadding|bordersize|borderround)\s*=\s*(?:"|&quot;))'
     r'([0-9, -]+)((?:"|&quot;))')
+# Where a draw string puts its image in the control: scaled like the sizes.
+_SCALED_DEST = re.compile(r"(\bdest=')([0-9, -]+)(')")
 _NUMBER = re.compile(r"-?[0-9]+")
 
 
@@ -49,7 +51,7 @@ def scale_text(text, dpi):
     def one(m):
         value = _NUMBER.sub(lambda n: str(mul_div(int(n.group(0)), dpi)), m.group(2))
         return m.group(1) + value + m.group(3)
-    return _SCALED.sub(one, text)
+    return _SCALED_DEST.sub(one, _SCALED.sub(one, text))
 
 
 def numbers(value, count):
