@@ -133,6 +133,10 @@ LRESULT Skin::HandleSkinMessage(UINT message, WPARAM wParam, LPARAM lParam)
         }
         break;
     }
+    case WM_GETDLGCODE:
+        // The wizard's dialog loop would take the arrows for its own focus moves: the skin's
+        // lists and views use them.
+        return DLGC_WANTARROWS | DLGC_WANTCHARS;
     case WM_KEYDOWN:
         if (wParam == VK_ESCAPE) {
             PostHostCommand(HostId::Close);

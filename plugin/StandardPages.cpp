@@ -471,8 +471,13 @@ bool Skin::OnComponentEvent(void* param)
     switch (event->type) {
     case SkinUI::EventMouseEnter:
     case SkinUI::EventSetFocus:
-        // The installer shows the description of the row it has selected.
-        FocusComponent(tree, section);
+        // The installer shows the description of the row it has selected; its tree then takes
+        // the keyboard focus, which stays the skin's.
+        if (FocusComponent(tree, section)) {
+            HWND focus = ::GetFocus();
+            if (focus != nullptr && focus != GetHWND() && !IsChild(GetHWND(), focus))
+                ::SetFocus(GetHWND());
+        }
         return true;
     case SkinUI::EventKeyDown: {
         SkinUI::CContainerUI* list = AsContainer(Find(SkinControl::ComponentList));

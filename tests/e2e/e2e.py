@@ -1389,6 +1389,10 @@ def pages_journey(session, args, checks, out, keyboard=False):
     time.sleep(SETTLE)
 
     # The whole log: shown, followed to its newest line; every line is kept.
+    def toggle_focused(sh):
+        l, t, r, b = skin.rect("detailsToggle")
+        return sh.count((win[1] + l + 1, win[2] + t + 8, win[1] + l + 3, win[2] + b - 8), is_accent) >= (b - t - 16)
+
     def details_shown():
         l, t, r, b = skin.rect("details")
         sh = session.shot(out, "%s-details-check" % mode)
@@ -1409,9 +1413,6 @@ def pages_journey(session, args, checks, out, keyboard=False):
                 break
         checks.expect(details_shown(), "progress: 'Details' shows the log")
     else:
-        def toggle_focused(sh):
-            l, t, r, b = skin.rect("detailsToggle")
-            return sh.count((win[1] + l + 1, win[2] + t + 8, win[1] + l + 3, win[2] + b - 8), is_accent) >= (b - t - 16)
         checks.expect(tab_until(session, out, "detailsToggle", toggle_focused), "progress: Tab reaches 'Details'")
         session.key("space")
     wait_for(lambda: os.path.exists(os.path.join(inst, "vantrelui-attach.txt")), 60, "the installation")
@@ -1427,7 +1428,8 @@ def pages_journey(session, args, checks, out, keyboard=False):
         checks.expect("part 1 of 500" in seen, "log: Home shows its first line: all 500 lines are kept (read %r)" % seen[:120])
         session.key("End")
     if keyboard:
-        checks.expect(tab_until(session, out, "next", lambda sh: next_focused(sh, win, skin)), "progress: Tab reaches 'next'")
+        checks.expect(tab_until(session, out, "next", lambda sh: next_focused(sh, win, skin) and not toggle_focused(sh)),
+                      "progress: Tab reaches 'next'")
         session.key("Return")
     else:
         click_control(session, win, skin, "next")

@@ -491,3 +491,51 @@ TEST_F(StandardPages, ALayoutWithoutThePageShowsTheWizardsOwn)
     EXPECT_FALSE(State().nativePage);
     EXPECT_EQ(State().pageName, L"directory");
 }
+
+TEST_F(StandardPages, DemoDetailsToggleShowsTheLog)
+{
+    wchar_t path[MAX_PATH] = {};
+    GetModuleFileNameW(nullptr, path, MAX_PATH);
+    std::wstring folder(path);
+    for (int up = 0; up < 2; ++up)
+        folder = folder.substr(0, folder.find_last_of(L"\\/"));
+    NsisStack stack;
+    stack.PushArguments({folder + L"\\examples\\skin", L"v1", L"1033"});
+    DoAttach(wizard_->host(), stack.stringSize(), stack.top(), nullptr);
+    ASSERT_EQ(stack.Pop(), L"ok");
+    ShowPage(L"progress", wizard_->page());
+    wizard_->AddDetailLines(30);
+    SyncFromHost();
+    SkinUI::UINotify click;
+    click.type = L"click";
+    click.sender = Find(L"detailsToggle");
+    TheSkin()->Notify(click);
+    EXPECT_TRUE(Find(L"details")->IsVisible());
+    UpdateWindow(TheSkin()->GetHwnd());
+    SyncFromHost();
+    RECT r = Find(L"details")->GetPos();
+    EXPECT_GT(r.bottom - r.top, 100) << r.left << "," << r.top << "," << r.right << "," << r.bottom;
+    EXPECT_TRUE(Find(L"details")->IsVisible());
+}
+
+TEST_F(StandardPages, SerialArrowsMoveAlongTheComponentRows)
+{
+    tree_.reset(new InstallerTree(wizard_->page()));
+    tree_->FillStandard();
+    ASSERT_TRUE(Attach());
+    ShowPage(L"components", wizard_->page());
+    HWND skin = TheSkin()->GetHwnd();
+    UpdateWindow(skin);
+    TheSkin()->manager().SetFocus(Check(0));
+    for (int row = 1; row <= 3; ++row) {
+        SendMessageW(skin, WM_KEYDOWN, VK_DOWN, 0);
+        EXPECT_EQ(TheSkin()->manager().GetFocus(), Check(row)) << row;
+    }
+    // Space on the focused row acts on the wizard's tree.
+    SendMessageW(skin, WM_KEYDOWN, VK_SPACE, 0);
+    SendMessageW(skin, WM_KEYUP, VK_SPACE, 0);
+    EXPECT_EQ(tree_->spaces, 1);
+    EXPECT_EQ(tree_->StateOf(3), HostTreeState::Checked);
+    SendMessageW(skin, WM_KEYDOWN, VK_UP, 0);
+    EXPECT_EQ(TheSkin()->manager().GetFocus(), Check(2));
+}
