@@ -1241,6 +1241,15 @@ def box_ticked(shot, win, box, read_only=False):
     return shot.count(inner, fill) >= (inner[2] - inner[0]) * (inner[3] - inner[1]) // 3
 
 
+def box_focused(shot, win, skin, name):
+    """The unticked box shows its heavier accent frame (at any DPI: the frame is scaled with it)."""
+    l, t, r, b = check_box_rect(skin, name)
+    frame = max(2, skin.s(2))
+    strip = (win[1] + l + 1, win[2] + t + 2 * frame, win[1] + l + 1 + frame, win[2] + b - 2 * frame)
+    area = (strip[2] - strip[0]) * (strip[3] - strip[1])
+    return shot.count(strip, lambda c: near(c, ACCENT, 70)) >= area * 6 // 10 and not option_checked(shot, win, skin, name)
+
+
 def click_rect(session, win, rect, dx=None):
     l, t, r, b = rect
     session.click(*to_screen(win, ((l + r) // 2 if dx is None else l + dx, (t + b) // 2)))
@@ -1287,7 +1296,7 @@ def pages_journey(session, args, checks, out, keyboard=False):
     expect_texts(checks, s2, rect_of("licenseView"), ("final clause closes the license",), "license read to its end")
     if keyboard:
         # Radio buttons: Tab reaches "accept", Space picks it (and unpicks "decline").
-        checks.expect(tab_until(session, out, "accept", lambda sh: option_focused(sh, win, skin, "accept")),
+        checks.expect(tab_until(session, out, "accept", lambda sh: box_focused(sh, win, skin, "accept")),
                       "license: Tab reaches 'accept'")
         session.key("space")
     else:
@@ -1364,7 +1373,7 @@ def pages_journey(session, args, checks, out, keyboard=False):
     seen = screen_text(s9, rect_of("startMenuFolder"))
     checks.expect("vantrel" in seen and "pages" in seen, "start menu: the default folder shows (read %r)" % seen)
     if keyboard:
-        checks.expect(tab_until(session, out, "noShortcuts", lambda sh: option_focused(sh, win, skin, "noShortcuts")),
+        checks.expect(tab_until(session, out, "noShortcuts", lambda sh: box_focused(sh, win, skin, "noShortcuts")),
                       "start menu: Tab reaches 'do not create shortcuts'")
         session.key("space")
         time.sleep(SETTLE)
