@@ -389,6 +389,10 @@ def build_installer(work, dll, skin_dir=SKIN_DIR, defines=(), script=DEMO_SCRIPT
     cmd = ["makensis", "-V2", "-WX", "-DVANTRELUI_PLUGIN_DIR=" + os.path.dirname(os.path.abspath(dll)),
            "-DOUTFILE=" + out, "-DVANTRELUI_SKIN=" + os.path.abspath(skin_dir), "-DVANTRELUI_E2E"]
     cmd += ["-D" + d for d in defines]
+    if script == DEMO_SCRIPT:
+        # The demo's scenarios walk its classic pages; the license, components and start menu
+        # pages are the "pages" scenarios' (fixtures/standard-pages.nsi).
+        cmd.append("-DVANTRELUI_DEMO_CLASSIC_PAGES")
     cmd.append(script)
     res = subprocess.run(cmd, stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
     if res.returncode != 0:
