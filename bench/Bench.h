@@ -66,6 +66,13 @@ inline void PrintRatio(const char* title, const Figures& value, const Figures& f
     PrintRatio(title, floor.median > 0 ? value.median / floor.median : 0, goal, atMost, "medians");
 }
 
+// Prints `value` / `floor` (medians of the same run) where no goal applies: a figure to read.
+inline void PrintShare(const char* title, double value, double floor)
+{
+    std::printf("%-52s x%.3f (medians)\n", title, floor > 0 ? value / floor : 0);
+    std::fflush(stdout);
+}
+
 // Handed to a benchmark body; measures operations and prints their figures.
 class Context
 {
