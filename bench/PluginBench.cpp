@@ -3,7 +3,9 @@
 #include "bench/Bench.h"
 
 #include <commctrl.h>
+#include <algorithm>
 #include <set>
+#include <vector>
 #include <string>
 #include "plugin/LayoutSelect.h"
 #include "plugin/PageMirror.h"
@@ -11,6 +13,7 @@
 #include "plugin/PluginState.h"
 #include "plugin/Skin.h"
 #include "tests/plugin/NsisHost.h"
+#include "ui/controls/Control.h"
 #include "tests/plugin/TestWizard.h"
 #include "ui/core/WindowManager.h"
 #include "ui/draw/DrawEngine.h"
@@ -176,6 +179,105 @@ SKINUI_BENCH(plugin_mirror_tick)
         Vantrel::SyncFromHost();
         UpdateWindow(skin);
     });
+}
+
+namespace {
+
+double ProcessCpuSeconds()
+{
+    FILETIME created, exited, kernel, user;
+    if (!GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user))
+        return 0.0;
+    const auto value = [](const FILETIME& t) {
+        return static_cast<double>((static_cast<unsigned long long>(t.dwHighDateTime) << 32) | t.dwLowDateTime);
+    };
+    return (value(kernel) + value(user)) * 1e-7;
+}
+
+// Runs the thread's message loop for `ms`, calling `each` (when given) every `everyMs`, as an
+// installer waiting on a page does; answers the share of one core the process used.
+double IdleShare(DWORD ms, DWORD everyMs, void (*each)())
+{
+    const double cpu = ProcessCpuSeconds();
+    const DWORD start = GetTickCount();
+    DWORD last = start;
+    for (;;) {
+        MSG msg;
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&msg);
+            DispatchMessageW(&msg);
+        }
+        const DWORD now = GetTickCount();
+        if (now - start >= ms)
+            break;
+        if (each != nullptr && now - last >= everyMs) {
+            last = now;
+            each();
+        }
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, each != nullptr ? everyMs : ms - (now - start), QS_ALLINPUT);
+    }
+    const double wall = (GetTickCount() - start) * 1e-3;
+    return wall > 0 ? (ProcessCpuSeconds() - cpu) / wall : 0.0;
+}
+
+}  // namespace
+
+// An installer waiting on an unchanged page: the process's CPU time over 10 s, next to the same
+// wait with the wizard read every 100 ms; then how soon a change on the wizard's side shows.
+SKINUI_BENCH(plugin_idle_page)
+{
+    (void)ctx;  // CPU shares and delays, not timed operations
+    AttachedWizard attached;
+    // The floor: the same process and wizard waiting without a skin.
+    PluginTest::Pump(200);
+    const double bare = IdleShare(5000, 0, nullptr);
+    if (!attached.Attach()) {
+        std::printf("plugin_idle_page: the demo skin in %ls did not attach\n", attached.folder().c_str());
+        return;
+    }
+    attached.ShowPage(L"progress");
+    UpdateWindow(attached.skinWindow());
+    PluginTest::Pump(200);
+    const double idle = IdleShare(10000, 0, nullptr);
+    const double polled = IdleShare(3000, 100, [] { Vantrel::SyncFromHost(); });
+    std::printf("plugin_idle_page: idle %.3f%% of a core over 10 s; reading the wizard every 100 ms %.3f%%; "
+                "the wizard without a skin %.3f%%\n",
+                idle * 100.0, polled * 100.0, bare * 100.0);
+    Bench::PrintRatio("plugin_idle_page: idle, percent of a core", idle * 100.0, 0.2, true, "10 s");
+    Bench::PrintRatio("plugin_idle_page: idle above the bare wizard, percent", (idle - bare) * 100.0, 0.2, true,
+                      "10 s");
+    Bench::PrintShare("plugin_idle_page: idle / reading every 100 ms", idle, polled);
+
+    // Latency of a change: the status text set by the installer, until the skin shows it.
+    SkinUI::CControlUI* status =
+        static_cast<Vantrel::Skin*>(Vantrel::State().skin)->manager().FindControlByName(L"status");
+    if (status == nullptr)
+        return;
+    std::vector<double> delays;
+    for (int i = 0; i < 20; ++i) {
+        const std::wstring text = L"Extract: file" + std::to_wstring(i) + L".dll";
+        LARGE_INTEGER frequency, begin, now;
+        QueryPerformanceFrequency(&frequency);
+        QueryPerformanceCounter(&begin);
+        SetWindowTextW(attached.wizard().item(PluginTest::IdStatus), text.c_str());
+        double waited = 0;
+        while (text != status->GetText().GetData() && waited < 1.0) {
+            MsgWaitForMultipleObjects(0, nullptr, FALSE, 1, QS_ALLINPUT);
+            MSG msg;
+            while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+                TranslateMessage(&msg);
+                DispatchMessageW(&msg);
+            }
+            QueryPerformanceCounter(&now);
+            waited = static_cast<double>(now.QuadPart - begin.QuadPart) / static_cast<double>(frequency.QuadPart);
+        }
+        delays.push_back(waited * 1e3);
+        PluginTest::Pump(30);
+    }
+    std::sort(delays.begin(), delays.end());
+    std::printf("plugin_idle_page: a status change shows after %.1f ms (median), %.1f ms (slowest of 20)\n",
+                delays[delays.size() / 2], delays.back());
+    Bench::PrintRatio("plugin_idle_page: slowest change shown / 100 ms", delays.back() / 100.0, 1.0, true, "of 20");
 }
 
 SKINUI_BENCH(plugin_attach_first_frame)
