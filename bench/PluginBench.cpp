@@ -107,6 +107,13 @@ public:
         Vantrel::ReapRetiredSkins();  // the skin this call replaced
         return stack.Pop() == L"ok";
     }
+    // Detach through the export's code path.
+    void Detach()
+    {
+        PluginTest::NsisStack stack;
+        Vantrel::DoDetach(wizard_.host(), stack.stringSize(), stack.top(), nullptr);
+        Vantrel::ReapRetiredSkins();
+    }
     void ShowPage(const wchar_t* name)
     {
         PluginTest::NsisStack stack;
@@ -318,4 +325,125 @@ SKINUI_BENCH(plugin_attach_first_frame)
         attached.ShowPage(L"welcome");
         UpdateWindow(attached.skinWindow());
     });
+}
+
+namespace {
+
+// Committed private memory of the process: the sum of its committed MEM_PRIVATE regions.
+size_t PrivateBytes()
+{
+    size_t total = 0;
+    MEMORY_BASIC_INFORMATION info;
+    for (const char* at = nullptr; VirtualQuery(at, &info, sizeof(info)) == sizeof(info);
+         at = static_cast<const char*>(info.BaseAddress) + info.RegionSize) {
+        if (info.State == MEM_COMMIT && info.Type == MEM_PRIVATE)
+            total += info.RegionSize;
+        if (static_cast<const char*>(info.BaseAddress) + info.RegionSize < at)
+            break;
+    }
+    return total;
+}
+
+// Live GDI objects of the process. The platform's count is a stub under Wine, whose GDI
+// handles answer GetObjectType by their slot number alone (checked against a bitmap below).
+int GdiObjects()
+{
+    int n = 0;
+    for (UINT_PTR slot = 1; slot < 0x10000; ++slot)
+        n += GetObjectType(reinterpret_cast<HGDIOBJ>(slot)) != 0;
+    return n;
+}
+
+BOOL CALLBACK CountWindow(HWND window, LPARAM data)
+{
+    ++*reinterpret_cast<int*>(data);
+    EnumChildWindows(window, CountWindow, data);
+    return TRUE;
+}
+
+// Windows of this thread, children included (USER objects that leak are windows here).
+int UserWindows()
+{
+    int n = 0;
+    EnumThreadWindows(GetCurrentThreadId(), CountWindow, reinterpret_cast<LPARAM>(&n));
+    return n;
+}
+
+void PrintUse(const char* what, int cycle, size_t bytes, int gdi, int windows)
+{
+    std::printf("plugin_memory: %-22s %5d  private %8.1f KB  GDI %4d  windows %3d\n", what, cycle, bytes / 1024.0, gdi,
+                windows);
+    std::fflush(stdout);
+}
+
+}  // namespace
+
+// 1,000 Attach/Detach cycles and 1,000 page changes: private bytes, GDI objects and windows
+// every 100, and the growth from the 100th to the last (the first ones fill caches).
+SKINUI_BENCH(plugin_memory)
+{
+    (void)ctx;  // counts, not times
+    {
+        HDC screen = GetDC(nullptr);
+        const int before = GdiObjects();
+        HBITMAP probe = CreateCompatibleBitmap(screen, 1, 1);
+        const bool counts = GdiObjects() == before + 1;
+        DeleteObject(probe);
+        ReleaseDC(nullptr, screen);
+        if (!counts)
+            std::printf("plugin_memory: GDI objects are not countable by slot here; the GDI column means nothing\n");
+    }
+    AttachedWizard attached;
+    const int cycles = 1000;
+    size_t bytes100 = 0;
+    int gdi100 = 0, windows100 = 0;
+    for (int i = 1; i <= cycles; ++i) {
+        if (!attached.Attach()) {
+            std::printf("plugin_memory: the demo skin in %ls did not attach\n", attached.folder().c_str());
+            return;
+        }
+        attached.ShowPage(L"welcome");
+        UpdateWindow(attached.skinWindow());
+        attached.Detach();
+        PluginTest::Pump();
+        if (i % 100 == 0) {
+            const size_t bytes = PrivateBytes();
+            const int gdi = GdiObjects();
+            const int windows = UserWindows();
+            PrintUse("attach/detach cycle", i, bytes, gdi, windows);
+            if (i == 100) {
+                bytes100 = bytes;
+                gdi100 = gdi;
+                windows100 = windows;
+            } else if (i == cycles) {
+                std::printf("plugin_memory: attach/detach 100 -> %d: private %+.1f KB, GDI %+d, windows %+d\n", cycles,
+                            (static_cast<double>(bytes) - static_cast<double>(bytes100)) / 1024.0, gdi - gdi100,
+                            windows - windows100);
+            }
+        }
+    }
+    if (!attached.Attach())
+        return;
+    const wchar_t* const pages[] = {L"welcome", L"directory", L"progress", L"finish"};
+    for (int i = 1; i <= cycles; ++i) {
+        attached.ShowPage(pages[i % 4]);
+        UpdateWindow(attached.skinWindow());
+        PluginTest::Pump();
+        if (i % 100 == 0) {
+            const size_t bytes = PrivateBytes();
+            const int gdi = GdiObjects();
+            const int windows = UserWindows();
+            PrintUse("page change", i, bytes, gdi, windows);
+            if (i == 100) {
+                bytes100 = bytes;
+                gdi100 = gdi;
+                windows100 = windows;
+            } else if (i == cycles) {
+                std::printf("plugin_memory: page changes 100 -> %d: private %+.1f KB, GDI %+d, windows %+d\n", cycles,
+                            (static_cast<double>(bytes) - static_cast<double>(bytes100)) / 1024.0, gdi - gdi100,
+                            windows - windows100);
+            }
+        }
+    }
+    attached.Detach();
 }
