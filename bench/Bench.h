@@ -124,6 +124,14 @@ public:
         return ratios[ratios.size() / 2];
     }
 
+    // Prints a measured time as a ratio against a floor measured in the same run.
+    void Ratio(const char* label, double seconds, const char* floorLabel, double floor) const
+    {
+        const std::string title = m_name + "/" + label;
+        std::printf("%-36s ratio %7.2f  against %s\n", title.c_str(), floor > 0 ? seconds / floor : 0.0, floorLabel);
+        std::fflush(stdout);
+    }
+
 private:
     // Repetitions of `op` that fill one run of at least minRunSeconds, after a warm-up call.
     long long Calibrate(const std::function<void()>& op) const
