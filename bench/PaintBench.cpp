@@ -231,6 +231,38 @@ void PaintDemo(Bench::Context& ctx, int width, int height, bool partialToo)
                      SRCCOPY);
             ::GdiFlush();
         });
+        // The pointer moving: inside one button (nothing changes), and on and off it (its hot
+        // state comes and goes and is repainted), next to the platform's cost of the message.
+        const int midY = (rc.top + rc.bottom) / 2;
+        int step = 0;
+        const Bench::Figures moveFloor = ctx.Measure("floor_mouse_move_bare_window", 0, [&] {
+            step = 1 - step;
+            ::SendMessageW(bare.hwnd, WM_MOUSEMOVE, 0, MAKELPARAM(rc.left + 10 + step, midY));
+        });
+        const Bench::Figures within = ctx.Measure("mouse_move_within_button", 0, [&] {
+            step = 1 - step;
+            ::SendMessageW(window.hwnd, WM_MOUSEMOVE, 0, MAKELPARAM(rc.left + 10 + step, midY));
+            ::GdiFlush();
+        });
+        const Bench::Figures across = ctx.Measure("mouse_move_on_and_off_button", 0, [&] {
+            step = 1 - step;
+            ::SendMessageW(window.hwnd, WM_MOUSEMOVE, 0, MAKELPARAM(step ? rc.left + 10 : rc.left - 40, midY));
+            ::GdiFlush();
+        });
+        // The platform asks for the cursor on every move over the window.
+        ::SendMessageW(window.hwnd, WM_MOUSEMOVE, 0, MAKELPARAM(rc.left + 10, midY));
+        const Bench::Figures cursor = ctx.Measure("set_cursor_over_button", 0, [&] {
+            ::SendMessageW(window.hwnd, WM_SETCURSOR, reinterpret_cast<WPARAM>(window.hwnd),
+                           MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+        });
+        ::SendMessageW(window.hwnd, WM_MOUSELEAVE, 0, 0);
+        window.Drain();
+        Bench::PrintShare((name + ": cursor over a button / bare window's mouse move").c_str(), cursor.median,
+                          moveFloor.median);
+        Bench::PrintShare((name + ": mouse move within a button / bare window").c_str(), within.median,
+                          moveFloor.median);
+        Bench::PrintShare((name + ": mouse move on and off a button / its repaint").c_str(), across.median,
+                          partial.median);
         Bench::PrintRatio((name + ": partial_one_button / full_paint").c_str(), partial, full, 0.1, true);
         Bench::PrintRatio((name + ": partial_one_button / full_redraw").c_str(), partial, redraw, 0.1, true);
     }
