@@ -9,7 +9,7 @@ namespace Vantrel {
 // Mirroring follows the changes the subclass procedures see (NoteHostChange); a slow tick on the
 // host window mirrors anyway, for a change made some way they do not see.
 const UINT_PTR kMirrorTimerId = 52305;     // the slow mirroring tick on the host window
-const UINT kMirrorPeriodMs = 1000;
+const UINT kMirrorPeriodMs = 2000;
 const UINT_PTR kSyncSoonTimerId = 52308;   // one-shot: mirrors the changes noticed within its delay
 const UINT kSyncSoonDelayMs = 15;
 const UINT_PTR kHostSubclassId = 52306;    // HostWindowProc
