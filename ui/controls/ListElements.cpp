@@ -411,11 +411,10 @@ CUIString CListTextElementUI::ColumnText(int iColumn, bool bWithColumns) const
         LPCWSTR text = provider->GetItemText(const_cast<CListTextElementUI*>(this), m_row.index, iColumn);
         return CUIString(text != nullptr ? text : L"");
     }
-    if (bWithColumns || !m_columnTexts.empty()) {
-        LPCWSTR text = GetColumnText(iColumn);
-        return CUIString(text != nullptr ? text : L"");
-    }
-    return m_sText;
+    // A row given no column texts shows its own text, in the first column when there are columns.
+    if (m_columnTexts.empty()) return (iColumn == 0 || !bWithColumns) ? m_sText : CUIString();
+    LPCWSTR text = GetColumnText(iColumn);
+    return CUIString(text != nullptr ? text : L"");
 }
 
 CUIString CListTextElementUI::MeasuredText()

@@ -143,8 +143,8 @@ public:
     int GetHotLink() const { return m_nHoverLink; }
 
 protected:
-    // The text drawn for a column: the provider's, else the column text, else (without columns)
-    // the row's own text.
+    // The text drawn for a column: the provider's, else the column text; a row without column
+    // texts shows its own text (in column 0).
     CUIString ColumnText(int iColumn, bool bWithColumns) const;
     CUIString MeasuredText() override;
     int MeasureWidth() const override;
