@@ -175,6 +175,26 @@ TEST(ListColumns, SixtyFourColumnsAtMostAndLinesBetweenThem)
     EXPECT_EQ(kWhite, snap.At(style->columns[2].right - 1, y));
 }
 
+TEST(ListColumns, ATextRowWithoutColumnTextsShowsItsTextInTheFirstColumn)
+{
+    BuiltList t(L"itemheight=\"24\" bkcolor=\"#FFFFFFFF\" itemtextcolor=\"#FF000000\"",
+                Header(96) + L"<ListTextElement text=\"Documentation\"/><ListTextElement text=\"Docs\"/>", 300, 200);
+    ASSERT_NE(nullptr, t.list);
+    static_cast<CListTextElementUI*>(t.Row(1))->SetColumnText(1, L"Second");
+    t.win->Paint();
+    Snapshot snap(t.win->hwnd());
+    const ListStyle* style = t.list->GetListStyle();
+    auto inked = [&](int row, int col) {
+        const RECT& r = t.Row(row)->GetPos();
+        return snap.CountOther(RECT{style->columns[col].left, r.top, style->columns[col].right, r.bottom}, kWhite);
+    };
+    EXPECT_GT(inked(0, 0), 0);
+    EXPECT_EQ(0, inked(0, 1));
+    // Once column texts are set, they are what the columns show.
+    EXPECT_EQ(0, inked(1, 0));
+    EXPECT_GT(inked(1, 1), 0);
+}
+
 namespace {
 
 // Four links in every column's text.

@@ -357,3 +357,45 @@ TEST(ListRows, HidingTheSelectedRowDeselectsIt)
     EXPECT_EQ(0, t.list->GetCount());
     t.win->Paint();
 }
+
+TEST(ListRowsSerial, AReceiverMayRemoveTheRowOrTheListInsideItsReport)
+{
+    const struct
+    {
+        const char* name;
+        const wchar_t* type;
+        bool wholeList;
+    } cases[] = {
+        {"row inside itemclick", L"itemclick", false},
+        {"row inside itemselect", L"itemselect", false},
+        {"list inside itemselect", L"itemselect", true},
+        {"row inside itemactivate", L"itemactivate", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        BuiltList t(kTenRows, LabelRows(4));
+        ASSERT_NE(nullptr, t.list);
+        CListUI* list = t.list;
+        bool done = false;
+        t.log.onNotify = [&](UINotify& msg) {
+            if (done || msg.type != c.type) return;
+            done = true;
+            if (c.wholeList) {
+                static_cast<IContainerUI*>(list->GetParent()->GetInterface(L"IContainer"))->Remove(list);
+            } else {
+                list->RemoveAt(1);
+            }
+        };
+        const POINT pt = t.Centre(1);
+        t.win->Click(pt.x, pt.y);
+        t.win->Mouse(WM_LBUTTONDBLCLK, MK_LBUTTON, pt.x, pt.y);
+        t.win->Up(pt.x, pt.y);
+        t.win->Key(VK_DOWN);
+        ControlsTest::Window::Pump();
+        t.win->Paint();
+        if (!c.wholeList) {
+            EXPECT_EQ(3, list->GetCount());
+            for (int i = 0; i < 3; ++i) EXPECT_EQ(i, t.Item(i)->GetIndex());
+        }
+    }
+}

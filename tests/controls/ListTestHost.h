@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,6 +28,8 @@ struct ListLog : SkinUI::INotifyUI
             entries.push_back(std::wstring(type) + L":" + std::to_wstring(static_cast<int>(msg.wParam)) + L":" +
                               std::to_wstring(static_cast<int>(msg.lParam)));
             senders.push_back(msg.sender);
+            if (onNotify) onNotify(msg);
+            return;
         }
     }
     void Clear()
@@ -36,6 +39,7 @@ struct ListLog : SkinUI::INotifyUI
     }
     std::vector<std::wstring> entries;
     std::vector<SkinUI::CControlUI*> senders;
+    std::function<void(SkinUI::UINotify&)> onNotify; // called after each kept notification
 };
 
 // `n` label rows "Row 0" ... with extra attributes on each.
