@@ -148,6 +148,40 @@ TEST(ListColumnsSerial, HeaderDragResizesTheColumnAndTheRowsFollowAt96And144Dpi)
     }
 }
 
+TEST(ListColumns, TheHeaderAndTheCellsFollowHorizontalScrolling)
+{
+    std::wstring header = L"<ListHeader>";
+    for (int i = 0; i < 3; ++i) header += L"<ListHeaderItem width=\"150\"/>";
+    header += L"</ListHeader>";
+    std::wstring rows;
+    for (int i = 0; i < 3; ++i) rows += L"<ListHBoxElement><Label/><Label name=\"cell" + std::to_wstring(i) + L"\"/><Label/></ListHBoxElement>";
+    BuiltList t(L"itemheight=\"20\" hscrollbar=\"true\" vscrollbar=\"true\"", header + rows, 300, 200);
+    ASSERT_NE(nullptr, t.list);
+    CScrollBarUI* hbar = t.list->GetHorizontalScrollBar();
+    ASSERT_NE(nullptr, hbar);
+    ASSERT_TRUE(hbar->IsVisible());
+    EXPECT_EQ(450 - t.list->GetBody()->GetClientPos().right + t.list->GetBody()->GetClientPos().left,
+              hbar->GetScrollRange());
+    CControlUI* head1 = t.list->GetHeader()->GetItemAt(1);
+    const int left = head1->GetPos().left;
+    for (bool relayout : {false, true}) {
+        SCOPED_TRACE(relayout ? "after a new layout" : "after the scroll");
+        t.list->SetScrollPos(SIZE{40, 0});
+        if (relayout) t.list->NeedUpdate();
+        t.win->Paint();
+        EXPECT_EQ(40, t.list->GetScrollPos().cx);
+        EXPECT_EQ(left - 40, head1->GetPos().left);
+        EXPECT_EQ(left - 40, t.list->GetListStyle()->columns[1].left);
+        for (int i = 0; i < 3; ++i) {
+            CControlUI* cell = t.win->pm().FindControlByName((L"cell" + std::to_wstring(i)).c_str());
+            EXPECT_EQ(left - 40, cell->GetPos().left) << i;
+        }
+    }
+    t.list->ScrollToLeft();
+    t.win->Paint();
+    EXPECT_EQ(left, head1->GetPos().left);
+}
+
 TEST(ListColumns, SixtyFourColumnsAtMostAndLinesBetweenThem)
 {
     std::wstring many = L"<ListHeader>";

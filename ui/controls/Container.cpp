@@ -896,6 +896,11 @@ bool CContainerUI::PaintContent(HDC hDC, const RECT& rcPaint, CControlUI* pStopC
         }
     }
 
+    return PaintScrollBars(hDC, rcPaint, pStopControl);
+}
+
+bool CContainerUI::PaintScrollBars(HDC hDC, const RECT& rcPaint, CControlUI* pStopControl)
+{
     CScrollBarUI* bars[2] = {m_pVerticalScrollBar, m_pHorizontalScrollBar};
     for (CScrollBarUI* bar : bars) {
         if (bar == nullptr) continue;

@@ -379,15 +379,7 @@ bool CListBodyUI::PaintContent(HDC hDC, const RECT& rcPaint, CControlUI* pStopCo
         }
     }
 
-    CScrollBarUI* bars[2] = {m_pVerticalScrollBar, m_pHorizontalScrollBar};
-    for (CScrollBarUI* bar : bars) {
-        if (bar == nullptr) continue;
-        if (bar == pStopControl) return false;
-        if (bar->IsVisible() && Intersects(rcPaint, bar->GetPos())) {
-            if (!bar->DoPaint(hDC, rcPaint, pStopControl)) return false;
-        }
-    }
-    return true;
+    return PaintScrollBars(hDC, rcPaint, pStopControl);
 }
 
 } // namespace SkinUI
