@@ -228,8 +228,11 @@ TEST(ListRows, ARemovedRowForgetsTheList)
     ASSERT_NE(nullptr, t.list);
     CControlUI* row = t.Row(1);
     IListItemUI* item = t.Item(1);
+    t.list->SelectItem(1);
     ASSERT_TRUE(t.list->Remove(row, true));
     EXPECT_EQ(nullptr, item->GetOwner());
+    EXPECT_FALSE(item->IsSelected());
+    EXPECT_EQ(1, t.list->GetSelectedIndex()); // the row that moved into its place
     EXPECT_EQ(nullptr, row->GetParent());
     // Selecting it or pressing keys on it no longer reaches the list.
     t.list->SelectItem(0);

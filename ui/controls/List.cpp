@@ -175,7 +175,11 @@ bool CListUI::RemoveAt(int iIndex, bool bDoNotDestroy)
     if (pControl == nullptr) return false;
     IListItemUI* item = AsItem(pControl);
     // A row that leaves the list forgets it: it may live on, or wait for delayed destruction.
-    if (item != nullptr) item->SetOwner(nullptr);
+    // One that lives on does not keep showing a selection it no longer has.
+    if (item != nullptr) {
+        item->SetOwner(nullptr);
+        if (iIndex == m_iCurSel) item->Select(false, false);
+    }
     if (!m_pBody->RemoveAt(iIndex, bDoNotDestroy)) {
         if (item != nullptr) item->SetOwner(this);
         return false;
