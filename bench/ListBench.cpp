@@ -165,7 +165,8 @@ void Ratio(const char* what, double value, double floor)
 
 SKINUI_BENCH(list_build_from_layout)
 {
-    ctx.runs = 5;
+    ctx.runs = 9;
+    ctx.minRunSeconds = 0.1;
     const std::wstring list1k = ListLayout(1000), list10k = ListLayout(10000);
     const std::wstring plain1k = PlainLayout(1000), plain10k = PlainLayout(10000);
     const double floor1k = BuildOnce(ctx, "floor_plain_1000", plain1k);
