@@ -15,6 +15,8 @@ const wchar_t* const kScaledNames[] = {
     L"size",      L"mininfo",   L"roundcorner", L"pos",     L"width",       L"height",
     L"minwidth",  L"minheight", L"maxwidth",    L"maxheight", L"padding",   L"textpadding",
     L"inset",     L"childpadding", L"bordersize", L"borderround", L"thumbsize",
+    // A list's rows, their text margins and grid lines.
+    L"itemheight", L"itemtextpadding", L"itemhlinesize", L"itemvlinesize",
 };
 
 const int kEnglishLanguage = 1033;
