@@ -137,8 +137,12 @@ public:
                   bool bShared = false);
     // The font of an id (own set, then shared); the default font for a negative or unknown id.
     HFONT GetFont(int id);
-    // The first registered font with exactly these values (own set, then shared), or null.
+    // A registered font with exactly these values (own set, then shared), or null.
     HFONT GetFont(LPCWSTR pStrFontName, int nSize, bool bBold, bool bUnderline, bool bItalic);
+    // The record of that font, metrics filled; null when there is none.
+    FontData* FindFontInfo(LPCWSTR pStrFontName, int nSize, bool bBold, bool bUnderline, bool bItalic);
+    // Counts one more font made by markup text for this window; false once the window has its share.
+    bool ReserveMarkupFont();
     // The record of an id, else the default font's; metrics are filled on first use.
     FontData* GetFontInfo(int id);
     // The record holding this handle, else the default font's; metrics are filled on first use.
@@ -339,6 +343,7 @@ private:
 
     // ===================================================================== resources (data)
     ResourceSet m_ResInfo;
+    int m_nMarkupFonts = 0;               // fonts markup text made for this window
     CStringMapUI m_mWindowCustomAttrHash; // name -> CUIString* (owned)
     bool m_bForceUseSharedRes = false;
     SIZE m_szInitWindowSize = {0, 0};

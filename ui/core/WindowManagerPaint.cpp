@@ -366,6 +366,9 @@ void CWindowManagerUI::Invalidate(RECT& rcItem)
     if (rcItem.top < 0) rcItem.top = 0;
     if (rcItem.right < rcItem.left) rcItem.right = rcItem.left;
     if (rcItem.bottom < rcItem.top) rcItem.bottom = rcItem.top;
+    // Nothing to repaint: controls being built have no place yet, and a call to the window
+    // system for each of their attributes made large layouts take seconds.
+    if (::IsRectEmpty(&rcItem)) return;
     if (m_bLayered) {
         RECT rcUnion = {0, 0, 0, 0};
         ::UnionRect(&rcUnion, &m_rcLayeredUpdate, &rcItem);
