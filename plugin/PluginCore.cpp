@@ -81,7 +81,8 @@ void SkinVisible(bool show)
     }
 }
 
-void AttachImpl(HWND parent, int stringSize, HostStackEntry** stacktop)
+// Answers whether it pushed its answer.
+bool AttachImpl(HWND parent, int stringSize, HostStackEntry** stacktop)
 {
     PluginState& s = State();
     std::wstring folder = PopString(stacktop, stringSize);
@@ -103,7 +104,7 @@ void AttachImpl(HWND parent, int stringSize, HostStackEntry** stacktop)
     if (!CreateSkin()) {
         Teardown();
         PushString(stacktop, stringSize, kAttachFailed);
-        return;
+        return true;
     }
     if (ISkinView* skin = s.skin) {
         SkinHandlerScope scope(skin);
@@ -119,6 +120,7 @@ void AttachImpl(HWND parent, int stringSize, HostStackEntry** stacktop)
     s.getMessageHook = SetWindowsHookExW(WH_GETMESSAGE, GetMessageHookProc, nullptr, GetCurrentThreadId());
     SetTimer(parent, kMirrorTimerId, kMirrorPeriodMs, nullptr);
     PushString(stacktop, stringSize, kAttachOk);
+    return true;
 }
 
 void ShowPageImpl(int stringSize, HostStackEntry** stacktop)
@@ -359,7 +361,18 @@ void RunExport(HostExtraParameters* extra, Work work)
 
 void DoAttach(HWND parent, int stringSize, HostStackEntry** stacktop, HostExtraParameters* extra)
 {
-    RunExport(extra, [&] { AttachImpl(parent, stringSize, stacktop); });
+    bool answered = false;
+    RunExport(extra, [&] { answered = AttachImpl(parent, stringSize, stacktop); });
+    if (answered)
+        return;
+    // Something failed on the way (out of memory): the installer gets its own look back and the
+    // script still finds an answer on the stack.
+    try {
+        Teardown();
+        ReapRetiredSkins();
+    } catch (...) {
+    }
+    PushString(stacktop, stringSize, kAttachFailed);
 }
 
 void DoShowPage(HWND, int stringSize, HostStackEntry** stacktop, HostExtraParameters* extra)

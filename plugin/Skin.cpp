@@ -7,12 +7,15 @@
 #include "plugin/PluginState.h"
 #include "ui/controls/Control.h"
 #include "ui/controls/Option.h"
+#include "ui/core/BuildBudget.h"
 
 namespace Vantrel {
 
 namespace {
 
 const int kDragBandHeight = 48;  // at 96 DPI
+// Brand pictures one layout may hold: a skin shows one or two; each costs a decode and its pixels.
+const int kMaxBrandImages = 64;
 const wchar_t* const kRequiredControls[] = {L"title", L"description", L"next", L"back",
                                             L"close", L"progress", L"details"};
 
@@ -62,6 +65,9 @@ LRESULT Skin::OnCreate()
     if (text.empty())
         return -1;
     SkinUI::CControlUI* root = nullptr;
+    // One budget for the layout, what it includes and the child layouts its tree builds; past it
+    // the skin fails and the installer keeps its own look.
+    SkinUI::CBuildBudget::Scope budget;
     {
         SkinUI::CDialogBuilder builder;
         root = builder.Create(text.c_str(), this, &manager_, nullptr);
@@ -72,6 +78,8 @@ LRESULT Skin::OnCreate()
         root->Delete();
         return -1;
     }
+    if (SkinUI::CBuildBudget::HasFailed())
+        return -1;
     for (const wchar_t* name : kRequiredControls) {
         if (Find(name) == nullptr)
             return -1;
@@ -164,6 +172,12 @@ bool Skin::ActivateFocusedButton()
 SkinUI::CControlUI* Skin::CreateControl(LPCWSTR pstrClass)
 {
     if (pstrClass != nullptr && lstrcmpW(pstrClass, L"BrandImage") == 0) {
+        // Each picture is a decode of its own: far more than a skin shows fails the build.
+        if (brandImages_ >= kMaxBrandImages) {
+            SkinUI::CBuildBudget::Fail();
+            return nullptr;
+        }
+        ++brandImages_;
         try {
             return new BrandImage();
         } catch (...) {

@@ -68,6 +68,7 @@ private:
     const wchar_t* HostLabel();
 
     SkinUI::CWindowManagerUI manager_;
+    int brandImages_ = 0;  // brand pictures this skin's layout made
     bool ready_ = false;
     bool syncing_ = false;
     // What the mirroring tick reads from the host, kept between ticks so an unchanged one allocates nothing.

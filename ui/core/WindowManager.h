@@ -336,14 +336,17 @@ private:
     bool m_bListed = false;            // present in the process-wide list
 
     static CPtrArrayUI& ManagerList();
-    // First construction in the process: shared default font, dirty pen, common controls, msimg32.
+    // First construction in the process: shared default font, common controls, msimg32.
     static void PrepareProcess();
+    // The solid red pen of the update rectangle, made on first use and deleted when the module unloads.
+    static HPEN UpdateRectPen();
     // Destroys every queued notification without delivering it (new root, destruction).
     void FreeAsyncNotifications();
 
     // ===================================================================== resources (data)
     ResourceSet m_ResInfo;
     int m_nMarkupFonts = 0;               // fonts markup text made for this window
+    size_t m_nImageBytes = 0;             // pixel memory this window decoded (own images freed: 0)
     CStringMapUI m_mWindowCustomAttrHash; // name -> CUIString* (owned)
     bool m_bForceUseSharedRes = false;
     SIZE m_szInitWindowSize = {0, 0};
@@ -373,7 +376,6 @@ private:
     RECT m_rcLayeredUpdate = {0, 0, 0, 0};
     ImageAttr* m_pLayeredImage = nullptr;  // owned
     bool m_bShowDirty = false;
-    static HPEN s_hUpdateRectPen;          // solid red, width 1, created with the first manager
 
     void OnPaint();
     void OnPrintClient(HDC hDC, LPARAM lParam);

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "ui/core/BuildBudget.h"
 #include "ui/core/ParseUtil.h"
 #include "ui/draw/DrawEngine.h"
 #include "ui/core/ResourcePath.h"
@@ -231,6 +232,12 @@ ImageData* CWindowManagerUI::AddImage(LPCWSTR bitmap, LPCWSTR type, DWORD mask, 
 {
     if (bitmap == nullptr || bitmap[0] == L'\0') return nullptr;
 
+    // Past its share of pixel memory a window decodes nothing more.
+    if (m_nImageBytes >= CBuildBudget::MaxImageBytes) {
+        CBuildBudget::Fail();
+        return nullptr;
+    }
+
     ImageData* data = nullptr;
     // "*COLOR*" names a colour, not a resource: a colour such as 80FF0000 must stay text.
     bool colour = type != nullptr && wcscmp(type, L"*COLOR*") == 0;
@@ -241,6 +248,7 @@ ImageData* CWindowManagerUI::AddImage(LPCWSTR bitmap, LPCWSTR type, DWORD mask, 
         data = CDrawEngine::LoadImage(bitmap, (type != nullptr && type[0] != L'\0') ? type : nullptr, mask);
     }
     if (data == nullptr) return nullptr;
+    m_nImageBytes += static_cast<size_t>(data->width) * static_cast<size_t>(data->height) * 4u;
 
     data->useHSL = bUseHSL;
     if (type != nullptr) data->resType = type;
@@ -272,6 +280,7 @@ ImageData* CWindowManagerUI::GetImageEx(LPCWSTR bitmap, LPCWSTR type, DWORD mask
 void CWindowManagerUI::RemoveAllImages(bool bShared)
 {
     (bShared ? GetSharedResources() : m_ResInfo).FreeImages();
+    if (!bShared) m_nImageBytes = 0;
 }
 
 // ---------------------------------------------------------------- default attribute lists
