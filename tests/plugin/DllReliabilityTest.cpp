@@ -121,3 +121,51 @@ TEST_F(DllReliability, AttachWithoutStringRoomStillAnswersOneEntry)
         stack.Clear();
     }
 }
+
+namespace {
+
+// Live GDI objects of the process. Wine-only way to count them: GetGuiResources is a stub there,
+// and Wine accepts a handle whose high word is 0 for the object in that slot.
+int LiveGdiObjects()
+{
+    int count = 0;
+    for (UINT_PTR slot = 1; slot < 0x10000; ++slot) {
+        if (GetObjectType(reinterpret_cast<HGDIOBJ>(slot)) != 0)
+            ++count;
+    }
+    return count;
+}
+
+}  // namespace
+
+TEST(DllReliabilityLoads, LoadingAndFreeingTheDllLeavesNoGdiObjectBehind)
+{
+    TestWizard wizard;
+    SkinFolder folder(L"dll-reliability-loads");
+    folder.Write(L"layout-1033.xml", TestLayout("size=\"640,400\""));
+    // An installer with the callback API: the DLL is freed after the installer's GUI ends.
+    auto cycle = [&] {
+        HMODULE module = LoadLibraryW(VANTRELUI_DLL_PATH);
+        ASSERT_NE(module, nullptr);
+        NsisExtra extra;
+        NsisStack stack;
+        stack.PushArguments({folder.path(), L"1.0", L"1033"});
+        wchar_t variables[64] = {};
+        PluginExport attach = reinterpret_cast<PluginExport>(reinterpret_cast<void*>(GetProcAddress(module, "Attach")));
+        ASSERT_NE(attach, nullptr);
+        attach(wizard.host(), stack.stringSize(), variables, stack.top(), extra.get());
+        EXPECT_EQ(stack.Pop(), L"ok");
+        Pump(50);
+        ASSERT_EQ(NsisExtra::Registrations().size(), 1u);
+        NsisExtra::Registrations()[0].callback(Vantrel::HostPluginGuiUnload);
+        NsisExtra::Registrations()[0].callback(Vantrel::HostPluginUnload);
+        FreeLibrary(module);
+        ASSERT_EQ(GetModuleHandleW(VANTRELUI_DLL_PATH), nullptr) << "the DLL was freed";
+    };
+    cycle();  // the first load makes what the process keeps on its own (system fonts, classes)
+    const int before = LiveGdiObjects();
+    ASSERT_GT(before, 10) << "the count sees the process's objects";
+    for (int i = 0; i < 5; ++i)
+        cycle();
+    EXPECT_EQ(LiveGdiObjects(), before) << "GDI objects left behind by five loads";
+}
