@@ -36,19 +36,6 @@ std::wstring BenchFolder()
     return folder;
 }
 
-// The demo skin of this checkout, found from the program's place (build/ next to examples/).
-std::wstring DemoSkinFolder()
-{
-    wchar_t path[MAX_PATH] = {};
-    const DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH);
-    std::wstring folder(path, length < MAX_PATH ? length : 0);
-    for (int up = 0; up < 2; ++up) {
-        const size_t slash = folder.find_last_of(L"\\/");
-        folder = slash == std::wstring::npos ? std::wstring() : folder.substr(0, slash);
-    }
-    return folder + L"\\examples\\skin\\";
-}
-
 // head + as many copies of unit as fit with tail in `bytes` (ASCII, so bytes = characters) + tail.
 std::string Fill(const std::string& head, const std::string& unit, const std::string& tail, size_t bytes)
 {
@@ -223,7 +210,7 @@ void DeleteFolder(const std::wstring& folder)
 
 SKINUI_BENCH(worst_case_layouts)
 {
-    const std::wstring demoFolder = DemoSkinFolder();
+    const std::wstring demoFolder = Bench::DemoSkinFolder() + L"\\";
     const std::string demo = Fuzz::ReadFileBytes(demoFolder + L"layout-1033.xml");
     if (demo.empty()) {
         std::printf("worst_case_layouts: demo layout not found under %ls\n", demoFolder.c_str());

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "tests/controls/ControlTestUtil.h"
+#include "tests/markup/BuilderTestUtil.h"
 #include "ui/controls/ChildLayout.h"
 #include "ui/controls/Container.h"
 #include "ui/core/BuildBudget.h"
@@ -12,28 +13,11 @@
 #include "ui/markup/DialogBuilder.h"
 
 using namespace SkinUI;
+using BuilderTest::FixturePath;
+using BuilderTest::ProbeFactory;
 using ControlTest::Probe;
 
 namespace {
-
-class ProbeFactory : public IDialogBuilderCallback
-{
-public:
-    CControlUI* CreateControl(LPCWSTR pstrClass) override
-    {
-        return wcscmp(pstrClass, L"Probe") == 0 ? new Probe : nullptr;
-    }
-};
-
-class FixturePath
-{
-public:
-    FixturePath() : m_saved(CWindowManagerUI::GetResourcePath()) { CWindowManagerUI::SetResourcePath(SKINUI_FIXTURES_DIR); }
-    ~FixturePath() { CWindowManagerUI::SetResourcePath(m_saved.GetData()); }
-
-private:
-    CUIString m_saved;
-};
 
 std::wstring Repeat(const std::wstring& unit, size_t copies)
 {
