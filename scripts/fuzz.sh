@@ -69,6 +69,6 @@ grep -h "^fuzz seed" "$run"/job-*.log | awk '
       if ($i == "memory") { m = $(i+1) + 0; if (m > peak) peak = m }
     } }
   END { printf "fuzz total: %d inputs, %d exceptions, %d slower than the limit, slowest %.1f ms, peak private memory %.1f MB per process\n", runs, exc, slow, slowest, peak }'
-crashes=$(grep -l "fuzz: crash\|runs longer than" "$run"/job-*.log 2>/dev/null | wc -l)
+crashes=$( (grep -l "fuzz: crash\|runs longer than" "$run"/job-*.log 2>/dev/null || true) | wc -l)
 echo "fuzz: jobs that crashed or hung: $crashes; findings: $(ls "$run/findings" | wc -l) file(s) in $run/findings"
 exit $rc

@@ -15,7 +15,7 @@ class CBuildBudget
 public:
     enum : unsigned
     {
-        MaxControls = 100000,        // controls one build makes
+        MaxControls = 25000,         // controls one build makes (100,000 labels took 3 s to lay out and paint)
         MaxIncludedBuilds = 1000,    // builds of included and child layouts, each repetition counting
         MaxLayoutUnits = 8u << 20,   // characters of layout text built, repetitions counting
         MaxImageBytes = 64u << 20,   // pixel memory one window manager decodes
@@ -43,7 +43,8 @@ public:
     static bool ChargeControl();
     // One more build of an included or child layout; false, and the build failed, past the limit.
     static bool ChargeIncludedBuild();
-    // Characters of layout text about to be built; false, and the build failed, past the limit.
+    // Characters of layout text about to be built, or of text that token expansion inserts while
+    // building; false, and the build failed, past the limit.
     static bool ChargeLayoutText(size_t units);
     // Marks the open build failed (a limit passed, an allocation failed); nothing when none is open.
     static void Fail();

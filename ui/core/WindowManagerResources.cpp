@@ -368,7 +368,10 @@ void CWindowManagerUI::ProcessMultiLanguageTokens(CUIString& pStrMultiLanguage)
             if (q < span.end && *q == L'}' && number <= INT_MAX) {
                 LPCWSTR value = GetMultiLanguageString(static_cast<int>(number));
                 const size_t valueLength = value != nullptr ? wcslen(value) : 0;
-                if (value != nullptr && valueLength <= kMaxTokenGrowth - grown) {
+                // Inserted text counts against an open build: a thousand labels each expanding a
+                // text that refers to itself would otherwise hand megabytes of text to paint.
+                if (value != nullptr && valueLength <= kMaxTokenGrowth - grown &&
+                    CBuildBudget::ChargeLayoutText(valueLength)) {
                     grown += valueLength;
                     span.at = q + 1;
                     ++depth;
