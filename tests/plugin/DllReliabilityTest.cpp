@@ -140,6 +140,10 @@ int LiveGdiObjects()
 
 TEST(DllReliabilityLoads, LoadingAndFreeingTheDllLeavesNoGdiObjectBehind)
 {
+    // Run with the other tests in one process (the runs at other DPIs), an earlier test may have
+    // pinned the DLL the way an installer without the callback API makes it do.
+    if (GetModuleHandleW(VANTRELUI_DLL_PATH) != nullptr)
+        GTEST_SKIP() << "the DLL is already loaded in this process";
     TestWizard wizard;
     SkinFolder folder(L"dll-reliability-loads");
     folder.Write(L"layout-1033.xml", TestLayout("size=\"640,400\""));
