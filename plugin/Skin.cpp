@@ -18,6 +18,17 @@ namespace {
 const int kDragBandHeight = 48;  // at 96 DPI
 // Brand pictures one layout may hold: a skin shows one or two; each costs a decode and its pixels.
 const int kMaxBrandImages = 64;
+
+// A button of the page that is not a check box or radio button: a push button, or a link
+// (nsDialogs draws its links as owner-drawn buttons).
+bool IsHostPushButton(HWND host)
+{
+    wchar_t name[16] = {};
+    if (GetClassNameW(host, name, 16) == 0 || lstrcmpiW(name, L"Button") != 0)
+        return false;
+    const LONG type = GetWindowLongW(host, GWL_STYLE) & BS_TYPEMASK;
+    return type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON || type == BS_OWNERDRAW || type == BS_USERBUTTON;
+}
 const wchar_t* const kRequiredControls[] = {SkinControl::Title, SkinControl::Description, SkinControl::Next,
                                             SkinControl::Back,  SkinControl::Close,       SkinControl::Progress,
                                             SkinControl::Details};
@@ -189,7 +200,8 @@ void Skin::MoveTabFocus(bool forward)
 bool Skin::ActivateFocusedButton()
 {
     SkinUI::CControlUI* focus = manager_.GetFocus();
-    if (focus == nullptr || focus->GetInterface(L"Button") == nullptr)
+    // Enter on a check box or option presses the default button, as on Windows.
+    if (focus == nullptr || focus->GetInterface(L"Button") == nullptr || focus->GetInterface(L"Option") != nullptr)
         return false;
     focus->Activate();
     return true;
@@ -233,7 +245,7 @@ void Skin::Notify(SkinUI::UINotify& msg)
                 PostHostCommand(HostId::Next);
             } else if (name == SkinControl::Back) {
                 PostHostCommand(HostId::Back);
-            } else if (name == SkinControl::Close) {
+            } else if (name == SkinControl::Close || name == SkinControl::Cancel) {
                 PostHostCommand(HostId::Close);
             } else if (name == SkinControl::Minimize) {
                 ShowWindow(inputs_.hostWindow, SW_MINIMIZE);
@@ -264,6 +276,15 @@ void Skin::Notify(SkinUI::UINotify& msg)
                 // Not taken: the next tick puts the installer's text back.
                 binding->second.lastText.clear();
             }
+        } else if (type == L"click" && sender->GetInterface(L"Option") == nullptr && IsHostPushButton(host)) {
+            // A link or button of the page: clicked as the wizard's own. Its handler is the
+            // script's, which may do anything, detaching included.
+            if (!hostTakesInput)
+                return;
+            SendMessageW(GetParent(host), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(host), BN_CLICKED),
+                         reinterpret_cast<LPARAM>(host));
+            if (retired)
+                return;
         } else if (type == L"selectchanged" && sender->GetInterface(L"Option") != nullptr) {
             if (!hostTakesInput)
                 return;  // the next tick puts the installer's state back
