@@ -101,7 +101,8 @@ void SkinVisible(bool show)
     }
 }
 
-void AttachImpl(HWND parent, int stringSize, HostStackEntry** stacktop)
+// Answers whether it pushed its answer.
+bool AttachImpl(HWND parent, int stringSize, HostStackEntry** stacktop)
 {
     PluginState& s = State();
     std::wstring folder = PopString(stacktop, stringSize);
@@ -123,7 +124,7 @@ void AttachImpl(HWND parent, int stringSize, HostStackEntry** stacktop)
     if (!CreateSkin()) {
         Teardown();
         PushString(stacktop, stringSize, kAttachFailed);
-        return;
+        return true;
     }
     for (HWND child = GetWindow(parent, GW_CHILD); child != nullptr;) {
         // The next sibling is read first, so the walk does not depend on what the takeover does.
@@ -136,6 +137,7 @@ void AttachImpl(HWND parent, int stringSize, HostStackEntry** stacktop)
     SetTimer(parent, kMirrorTimerId, kMirrorPeriodMs, nullptr);
     ClearAttachLog(s.moduleHandle);
     PushString(stacktop, stringSize, kAttachOk);
+    return true;
 }
 
 void ShowPageImpl(int stringSize, HostStackEntry** stacktop)
@@ -426,7 +428,18 @@ void RunExport(HostExtraParameters* extra, Work work)
 
 void DoAttach(HWND parent, int stringSize, HostStackEntry** stacktop, HostExtraParameters* extra)
 {
-    RunExport(extra, [&] { AttachImpl(parent, stringSize, stacktop); });
+    bool answered = false;
+    RunExport(extra, [&] { answered = AttachImpl(parent, stringSize, stacktop); });
+    if (answered)
+        return;
+    // Something failed on the way (out of memory): the installer gets its own look back and the
+    // script still finds an answer on the stack.
+    try {
+        Teardown();
+        ReapRetiredSkins();
+    } catch (...) {
+    }
+    PushString(stacktop, stringSize, kAttachFailed);
 }
 
 void DoShowPage(HWND, int stringSize, HostStackEntry** stacktop, HostExtraParameters* extra)
