@@ -106,7 +106,7 @@ double BuildOnce(Bench::Context& ctx, const char* label, const std::wstring& lay
         MSG msg;
         while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessageW(&msg);
         Bench::KeepAlive(Build(w, layout) != nullptr ? 1 : 0);
-    });
+    }).best;
 }
 
 // Selecting the next row (the previous one is deselected) and painting what changed.
@@ -135,7 +135,7 @@ double SelectCost(Bench::Context& ctx, const char* label, int rows)
         k ^= 1;
         list->SelectItem(base + k);
         w.PaintNow();
-    });
+    }).best;
 }
 
 // Scrolling one page down and back up, each with its repaint.
@@ -153,7 +153,7 @@ double PageCost(Bench::Context& ctx, const char* label, int rows)
         if (down) list->PageDown();
         else list->PageUp();
         w.PaintNow();
-    });
+    }).best;
 }
 
 void Ratio(const char* what, double value, double floor)

@@ -70,9 +70,10 @@ void RetireSkin(ISkinView* skin)
     HWND window = skin->GetHwnd();
     if (window != nullptr && IsWindow(window))
         DestroyWindow(window);
-    if (skin->activeHandlers > 0)
+    if (skin->activeHandlers > 0) {
         State().retiredSkins.push_back(skin);
-    else
+        ScheduleSoonTick();  // reaped once its handlers are done, not at the slow tick
+    } else
         delete skin;
 }
 
@@ -273,6 +274,9 @@ void ReapRetiredSkins()
         s.retiredSkins.erase(std::remove(s.retiredSkins.begin(), s.retiredSkins.end(), skin), s.retiredSkins.end());
         delete skin;
     }
+    // One still runs a handler (a modal loop): looked at again soon.
+    if (!s.retiredSkins.empty())
+        ScheduleSoonTick();
 }
 
 void ApplyPage()
@@ -301,6 +305,8 @@ void SyncFromHost()
     ISkinView* skin = s.skin;
     if (skin == nullptr || !skin->IsReady() || s.suspended)
         return;
+    // What changes from here on (this pass's own focus and hiding among it) is mirrored again.
+    s.hostChanged = false;
     SkinHandlerScope scope(skin);
     skin->SyncControls();
     if (s.skin != skin || s.hostWindow == nullptr)

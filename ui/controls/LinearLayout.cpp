@@ -349,7 +349,7 @@ void CLinearLayoutUI::DoEvent(UIEvent& event)
             RECT band = GetSeparatorRect(false);
             if (::PtInRect(&band, event.mousePos)) {
                 // The system's north-south or west-east sizing cursor.
-                ::SetCursor(::LoadCursorW(nullptr, MAKEINTRESOURCEW(m_bVertical ? 32645 : 32644)));
+                UseSystemCursor(m_bVertical ? 32645 : 32644);
                 return;
             }
         }
