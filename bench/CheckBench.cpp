@@ -36,7 +36,7 @@ double CheckOnce(Bench::Context& ctx, const char* label, const std::wstring& fol
         VantrelPreview::MarkupFacts facts;
         VantrelPreview::CheckMarkup(folder, L"layout-1033.xml", findings, badImages, facts);
         Bench::KeepAlive(static_cast<unsigned>(facts.controls.size()));
-    });
+    }).best;
 }
 
 }  // namespace

@@ -129,27 +129,26 @@ SKINUI_BENCH(gif_playing_on_the_installing_page)
     const double frame = ctx.Measure("frame_tick_and_repaint", 0, [&] {
         Tick(gif);
         host.Paint();
-    });
+    }).best;
+    // Everything drawn again (an uncovered window is only copied from the kept frame).
     const double full = ctx.Measure("peer_full_repaint", 0, [&] {
-        ::InvalidateRect(host.hwnd, nullptr, FALSE);
+        host.pm.Invalidate();
         host.Paint();
-    });
+    }).best;
     // The least a repaint of that size costs here, the platform's paint messages included.
     const RECT elsewhere = {pos.left - 300, pos.top + 200, pos.right - 300, pos.bottom + 200};
     const double sameSize = ctx.Measure("peer_repaint_of_a_same_size_rectangle", 0, [&] {
-        ::InvalidateRect(host.hwnd, &elsewhere, FALSE);
+        RECT rc = elsewhere;
+        host.pm.Invalidate(rc);
         host.Paint();
-    });
+    }).best;
     HDC windowDc = host.pm.GetPaintDC();
-    HDC memDc = ::CreateCompatibleDC(windowDc);
-    HGDIOBJ old = ::SelectObject(memDc, host.pm.GetOffscreenBitmap());
+    HDC memDc = host.pm.GetOffscreenDC();
     const double floor = ctx.Measure("floor_bitblt_gif_rect", 0, [&] {
         ::BitBlt(windowDc, pos.left, pos.top, pos.right - pos.left, pos.bottom - pos.top, memDc, pos.left, pos.top,
                  SRCCOPY);
         ::GdiFlush();
-    });
-    ::SelectObject(memDc, old);
-    ::DeleteDC(memDc);
+    }).best;
 
     double cycleMs = 0.0;
     for (UINT i = 0; i < gif->GetFrameCount(); ++i) cycleMs += gif->GetFrameDelay(i);

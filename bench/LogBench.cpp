@@ -79,7 +79,7 @@ public:
         Resize(lines);
         const std::string size = std::to_string(lines) + " lines";
         ticks.unchanged =
-            std::min(ticks.unchanged, ctx.Measure((size + ", unchanged").c_str(), 0, [] { Vantrel::SyncFromHost(); }));
+            std::min(ticks.unchanged, ctx.Measure((size + ", unchanged").c_str(), 0, [] { Vantrel::SyncFromHost(); }).best);
         // The installer rewrites its last line while it extracts a file: a changed tick of constant size.
         ticks.rewritten = std::min(ticks.rewritten, ctx.Measure((size + ", last line rewritten").c_str(), 0, [&] {
             percent_ = (percent_ + 1) % 100;
@@ -88,7 +88,7 @@ public:
             item.pszText = &text_[0];
             SendMessageW(list(), LVM_SETITEMTEXTW, static_cast<WPARAM>(lines - 1), reinterpret_cast<LPARAM>(&item));
             Vantrel::SyncFromHost();
-        }));
+        }).best);
     }
 
 private:
@@ -114,7 +114,9 @@ SKINUI_BENCH(plugin_mirror_tick_log)
         skin.Measure(ctx, 8, few);
         skin.Measure(ctx, 500, many);
     }
-    std::printf("plugin_mirror_tick_log: 500 lines / 8 lines: unchanged %.2f, last line rewritten %.2f "
-                "(no more than about 1 expected)\n",
-                many.unchanged / few.unchanged, many.rewritten / few.rewritten);
+    // At most a quarter more: the same work, and a machine that others share.
+    Bench::PrintRatio("plugin_mirror_tick_log: 500 / 8 lines, unchanged", many.unchanged / few.unchanged, 1.25, true,
+                      "best of each");
+    Bench::PrintRatio("plugin_mirror_tick_log: 500 / 8 lines, last line rewritten", many.rewritten / few.rewritten,
+                      1.25, true, "best of each");
 }

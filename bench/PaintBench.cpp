@@ -98,6 +98,42 @@ private:
     }
 };
 
+// A window that paints nothing: the platform's own cost of a paint cycle.
+class BareWindow
+{
+public:
+    BareWindow(int width, int height)
+    {
+        static bool registered = false;
+        if (!registered) {
+            registered = true;
+            WNDCLASSW wc = {};
+            wc.lpfnWndProc = &BareWindow::Proc;
+            wc.hInstance = ::GetModuleHandleW(nullptr);
+            wc.lpszClassName = L"SkinUIPaintBenchBare";
+            ::RegisterClassW(&wc);
+        }
+        hwnd = ::CreateWindowExW(0, L"SkinUIPaintBenchBare", L"", WS_POPUP | WS_VISIBLE, 0, 0, width, height, nullptr,
+                                 nullptr, ::GetModuleHandleW(nullptr), nullptr);
+        ::UpdateWindow(hwnd);
+    }
+    ~BareWindow() { ::DestroyWindow(hwnd); }
+    HWND hwnd = nullptr;
+
+private:
+    static LRESULT CALLBACK Proc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
+    {
+        if (msg == WM_PAINT) {
+            PAINTSTRUCT ps;
+            ::BeginPaint(h, &ps);
+            ::EndPaint(h, &ps);
+            return 0;
+        }
+        if (msg == WM_ERASEBKGND) return 1;
+        return ::DefWindowProcW(h, msg, wParam, lParam);
+    }
+};
+
 void PaintDemo(Bench::Context& ctx, int width, int height, bool partialToo)
 {
     std::wstring folder = DemoSkinFolder();
@@ -128,26 +164,46 @@ void PaintDemo(Bench::Context& ctx, int width, int height, bool partialToo)
     window.Drain();
 
     HDC windowDc = window.pm.GetPaintDC();
-    HDC memDc = ::CreateCompatibleDC(windowDc);
-    HGDIOBJ old = ::SelectObject(memDc, window.pm.GetOffscreenBitmap());
-    ctx.Measure("floor_bitblt_whole", 0, [&] {
-        ::BitBlt(windowDc, 0, 0, width, height, memDc, 0, 0, SRCCOPY);
+    HDC surfaceDc = window.pm.GetOffscreenDC();
+    const Bench::Figures blit = ctx.Measure("floor_bitblt_whole", 0, [&] {
+        ::BitBlt(windowDc, 0, 0, width, height, surfaceDc, 0, 0, SRCCOPY);
         ::GdiFlush();
     });
-    ::SelectObject(memDc, old);
-    ::DeleteDC(memDc);
 
-    ctx.Measure("full_paint", 0, [&] {
+    // The platform's share of a paint it asks for: invalidation, paint message, BeginPaint and
+    // EndPaint of a window of the same size that paints nothing.
+    BareWindow bare(width, height);
+    const Bench::Figures cycle = ctx.Measure("floor_platform_paint_cycle", 0, [&] {
+        ::InvalidateRect(bare.hwnd, nullptr, FALSE);
+        ::UpdateWindow(bare.hwnd);
+        ::GdiFlush();
+    });
+
+
+    // The window uncovered: the platform asks for all of it, nothing in the skin changed.
+    const Bench::Figures full = ctx.Measure("full_paint", 0, [&] {
         ::InvalidateRect(window.hwnd, nullptr, FALSE);
         ::UpdateWindow(window.hwnd);
+        ::GdiFlush();
+    });
+    // Everything in the skin changed: the whole tree is drawn and copied.
+    const Bench::Figures redraw = ctx.Measure("full_redraw", 0, [&] {
+        window.pm.BeginPaintBatch();
+        window.pm.Invalidate();
+        window.pm.EndPaintBatch();
         ::GdiFlush();
     });
     ctx.Measure("full_layout_and_paint", 0, [&] {
         root->NeedUpdate();
-        ::InvalidateRect(window.hwnd, nullptr, FALSE);
         ::UpdateWindow(window.hwnd);
         ::GdiFlush();
     });
+    const std::string name = ctx.Name();
+    Bench::PrintRatio((name + ": full_paint / one BitBlt").c_str(), full, blit, 8.0, true);
+    Bench::PrintShare((name + ": platform cycle / one BitBlt").c_str(), cycle.median, blit.median);
+    Bench::PrintShare((name + ": full_paint / (platform cycle + BitBlt)").c_str(), full.median,
+                      cycle.median + blit.median);
+    Bench::PrintShare((name + ": full_redraw / one BitBlt").c_str(), redraw.median, blit.median);
 
     if (partialToo) {
         CControlUI* button = window.pm.FindControlByName(L"next");
@@ -156,25 +212,59 @@ void PaintDemo(Bench::Context& ctx, int width, int height, bool partialToo)
             return;
         }
         RECT rc = button->GetPos();
-        ctx.Measure("partial_one_button", 0, [&] {
+        // A control changes while a message is handled (hover, press, a fade step): the manager
+        // draws it and copies it to the window when the message is done.
+        const Bench::Figures partial = ctx.Measure("partial_one_button", 0, [&] {
+            window.pm.BeginPaintBatch();
             button->Invalidate();
-            ::UpdateWindow(window.hwnd);
+            window.pm.EndPaintBatch();
             ::GdiFlush();
         });
-        HDC memDc2 = ::CreateCompatibleDC(windowDc);
-        HGDIOBJ old2 = ::SelectObject(memDc2, window.pm.GetOffscreenBitmap());
-        // The tree's own share of the partial repaint, without the platform's paint messages.
+        // The tree's own share of the partial repaint.
+        surfaceDc = window.pm.GetOffscreenDC();
         ctx.Measure("partial_tree_drawing_only", 0, [&] {
-            root->DoPaint(memDc2, rc, nullptr);
+            root->DoPaint(surfaceDc, rc, nullptr);
             ::GdiFlush();
         });
         ctx.Measure("floor_bitblt_button", 0, [&] {
-            ::BitBlt(windowDc, rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top, memDc2, rc.left, rc.top,
+            ::BitBlt(windowDc, rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top, surfaceDc, rc.left, rc.top,
                      SRCCOPY);
             ::GdiFlush();
         });
-        ::SelectObject(memDc2, old2);
-        ::DeleteDC(memDc2);
+        // The pointer moving: inside one button (nothing changes), and on and off it (its hot
+        // state comes and goes and is repainted), next to the platform's cost of the message.
+        const int midY = (rc.top + rc.bottom) / 2;
+        int step = 0;
+        const Bench::Figures moveFloor = ctx.Measure("floor_mouse_move_bare_window", 0, [&] {
+            step = 1 - step;
+            ::SendMessageW(bare.hwnd, WM_MOUSEMOVE, 0, MAKELPARAM(rc.left + 10 + step, midY));
+        });
+        const Bench::Figures within = ctx.Measure("mouse_move_within_button", 0, [&] {
+            step = 1 - step;
+            ::SendMessageW(window.hwnd, WM_MOUSEMOVE, 0, MAKELPARAM(rc.left + 10 + step, midY));
+            ::GdiFlush();
+        });
+        const Bench::Figures across = ctx.Measure("mouse_move_on_and_off_button", 0, [&] {
+            step = 1 - step;
+            ::SendMessageW(window.hwnd, WM_MOUSEMOVE, 0, MAKELPARAM(step ? rc.left + 10 : rc.left - 40, midY));
+            ::GdiFlush();
+        });
+        // The platform asks for the cursor on every move over the window.
+        ::SendMessageW(window.hwnd, WM_MOUSEMOVE, 0, MAKELPARAM(rc.left + 10, midY));
+        const Bench::Figures cursor = ctx.Measure("set_cursor_over_button", 0, [&] {
+            ::SendMessageW(window.hwnd, WM_SETCURSOR, reinterpret_cast<WPARAM>(window.hwnd),
+                           MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+        });
+        ::SendMessageW(window.hwnd, WM_MOUSELEAVE, 0, 0);
+        window.Drain();
+        Bench::PrintShare((name + ": cursor over a button / bare window's mouse move").c_str(), cursor.median,
+                          moveFloor.median);
+        Bench::PrintShare((name + ": mouse move within a button / bare window").c_str(), within.median,
+                          moveFloor.median);
+        Bench::PrintShare((name + ": mouse move on and off a button / its repaint").c_str(), across.median,
+                          partial.median);
+        Bench::PrintRatio((name + ": partial_one_button / full_paint").c_str(), partial, full, 0.1, true);
+        Bench::PrintRatio((name + ": partial_one_button / full_redraw").c_str(), partial, redraw, 0.1, true);
     }
 }
 

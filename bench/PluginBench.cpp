@@ -3,7 +3,9 @@
 #include "bench/Bench.h"
 
 #include <commctrl.h>
+#include <algorithm>
 #include <set>
+#include <vector>
 #include <string>
 #include "plugin/LayoutSelect.h"
 #include "plugin/PageMirror.h"
@@ -11,6 +13,7 @@
 #include "plugin/PluginState.h"
 #include "plugin/Skin.h"
 #include "tests/plugin/NsisHost.h"
+#include "ui/controls/Control.h"
 #include "tests/plugin/TestWizard.h"
 #include "ui/core/WindowManager.h"
 #include "ui/draw/DrawEngine.h"
@@ -27,19 +30,6 @@ std::wstring BigLayout()
                 L"normalimage=\"file='a.png' corner='4,4,4,4'\"/>\r\n";
     }
     return text + L"</Window>\r\n";
-}
-
-// The demo skin of the checkout: <root>\examples\skin, the program being <root>\build\skinui_bench.exe.
-std::wstring DemoSkinFolder()
-{
-    wchar_t path[MAX_PATH] = {};
-    const DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH);
-    std::wstring folder(path, length < MAX_PATH ? length : 0);
-    for (int up = 0; up < 2; ++up) {
-        const size_t slash = folder.find_last_of(L"\\/");
-        folder = slash == std::wstring::npos ? std::wstring() : folder.substr(0, slash);
-    }
-    return folder + L"\\examples\\skin";
 }
 
 std::wstring ReadUtf8File(const std::wstring& path)
@@ -79,7 +69,7 @@ std::set<std::wstring> LayoutImageFiles(const std::wstring& layout)
 // The skin attached to a test wizard of real windows, as the installer does it.
 class AttachedWizard {
 public:
-    AttachedWizard() : folder_(DemoSkinFolder())
+    AttachedWizard() : folder_(Bench::DemoSkinFolder())
     {
         Vantrel::PluginState& s = Vantrel::State();
         s.moduleHandle = GetModuleHandleW(nullptr);
@@ -103,6 +93,13 @@ public:
         Vantrel::DoAttach(wizard_.host(), stack.stringSize(), stack.top(), nullptr);
         Vantrel::ReapRetiredSkins();  // the skin this call replaced
         return stack.Pop() == L"ok";
+    }
+    // Detach through the export's code path.
+    void Detach()
+    {
+        PluginTest::NsisStack stack;
+        Vantrel::DoDetach(wizard_.host(), stack.stringSize(), stack.top(), nullptr);
+        Vantrel::ReapRetiredSkins();
     }
     void ShowPage(const wchar_t* name)
     {
@@ -178,6 +175,105 @@ SKINUI_BENCH(plugin_mirror_tick)
     });
 }
 
+namespace {
+
+double ProcessCpuSeconds()
+{
+    FILETIME created, exited, kernel, user;
+    if (!GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user))
+        return 0.0;
+    const auto value = [](const FILETIME& t) {
+        return static_cast<double>((static_cast<unsigned long long>(t.dwHighDateTime) << 32) | t.dwLowDateTime);
+    };
+    return (value(kernel) + value(user)) * 1e-7;
+}
+
+// Runs the thread's message loop for `ms`, calling `each` (when given) every `everyMs`, as an
+// installer waiting on a page does; answers the share of one core the process used.
+double IdleShare(DWORD ms, DWORD everyMs, void (*each)())
+{
+    const double cpu = ProcessCpuSeconds();
+    const DWORD start = GetTickCount();
+    DWORD last = start;
+    for (;;) {
+        MSG msg;
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&msg);
+            DispatchMessageW(&msg);
+        }
+        const DWORD now = GetTickCount();
+        if (now - start >= ms)
+            break;
+        if (each != nullptr && now - last >= everyMs) {
+            last = now;
+            each();
+        }
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, each != nullptr ? everyMs : ms - (now - start), QS_ALLINPUT);
+    }
+    const double wall = (GetTickCount() - start) * 1e-3;
+    return wall > 0 ? (ProcessCpuSeconds() - cpu) / wall : 0.0;
+}
+
+}  // namespace
+
+// An installer waiting on an unchanged page: the process's CPU time over 10 s, next to the same
+// wait with the wizard read every 100 ms; then how soon a change on the wizard's side shows.
+SKINUI_BENCH(plugin_idle_page)
+{
+    (void)ctx;  // CPU shares and delays, not timed operations
+    AttachedWizard attached;
+    // The floor: the same process and wizard waiting without a skin.
+    PluginTest::Pump(200);
+    const double bare = IdleShare(5000, 0, nullptr);
+    if (!attached.Attach()) {
+        std::printf("plugin_idle_page: the demo skin in %ls did not attach\n", attached.folder().c_str());
+        return;
+    }
+    attached.ShowPage(L"progress");
+    UpdateWindow(attached.skinWindow());
+    PluginTest::Pump(200);
+    const double idle = IdleShare(10000, 0, nullptr);
+    const double polled = IdleShare(3000, 100, [] { Vantrel::SyncFromHost(); });
+    std::printf("plugin_idle_page: idle %.3f%% of a core over 10 s; reading the wizard every 100 ms %.3f%%; "
+                "the wizard without a skin %.3f%%\n",
+                idle * 100.0, polled * 100.0, bare * 100.0);
+    Bench::PrintRatio("plugin_idle_page: idle, percent of a core", idle * 100.0, 0.2, true, "10 s");
+    Bench::PrintRatio("plugin_idle_page: idle above the bare wizard, percent", (idle - bare) * 100.0, 0.2, true,
+                      "10 s");
+    Bench::PrintShare("plugin_idle_page: idle / reading every 100 ms", idle, polled);
+
+    // Latency of a change: the status text set by the installer, until the skin shows it.
+    SkinUI::CControlUI* status =
+        static_cast<Vantrel::Skin*>(Vantrel::State().skin)->manager().FindControlByName(L"status");
+    if (status == nullptr)
+        return;
+    std::vector<double> delays;
+    for (int i = 0; i < 20; ++i) {
+        const std::wstring text = L"Extract: file" + std::to_wstring(i) + L".dll";
+        LARGE_INTEGER frequency, begin, now;
+        QueryPerformanceFrequency(&frequency);
+        QueryPerformanceCounter(&begin);
+        SetWindowTextW(attached.wizard().item(PluginTest::IdStatus), text.c_str());
+        double waited = 0;
+        while (text != status->GetText().GetData() && waited < 1.0) {
+            MsgWaitForMultipleObjects(0, nullptr, FALSE, 1, QS_ALLINPUT);
+            MSG msg;
+            while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+                TranslateMessage(&msg);
+                DispatchMessageW(&msg);
+            }
+            QueryPerformanceCounter(&now);
+            waited = static_cast<double>(now.QuadPart - begin.QuadPart) / static_cast<double>(frequency.QuadPart);
+        }
+        delays.push_back(waited * 1e3);
+        PluginTest::Pump(30);
+    }
+    std::sort(delays.begin(), delays.end());
+    std::printf("plugin_idle_page: a status change shows after %.1f ms (median), %.1f ms (slowest of 20)\n",
+                delays[delays.size() / 2], delays.back());
+    Bench::PrintRatio("plugin_idle_page: slowest change shown / 100 ms", delays.back() / 100.0, 1.0, true, "of 20");
+}
+
 SKINUI_BENCH(plugin_attach_first_frame)
 {
     AttachedWizard attached;
@@ -216,4 +312,125 @@ SKINUI_BENCH(plugin_attach_first_frame)
         attached.ShowPage(L"welcome");
         UpdateWindow(attached.skinWindow());
     });
+}
+
+namespace {
+
+// Committed private memory of the process: the sum of its committed MEM_PRIVATE regions.
+size_t PrivateBytes()
+{
+    size_t total = 0;
+    MEMORY_BASIC_INFORMATION info;
+    for (const char* at = nullptr; VirtualQuery(at, &info, sizeof(info)) == sizeof(info);
+         at = static_cast<const char*>(info.BaseAddress) + info.RegionSize) {
+        if (info.State == MEM_COMMIT && info.Type == MEM_PRIVATE)
+            total += info.RegionSize;
+        if (static_cast<const char*>(info.BaseAddress) + info.RegionSize < at)
+            break;
+    }
+    return total;
+}
+
+// Live GDI objects of the process. The platform's count is a stub under Wine, whose GDI
+// handles answer GetObjectType by their slot number alone (checked against a bitmap below).
+int GdiObjects()
+{
+    int n = 0;
+    for (UINT_PTR slot = 1; slot < 0x10000; ++slot)
+        n += GetObjectType(reinterpret_cast<HGDIOBJ>(slot)) != 0;
+    return n;
+}
+
+BOOL CALLBACK CountWindow(HWND window, LPARAM data)
+{
+    ++*reinterpret_cast<int*>(data);
+    EnumChildWindows(window, CountWindow, data);
+    return TRUE;
+}
+
+// Windows of this thread, children included (USER objects that leak are windows here).
+int UserWindows()
+{
+    int n = 0;
+    EnumThreadWindows(GetCurrentThreadId(), CountWindow, reinterpret_cast<LPARAM>(&n));
+    return n;
+}
+
+void PrintUse(const char* what, int cycle, size_t bytes, int gdi, int windows)
+{
+    std::printf("plugin_memory: %-22s %5d  private %8.1f KB  GDI %4d  windows %3d\n", what, cycle, bytes / 1024.0, gdi,
+                windows);
+    std::fflush(stdout);
+}
+
+}  // namespace
+
+// 1,000 Attach/Detach cycles and 1,000 page changes: private bytes, GDI objects and windows
+// every 100, and the growth from the 100th to the last (the first ones fill caches).
+SKINUI_BENCH(plugin_memory)
+{
+    (void)ctx;  // counts, not times
+    {
+        HDC screen = GetDC(nullptr);
+        const int before = GdiObjects();
+        HBITMAP probe = CreateCompatibleBitmap(screen, 1, 1);
+        const bool counts = GdiObjects() == before + 1;
+        DeleteObject(probe);
+        ReleaseDC(nullptr, screen);
+        if (!counts)
+            std::printf("plugin_memory: GDI objects are not countable by slot here; the GDI column means nothing\n");
+    }
+    AttachedWizard attached;
+    const int cycles = 1000;
+    size_t bytes100 = 0;
+    int gdi100 = 0, windows100 = 0;
+    for (int i = 1; i <= cycles; ++i) {
+        if (!attached.Attach()) {
+            std::printf("plugin_memory: the demo skin in %ls did not attach\n", attached.folder().c_str());
+            return;
+        }
+        attached.ShowPage(L"welcome");
+        UpdateWindow(attached.skinWindow());
+        attached.Detach();
+        PluginTest::Pump();
+        if (i % 100 == 0) {
+            const size_t bytes = PrivateBytes();
+            const int gdi = GdiObjects();
+            const int windows = UserWindows();
+            PrintUse("attach/detach cycle", i, bytes, gdi, windows);
+            if (i == 100) {
+                bytes100 = bytes;
+                gdi100 = gdi;
+                windows100 = windows;
+            } else if (i == cycles) {
+                std::printf("plugin_memory: attach/detach 100 -> %d: private %+.1f KB, GDI %+d, windows %+d\n", cycles,
+                            (static_cast<double>(bytes) - static_cast<double>(bytes100)) / 1024.0, gdi - gdi100,
+                            windows - windows100);
+            }
+        }
+    }
+    if (!attached.Attach())
+        return;
+    const wchar_t* const pages[] = {L"welcome", L"directory", L"progress", L"finish"};
+    for (int i = 1; i <= cycles; ++i) {
+        attached.ShowPage(pages[i % 4]);
+        UpdateWindow(attached.skinWindow());
+        PluginTest::Pump();
+        if (i % 100 == 0) {
+            const size_t bytes = PrivateBytes();
+            const int gdi = GdiObjects();
+            const int windows = UserWindows();
+            PrintUse("page change", i, bytes, gdi, windows);
+            if (i == 100) {
+                bytes100 = bytes;
+                gdi100 = gdi;
+                windows100 = windows;
+            } else if (i == cycles) {
+                std::printf("plugin_memory: page changes 100 -> %d: private %+.1f KB, GDI %+d, windows %+d\n", cycles,
+                            (static_cast<double>(bytes) - static_cast<double>(bytes100)) / 1024.0, gdi - gdi100,
+                            windows - windows100);
+            }
+        }
+    }
+    attached.Detach();
 }

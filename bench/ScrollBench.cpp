@@ -86,10 +86,13 @@ public:
 double Floor(Bench::Context& ctx)
 {
     ScrollHost host(kHeight / kRowHeight);
+    // Painted as the manager paints a change made while it handles a message.
     return ctx.Measure("floor_repaint_view", 0, [&] {
+        host.pm.BeginPaintBatch();
         host.root->Invalidate();
-        host.Paint();
-    });
+        host.pm.EndPaintBatch();
+        ::GdiFlush();
+    }).best;
 }
 
 } // namespace
@@ -101,7 +104,7 @@ SKINUI_BENCH(scroll_wheel_notch)
     for (int i = 0; i < 3; ++i) {
         ScrollHost host(counts[i]);
         const std::string label = "notch_" + std::to_string(counts[i]) + "_labels";
-        times[i] = ctx.Measure(label.c_str(), 0, [&] { host.WheelNotch(); });
+        times[i] = ctx.Measure(label.c_str(), 0, [&] { host.WheelNotch(); }).best;
     }
     // Measured after the first windows of the process, whose set-up costs (fonts, the first
     // DIB) would otherwise land on the floor alone.
@@ -133,7 +136,7 @@ SKINUI_BENCH(scroll_thumb_drag)
         tick.wParam = ScrollBarTimerId;
         bar->Event(tick);
         host.Paint();
-    });
+    }).best;
     ::SendMessageW(host.hwnd, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
     ctx.Ratio("drag_step_1000_labels", t, "floor_repaint_view", floor);
 }

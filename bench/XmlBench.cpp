@@ -1,8 +1,14 @@
-// XML parsing throughput: UTF-8 bytes in memory to a parsed document.
+// XML parsing throughput: UTF-8 bytes in memory to a parsed document, and the parse with a read of
+// every name and value next to rapidxml's wide-character parser doing the same work.
+#include <memory>
 #include <string>
 
 #include "bench/Bench.h"
 #include "ui/markup/XmlDocument.h"
+
+#if defined(SKINUI_BENCH_RAPIDXML)
+#include <rapidxml.hpp>
+#endif
 
 namespace {
 
@@ -76,6 +82,62 @@ std::string Layout(size_t target)
     return out;
 }
 
+// Reads the first unit of every element's name and value and of every attribute's name and value,
+// depth first, as a builder visits them. Answers a sum of the names and attributes (element values
+// differ between the parsers: rapidxml drops the blanks before a first child).
+unsigned ReadAll(const SkinUI::CXmlDocument& doc)
+{
+    unsigned sum = 0;
+    unsigned values = 0;
+    SkinUI::CXmlNode stack[64];
+    int depth = 0;
+    stack[0] = doc.GetRoot();
+    while (depth >= 0) {
+        const SkinUI::CXmlNode node = stack[depth];
+        if (!node.IsValid()) {
+            --depth;
+            continue;
+        }
+        stack[depth] = node.GetSibling();
+        sum += node.GetName()[0];
+        values += node.GetValue()[0];
+        const int count = node.GetAttributeCount();
+        for (int i = 0; i < count; ++i)
+            sum += node.GetAttributeName(i)[0] + node.GetAttributeValue(i)[0];
+        if (node.HasChildren() && depth + 1 < 64)
+            stack[++depth] = node.GetChild();
+    }
+    Bench::KeepAlive(values);
+    return sum;
+}
+
+#if defined(SKINUI_BENCH_RAPIDXML)
+unsigned ReadAll(const rapidxml::xml_document<wchar_t>& doc)
+{
+    unsigned sum = 0;
+    unsigned values = 0;
+    const rapidxml::xml_node<wchar_t>* node = doc.first_node();
+    while (node != nullptr) {
+        sum += node->name()[0];
+        values += node->value()[0];
+        for (const rapidxml::xml_attribute<wchar_t>* a = node->first_attribute(); a != nullptr; a = a->next_attribute())
+            sum += a->name()[0] + a->value()[0];
+        const rapidxml::xml_node<wchar_t>* next = node->first_node();
+        while (next == nullptr && node != nullptr) {
+            next = node->next_sibling();
+            if (next == nullptr) {
+                node = node->parent();
+                if (node == &doc)
+                    node = nullptr;
+            }
+        }
+        node = next;
+    }
+    Bench::KeepAlive(values);
+    return sum;
+}
+#endif
+
 void ParseBench(Bench::Context& ctx, size_t target)
 {
     const std::string layout = Layout(target);
@@ -99,25 +161,43 @@ void ParseBench(Bench::Context& ctx, size_t target)
         Bench::KeepAlive(n);
     });
     // Walking every element and attribute as the dialog builder does.
-    ctx.Measure("walk", size, [&] {
-        unsigned count = 0;
-        SkinUI::CXmlNode stack[16];
-        int depth = 0;
-        stack[0] = doc.GetRoot();
-        while (depth >= 0) {
-            SkinUI::CXmlNode node = stack[depth];
-            if (!node.IsValid()) {
-                --depth;
-                continue;
-            }
-            stack[depth] = node.GetSibling();
-            for (int i = 0; i < node.GetAttributeCount(); ++i)
-                count += node.GetAttributeValue(i)[0];
-            if (node.HasChildren() && depth + 1 < 16)
-                stack[++depth] = node.GetChild();
-        }
-        Bench::KeepAlive(count);
-    });
+    ctx.Measure("walk", size, [&] { Bench::KeepAlive(ReadAll(doc)); });
+
+    // The figure of the comparison: bytes to a document whose every name and value has been read.
+    const auto ours = [&] {
+        doc.LoadFromMemory(bytes, size);
+        Bench::KeepAlive(ReadAll(doc));
+    };
+#if defined(SKINUI_BENCH_RAPIDXML)
+    // rapidxml parses wide text in place. Like our document it starts from the bytes: the text
+    // buffer and the conversion of every run are part of its time. Each keeps its document (and
+    // rapidxml its text, which the document points into) until its next run replaces it.
+    rapidxml::xml_document<wchar_t> peer;
+    std::unique_ptr<wchar_t[]> text;
+    const auto rapid = [&] {
+        peer.clear();
+        text.reset();
+        text.reset(new wchar_t[size + 1]);
+        const int n = MultiByteToWideChar(CP_UTF8, 0, reinterpret_cast<LPCSTR>(bytes), static_cast<int>(size), text.get(),
+                                          static_cast<int>(size));
+        text[static_cast<size_t>(n > 0 ? n : 0)] = L'\0';
+        peer.parse<0>(text.get());
+        Bench::KeepAlive(ReadAll(peer));
+    };
+    // Both must have read the same document, or the comparison means nothing.
+    doc.LoadFromMemory(bytes, size);
+    rapid();
+    const unsigned oursSum = ReadAll(doc);
+    const unsigned peerSum = ReadAll(peer);
+    if (oursSum != peerSum)
+        std::printf("%s: the two parsers read different documents (%u, %u)\n", ctx.Name().c_str(), oursSum, peerSum);
+    const double ratio = ctx.Compare("rapidxml_parse_and_read", "parse_and_read", size, rapid, ours);
+    const std::string title = ctx.Name() + ": rapidxml time / ours";
+    Bench::PrintRatio(title.c_str(), ratio, 1.2, false, "median of alternating pairs");
+#else
+    ctx.Measure("parse_and_read", size, ours);
+    std::printf("%s: rapidxml not installed (librapidxml-dev), no comparison\n", ctx.Name().c_str());
+#endif
 }
 
 } // namespace

@@ -146,6 +146,9 @@ void ForgetHostWindow(HWND window)
 
 LRESULT HostChildMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
+    // Our own hiding changes nothing the skin shows.
+    if (!State().hidingHostWindow && ChangesMirroredState(message))
+        NoteHostChange();
     LRESULT result = 0;
     if (message == WM_SETTEXT && HeaderTextMessage(window, wParam, lParam, &result))
         return result;
@@ -239,6 +242,19 @@ LRESULT HostMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
                 SyncFromHost();
             return 0;
         }
+        if (wParam == kSyncSoonTimerId) {
+            KillTimer(window, kSyncSoonTimerId);
+            s.syncScheduled = false;
+            ReapRetiredSkins();
+            if (s.skin != nullptr && s.hostChanged)
+                SyncFromHost();
+            return 0;
+        }
+        break;
+    case WM_SETFOCUS:
+    case WM_ENABLE:
+        // The skin takes a focus the wizard's window gets, and follows its enabling.
+        NoteHostChange();
         break;
     case WM_DPICHANGED:
         if (s.suspended) {
@@ -400,10 +416,83 @@ void RestoreHostControls(HWND dialog)
     // with the visibility the installer last asked for, and a button the installer hid stays hidden.
 }
 
+bool ChangesMirroredState(UINT message)
+{
+    switch (message) {
+    case WM_SETTEXT:
+    case WM_ENABLE:
+    case WM_SETFOCUS:
+    case WM_SHOWWINDOW:
+    case WM_NCDESTROY:
+    case WM_CHAR:
+    case WM_PASTE:
+    case WM_CUT:
+    case WM_CLEAR:
+    case WM_UNDO:
+    case EM_REPLACESEL:
+    case BM_SETCHECK:
+    case BM_CLICK:
+    case BM_SETSTATE:
+    case PBM_SETRANGE:
+    case PBM_SETPOS:
+    case PBM_DELTAPOS:
+    case PBM_STEPIT:
+    case PBM_SETRANGE32:
+    case PBM_SETSTATE:
+    case LVM_INSERTITEMA:
+    case LVM_INSERTITEMW:
+    case LVM_SETITEMA:
+    case LVM_SETITEMW:
+    case LVM_SETITEMTEXTA:
+    case LVM_SETITEMTEXTW:
+    case LVM_DELETEITEM:
+    case LVM_DELETEALLITEMS:
+    case TVM_INSERTITEMA:
+    case TVM_INSERTITEMW:
+    case TVM_SETITEMA:
+    case TVM_SETITEMW:
+    case TVM_DELETEITEM:
+    case TVM_EXPAND:
+    case TVM_SELECTITEM:
+    case CB_SETCURSEL:
+    case CB_ADDSTRING:
+    case CB_INSERTSTRING:
+    case CB_DELETESTRING:
+    case CB_RESETCONTENT:
+    case LB_SETCURSEL:
+    case LB_ADDSTRING:
+    case LB_INSERTSTRING:
+    case LB_DELETESTRING:
+    case LB_RESETCONTENT:
+        return true;
+    default:
+        // The getters the mirroring itself sends are not listed: reading must not ask for more reading.
+        return false;
+    }
+}
+
+void NoteHostChange()
+{
+    PluginState& s = State();
+    if (s.hostWindow == nullptr || s.skin == nullptr || s.suspended)
+        return;
+    s.hostChanged = true;
+    ScheduleSoonTick();
+}
+
+void ScheduleSoonTick()
+{
+    PluginState& s = State();
+    if (!s.syncScheduled && s.hostWindow != nullptr)
+        s.syncScheduled = SetTimer(s.hostWindow, kSyncSoonTimerId, kSyncSoonDelayMs, nullptr) != 0;
+}
+
 void StopTimerAndHooks(HWND host)
 {
     PluginState& s = State();
     KillTimer(host, kMirrorTimerId);
+    KillTimer(host, kSyncSoonTimerId);
+    s.syncScheduled = false;
     if (s.getMessageHook != nullptr) {
         UnhookWindowsHookEx(s.getMessageHook);
         s.getMessageHook = nullptr;
@@ -469,6 +558,7 @@ void OnCbtHook(int code, WPARAM wParam, LPARAM lParam)
     const bool inHost = parent == s.hostWindow || (IsChild(s.hostWindow, parent) && !inSkin);
     if (!skinOwn && inHost && (cs->style & WS_CHILD)) {
         SetWindowSubclass(created, HostChildProc, kChildSubclassId, 0);
+        NoteHostChange();
         // The page shown in the skin's frame keeps what the installer creates in it as created.
         if (IsInHostedPage(parent))
             return;

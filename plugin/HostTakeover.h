@@ -6,8 +6,12 @@
 
 namespace Vantrel {
 
-const UINT_PTR kMirrorTimerId = 52305;     // 100 ms mirroring timer on the host window
-const UINT kMirrorPeriodMs = 100;
+// Mirroring follows the changes the subclass procedures see (NoteHostChange); a slow tick on the
+// host window mirrors anyway, for a change made some way they do not see.
+const UINT_PTR kMirrorTimerId = 52305;     // the slow mirroring tick on the host window
+const UINT kMirrorPeriodMs = 2000;
+const UINT_PTR kSyncSoonTimerId = 52308;   // one-shot: mirrors the changes noticed within its delay
+const UINT kSyncSoonDelayMs = 15;
 const UINT_PTR kHostSubclassId = 52306;    // HostWindowProc
 const UINT_PTR kChildSubclassId = 52307;   // HostChildProc
 const UINT MsgRebuildSkin = WM_APP + 0x51;   // posted after a DPI change
@@ -40,7 +44,15 @@ void GiveBackHostControls();
 void RestoreHostControls(HWND dialog);
 // Records, subclasses and hides one host window and its descendants.
 void TakeOverHostWindow(HWND window);
-// Stops the mirroring timer on host and removes the thread hooks.
+// A mirrored host window may have changed: mirrors it after kSyncSoonDelayMs (once for all the
+// changes within it). Nothing while no skin is shown.
+void NoteHostChange();
+// Runs kSyncSoonTimerId (when not running yet): it reaps retired skins and mirrors noticed changes.
+void ScheduleSoonTick();
+// Whether a message to a host window can change what the skin mirrors (text, enabling, check
+// state, focus, a progress bar's range or position, a list's items).
+bool ChangesMirroredState(UINT message);
+// Stops the mirroring timers on host and removes the thread hooks.
 void StopTimerAndHooks(HWND host);
 // Records whether a host window is visible, unless the takeover has recorded it already.
 void RecordHostVisibility(HWND window);

@@ -5,6 +5,7 @@
 
 #include "plugin/SkinInputs.h"
 #include "ui/core/Win32Handles.h"
+#include "ui/markup/XmlDocument.h"
 
 namespace Vantrel {
 
@@ -15,6 +16,8 @@ const wchar_t* const kScaledNames[] = {
     L"size",      L"mininfo",   L"roundcorner", L"pos",     L"width",       L"height",
     L"minwidth",  L"minheight", L"maxwidth",    L"maxheight", L"padding",   L"textpadding",
     L"inset",     L"childpadding", L"bordersize", L"borderround", L"thumbsize",
+    // A list's rows, their text margins and grid lines.
+    L"itemheight", L"itemtextpadding", L"itemhlinesize", L"itemvlinesize",
 };
 
 // Draw-string keys (inside image attributes, quoted with ') whose values are sizes in the
@@ -336,7 +339,9 @@ std::wstring LoadScaledLayout(const std::wstring& path, int dpi)
             return std::wstring();
         LARGE_INTEGER size = {};
         std::vector<char> bytes;
-        bool ok = GetFileSizeEx(file, &size) != FALSE && size.QuadPart > 0 && size.QuadPart < INT_MAX;
+        // The document's own limit for layout files: a larger file is no layout this DLL builds.
+        bool ok = GetFileSizeEx(file, &size) != FALSE && size.QuadPart > 0 &&
+                  size.QuadPart <= SkinUI::CXmlDocument::MaxFileSize;
         if (ok) {
             bytes.resize(static_cast<size_t>(size.QuadPart));
             DWORD read = 0;

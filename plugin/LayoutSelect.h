@@ -16,7 +16,8 @@ int GetWindowDpi(HWND window);
 // value * dpi / 96 rounded to nearest, halves away from zero (as MulDiv rounds).
 int ScaleForDpi(int value, int dpi);
 
-// The UTF-8 file at path as text, its size attributes scaled for dpi; empty on any failure.
+// The UTF-8 file at path (at most the document's 4 MiB) as text, its size attributes scaled for dpi;
+// empty on any failure.
 std::wstring LoadScaledLayout(const std::wstring& path, int dpi);
 
 // Scales the size attributes of already decoded layout text (unchanged at 96 DPI).

@@ -70,9 +70,10 @@ void RetireSkin(ISkinView* skin)
     HWND window = skin->GetHwnd();
     if (window != nullptr && IsWindow(window))
         DestroyWindow(window);
-    if (skin->activeHandlers > 0)
+    if (skin->activeHandlers > 0) {
         State().retiredSkins.push_back(skin);
-    else
+        ScheduleSoonTick();  // reaped once its handlers are done, not at the slow tick
+    } else
         delete skin;
 }
 
@@ -100,7 +101,8 @@ void SkinVisible(bool show)
     }
 }
 
-void AttachImpl(HWND parent, int stringSize, HostStackEntry** stacktop)
+// Answers whether it pushed its answer.
+bool AttachImpl(HWND parent, int stringSize, HostStackEntry** stacktop)
 {
     PluginState& s = State();
     std::wstring folder = PopString(stacktop, stringSize);
@@ -122,7 +124,7 @@ void AttachImpl(HWND parent, int stringSize, HostStackEntry** stacktop)
     if (!CreateSkin()) {
         Teardown();
         PushString(stacktop, stringSize, kAttachFailed);
-        return;
+        return true;
     }
     for (HWND child = GetWindow(parent, GW_CHILD); child != nullptr;) {
         // The next sibling is read first, so the walk does not depend on what the takeover does.
@@ -135,6 +137,7 @@ void AttachImpl(HWND parent, int stringSize, HostStackEntry** stacktop)
     SetTimer(parent, kMirrorTimerId, kMirrorPeriodMs, nullptr);
     ClearAttachLog(s.moduleHandle);
     PushString(stacktop, stringSize, kAttachOk);
+    return true;
 }
 
 void ShowPageImpl(int stringSize, HostStackEntry** stacktop)
@@ -276,6 +279,9 @@ void ReapRetiredSkins()
         s.retiredSkins.erase(std::remove(s.retiredSkins.begin(), s.retiredSkins.end(), skin), s.retiredSkins.end());
         delete skin;
     }
+    // One still runs a handler (a modal loop): looked at again soon.
+    if (!s.retiredSkins.empty())
+        ScheduleSoonTick();
 }
 
 void ApplyPage()
@@ -304,6 +310,8 @@ void SyncFromHost()
     ISkinView* skin = s.skin;
     if (skin == nullptr || !skin->IsReady() || s.suspended)
         return;
+    // What changes from here on (this pass's own focus and hiding among it) is mirrored again.
+    s.hostChanged = false;
     SkinHandlerScope scope(skin);
     skin->SyncControls();
     if (s.skin != skin || s.hostWindow == nullptr)
@@ -425,7 +433,18 @@ void RunExport(HostExtraParameters* extra, Work work)
 
 void DoAttach(HWND parent, int stringSize, HostStackEntry** stacktop, HostExtraParameters* extra)
 {
-    RunExport(extra, [&] { AttachImpl(parent, stringSize, stacktop); });
+    bool answered = false;
+    RunExport(extra, [&] { answered = AttachImpl(parent, stringSize, stacktop); });
+    if (answered)
+        return;
+    // Something failed on the way (out of memory): the installer gets its own look back and the
+    // script still finds an answer on the stack.
+    try {
+        Teardown();
+        ReapRetiredSkins();
+    } catch (...) {
+    }
+    PushString(stacktop, stringSize, kAttachFailed);
 }
 
 void DoShowPage(HWND, int stringSize, HostStackEntry** stacktop, HostExtraParameters* extra)

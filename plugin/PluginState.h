@@ -40,6 +40,8 @@ struct PluginState : PageState {
     SkinUI::CBrushHandle hostedBackBrush;    // a brush of hostedBackColor while hosting
 
     bool rebuildPending = false;             // a DPI change arrived while suspended
+    bool hostChanged = false;                // a mirrored host window changed since the last mirroring
+    bool syncScheduled = false;              // kSyncSoonTimerId runs
     bool hidingHostWindow = false;           // our own hide is passing through HostChildProc
     bool callbackRegistered = false;         // the installer keeps the DLL until it says unload
     bool modulePinned = false;               // no callback: the DLL pinned itself instead

@@ -9,12 +9,15 @@
 #include "plugin/SkinNames.h"
 #include "ui/controls/Control.h"
 #include "ui/controls/Option.h"
+#include "ui/core/BuildBudget.h"
 
 namespace Vantrel {
 
 namespace {
 
 const int kDragBandHeight = 48;  // at 96 DPI
+// Brand pictures one layout may hold: a skin shows one or two; each costs a decode and its pixels.
+const int kMaxBrandImages = 64;
 
 // A button of the page that is not a check box or radio button: a push button, or a link
 // (nsDialogs draws its links as owner-drawn buttons).
@@ -29,6 +32,15 @@ bool IsHostPushButton(HWND host)
 const wchar_t* const kRequiredControls[] = {SkinControl::Title, SkinControl::Description, SkinControl::Next,
                                             SkinControl::Back,  SkinControl::Close,       SkinControl::Progress,
                                             SkinControl::Details};
+
+// Why a layout past the build budget is refused; typically an include with a count that
+// multiplies, or a file including itself.
+std::wstring OverBudget(const std::wstring& layoutPath)
+{
+    return FileNameOf(layoutPath) +
+           L": the layout is too large to build (with its includes and their counts: more than 25,000 controls, "
+           L"1,000 included layouts or 8 million characters; or more than 64 MB of images or 64 brand pictures)";
+}
 
 }  // namespace
 
@@ -83,6 +95,9 @@ LRESULT Skin::OnCreate()
                      SkinUI::CWindowManagerUI::GetResourcePath().GetData());
     SkinUI::CDialogBuilder::ReportScope report(&notes);
     SkinUI::CControlUI* root = nullptr;
+    // One budget for the layout, what it includes and the child layouts its tree builds; past it
+    // the skin fails and the installer keeps its own look.
+    SkinUI::CBuildBudget::Scope budget;
     {
         SkinUI::CDialogBuilder builder;
         root = builder.Create(text.c_str(), this, &manager_, nullptr);
@@ -92,12 +107,16 @@ LRESULT Skin::OnCreate()
     std::wstring noteLines;
     for (const std::wstring& note : notes.notes())
         noteLines += L"\nnote: " + note;
+    if (root == nullptr && SkinUI::CBuildBudget::HasFailed())
+        return Refuse(OverBudget(inputs_.layoutPath));
     if (root == nullptr)
         return Refuse(FileNameOf(inputs_.layoutPath) + L": no control is built from its root element" + noteLines);
     if (!manager_.AttachDialog(root)) {
         root->Delete();
         return Refuse(L"the control tree could not be attached to the skin window");
     }
+    if (SkinUI::CBuildBudget::HasFailed())
+        return Refuse(OverBudget(inputs_.layoutPath));
     for (const wchar_t* name : kRequiredControls) {
         if (Find(name) == nullptr) {
             // Child layouts built while the tree was attached may have added notes.
@@ -199,6 +218,12 @@ bool Skin::ActivateFocusedButton()
 SkinUI::CControlUI* Skin::CreateControl(LPCWSTR pstrClass)
 {
     if (pstrClass != nullptr && lstrcmpW(pstrClass, L"BrandImage") == 0) {
+        // Each picture is a decode of its own: far more than a skin shows fails the build.
+        if (brandImages_ >= kMaxBrandImages) {
+            SkinUI::CBuildBudget::Fail();
+            return nullptr;
+        }
+        ++brandImages_;
         try {
             return new BrandImage(inputs_.skinFolder);
         } catch (...) {

@@ -113,6 +113,7 @@ private:
 
     SkinInputs inputs_;
     SkinUI::CWindowManagerUI manager_;
+    int brandImages_ = 0;  // brand pictures this skin's layout made
     bool ready_ = false;
     bool syncing_ = false;
     std::wstring failure_;

@@ -66,10 +66,11 @@ public:
     SkinUI::CWindowManagerUI& pm() { return host.pm; }
     HWND hwnd() const { return host.hwnd(); }
 
-    // Lays out (when needed) and paints everything now.
+    // Lays out (when needed) and paints everything now: the whole tree is drawn again, not only
+    // copied from the manager's surface as an uncovered window would be.
     void Paint()
     {
-        ::InvalidateRect(host.hwnd(), nullptr, FALSE);
+        host.pm.Invalidate();
         ::UpdateWindow(host.hwnd());
     }
     // Runs queued messages (posted notifications, delayed cleanup).

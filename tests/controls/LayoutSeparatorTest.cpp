@@ -71,6 +71,8 @@ TEST(LayoutSeparator, DelayedModeTracksABandAndAppliesOnRelease)
     EXPECT_EQ(107, t.pane->GetFixedHeight());
     EXPECT_EQ(100, t.pane->GetPos().bottom); // the item waits for the release
 
+    // Listed once: one post-paint step per paint (the moves painted the band already).
+    t.pane->postPaints = 0;
     w.Paint();
     EXPECT_EQ(1, t.pane->postPaints);
     const ControlsTest::Snapshot shot(w.hwnd());
@@ -239,6 +241,7 @@ TEST(LayoutSeparator, HorizontalLeftEdgeInBothModes)
         EXPECT_EQ(180, pane->GetDragRect().left);
         EXPECT_EQ(120, pane->GetFixedWidth());
         EXPECT_EQ(immediate ? 180 : 200, pane->GetPos().left);
+        pane->postPaints = 0;
         w.Paint();
         EXPECT_EQ(immediate ? 0 : 1, pane->postPaints);
         w.Up(181, 50);

@@ -2,12 +2,14 @@
 // dirty outlines, the deferred tab move, layered composition and WM_PRINTCLIENT.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "tests/core/WindowManagerTestHost.h"
 #include "ui/controls/Container.h"
 #include "ui/controls/Control.h"
+#include "ui/controls/HorizontalLayout.h"
 #include "ui/core/Notify.h"
 #include "ui/core/WindowManager.h"
 
@@ -183,7 +185,7 @@ TEST(PaintOrder, FirstPaintLaysOutSendsWindowInitOnceThenPaints)
     EXPECT_NE(host.pm.GetOffscreenBitmap(), nullptr);
 
     log.clear();
-    ::InvalidateRect(host.hwnd(), nullptr, FALSE);
+    host.pm.Invalidate();
     host.Paint();
     EXPECT_EQ(Count(log, "windowinit"), 0);
     EXPECT_EQ(Count(log, "root:pos"), 0) << "no layout was pending";
@@ -276,7 +278,7 @@ TEST(PaintOrder, LayoutRequestDuringPaintInvalidatesAgain)
     EXPECT_FALSE(host.HasUpdateRect());
 
     root->askLayoutDuringPaint = true;
-    ::InvalidateRect(host.hwnd(), nullptr, FALSE);
+    host.pm.Invalidate();
     host.Paint();
     EXPECT_TRUE(host.pm.IsUpdateNeeded());
     EXPECT_TRUE(host.HasUpdateRect()) << "the paint asks for another one";
@@ -574,4 +576,102 @@ TEST(PaintPrintClient, PaintsTheTreeAndItsChildWindows)
     ::DeleteObject(bmp);
     ::DeleteDC(mem);
     ::ReleaseDC(host.hwnd(), screen);
+}
+
+namespace {
+
+// Runs a step inside a message the manager handles, as a control's event or timer would.
+class StepFilter : public IMessageFilterUI
+{
+public:
+    static const UINT kStep = WM_APP + 40;
+    std::function<void()> step;
+    LRESULT MessageHandler(UINT message, WPARAM, LPARAM, bool& handled) override
+    {
+        if (message != kStep || !step) return 0;
+        handled = true;
+        step();
+        return 0;
+    }
+};
+
+} // namespace
+
+TEST(PaintRetained, ChangesDuringAMessageArePaintedWhenItEnds)
+{
+    Log log;
+    ManagerHost host(200, 100);
+    CHorizontalLayoutUI* root = new CHorizontalLayoutUI(); // a left, b right
+    Probe* a = new Probe(&log, "a", 0xFF0000FF);
+    Probe* b = new Probe(&log, "b", 0xFF00FF00);
+    root->Add(a);
+    root->Add(b);
+    host.pm.AttachDialog(root);
+    host.Paint();
+    StepFilter filter;
+    ASSERT_TRUE(host.pm.AddMessageFilter(&filter));
+
+    // Two changes in one message: one drawing of their union at its end, no platform paint.
+    Whiten(host.hwnd());
+    a->paints = b->paints = 0;
+    filter.step = [&] {
+        a->Invalidate();
+        a->Invalidate();
+        EXPECT_FALSE(host.HasUpdateRect()) << "nothing is asked of the platform";
+        EXPECT_EQ(a->paints, 0) << "nothing is drawn before the message ends";
+    };
+    ::SendMessageW(host.hwnd(), StepFilter::kStep, 0, 0);
+    EXPECT_EQ(a->paints, 1);
+    EXPECT_EQ(b->paints, 0) << "outside the invalid area";
+    EXPECT_FALSE(host.HasUpdateRect());
+    const RECT ra = a->GetPos();
+    const RECT rb = b->GetPos();
+    EXPECT_EQ(ReadWindowPixel(host.hwnd(), ra.left + 2, ra.top + 2), 0x0000FFu) << "on the window already";
+    EXPECT_EQ(ReadWindowPixel(host.hwnd(), rb.left + 2, rb.top + 2), 0xFFFFFFu);
+
+    // The platform asking for an uncovered area gets the kept frame: copied, not drawn.
+    Whiten(host.hwnd());
+    ::InvalidateRect(host.hwnd(), nullptr, FALSE);
+    host.Paint();
+    EXPECT_EQ(a->paints + b->paints, 1);
+    EXPECT_EQ(ReadWindowPixel(host.hwnd(), rb.left + 2, rb.top + 2), 0x00FF00u);
+
+    // A message handled inside another (a modal loop) leaves its change to the platform's paint,
+    // since the outer one may run for long; the outer end paints what is left.
+    a->paints = b->paints = 0;
+    bool nested = false;
+    filter.step = [&] {
+        if (nested) {
+            b->Invalidate();
+            return;
+        }
+        nested = true;
+        ::SendMessageW(host.hwnd(), StepFilter::kStep, 0, 0);
+        EXPECT_TRUE(host.HasUpdateRect()) << "a modal loop would paint it";
+        host.Paint();
+        EXPECT_EQ(b->paints, 1);
+    };
+    ::SendMessageW(host.hwnd(), StepFilter::kStep, 0, 0);
+    EXPECT_EQ(b->paints, 1) << "drawn once; the outer end has nothing left";
+    EXPECT_EQ(a->paints, 0);
+    host.pm.RemoveMessageFilter(&filter);
+}
+
+TEST(PaintRetained, HiddenWindowKeepsItsChangesForTheShow)
+{
+    ManagerHost host(200, 100);
+    Probe* root = new Probe(nullptr, "root", 0xFF0000FF);
+    host.pm.AttachDialog(root);
+    host.Paint();
+    StepFilter filter;
+    ASSERT_TRUE(host.pm.AddMessageFilter(&filter));
+    ::ShowWindow(host.hwnd(), SW_HIDE);
+    root->paints = 0;
+    filter.step = [&] { root->Invalidate(); };
+    ::SendMessageW(host.hwnd(), StepFilter::kStep, 0, 0);
+    EXPECT_EQ(root->paints, 0) << "a hidden window draws nothing";
+    ::ShowWindow(host.hwnd(), SW_SHOWNA);
+    host.Paint();
+    EXPECT_EQ(root->paints, 1) << "drawn when shown";
+    host.pm.RemoveMessageFilter(&filter);
 }

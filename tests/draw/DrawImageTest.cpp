@@ -1,5 +1,7 @@
-// The nine-part blitter: corners, stretching, tiling, holes, fade and paint-rectangle culling.
+// The nine-part blitter: corners, stretching, tiling, holes, fade and paint-rectangle culling;
+// the composed drawings kept with an image.
 #include "ui/draw/DrawEngine.h"
+#include "ui/draw/ImageData.h"
 
 #include "tests/draw/DrawTestUtil.h"
 
@@ -203,4 +205,60 @@ TEST(DrawImage, OnlyWhatMeetsThePaintRectangle)
     Surface p(2, 2);
     CDrawEngine::DrawImage(p.dc, nine.handle, RECT{0, 0, 2, 2}, RECT{0, 0, 2, 2}, RECT{2, 2, 4, 4}, kNone, false);
     EXPECT_EQ(p.Rgb(1, 1), M & 0xFFFFFF);
+}
+
+TEST(DrawImageData, ComposedNinePartBlendsLikeItsPieces)
+{
+    // Translucent premultiplied borders around a half-transparent middle.
+    std::vector<std::uint32_t> px = NinePart();
+    for (std::uint32_t& p : px)
+        p = (p & 0x00FFFFFF) == (M & 0x00FFFFFF) ? 0x80004000 : (p & 0x007F7F7F) | 0xC0000000;
+    ImageData image;
+    image.hBitmap = drawtest::MakeBitmap(6, 6, px.data());
+    image.width = image.height = 6;
+    image.alphaChannel = true;
+    const RECT source = {0, 0, 6, 6};
+    const RECT corner = {2, 2, 2, 2};
+    struct Case {
+        const char* what;
+        RECT dest, paint;
+        BYTE fade;
+        bool hole;
+    } const cases[] = {
+        {"whole", {1, 1, 19, 15}, {0, 0, 20, 20}, 255, false},
+        {"faded", {1, 1, 19, 15}, {0, 0, 20, 20}, 128, false},
+        {"hole", {0, 0, 20, 20}, {0, 0, 20, 20}, 255, true},
+        {"part of it to paint", {0, 0, 20, 20}, {5, 3, 12, 18}, 255, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Surface pieces(20, 20), composed(20, 20);
+        CDrawEngine::DrawImage(pieces.dc, image.hBitmap, c.dest, c.dest, source, corner, true, c.fade, c.hole);
+        CDrawEngine::DrawImageData(composed.dc, &image, c.dest, c.paint, source, corner, c.fade, c.hole);
+        for (int y = 0; y < 20; ++y) {
+            for (int x = 0; x < 20; ++x) {
+                const POINT pt = {x, y};
+                const bool painted = PtInRect(&c.paint, pt) != FALSE;
+                const std::uint32_t want = painted ? pieces.At(x, y) : 0xFFFFFFFF;
+                ASSERT_TRUE(Near(composed.At(x, y), want)) << x << "," << y << ": " << std::hex << composed.At(x, y)
+                                                           << " against " << want;
+            }
+        }
+    }
+    // Drawn again at a size it has: the same drawing; a fifth size replaces the oldest.
+    HBITMAP kept = image.composed[0].bitmap;
+    ASSERT_NE(kept, nullptr);
+    Surface again(40, 40);
+    CDrawEngine::DrawImageData(again.dc, &image, RECT{1, 1, 19, 15}, RECT{0, 0, 40, 40}, source, corner);
+    EXPECT_EQ(image.composed[0].bitmap, kept);
+    for (int size = 21; size < 25; ++size)
+        CDrawEngine::DrawImageData(again.dc, &image, RECT{0, 0, size, size}, RECT{0, 0, 40, 40}, source, corner);
+    EXPECT_EQ(GetObjectType(kept), 0u) << "replaced and freed";
+    std::vector<HBITMAP> slots;
+    for (const ComposedImage& slot : image.composed)
+        slots.push_back(slot.bitmap);
+    CDrawEngine::FreeImage(&image, false);
+    for (HBITMAP slot : slots)
+        EXPECT_EQ(GetObjectType(slot), 0u) << "freed with the image";
+    EXPECT_EQ(image.composed[0].bitmap, nullptr);
 }

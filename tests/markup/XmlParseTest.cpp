@@ -31,6 +31,9 @@ const WellFormed kWellFormed[] = {
     { L"<a x=\"1\"y=\"\"/>", L"a[x=1;y=]" },
     { L"<a x=\"a/b>c\"/>", L"a[x=a/b>c]" },
     { L"<n:s_1 a:b_2=\"1\"/>", L"n:s_1[a:b_2=1]" },
+    // An attribute without a name parses, but hides itself and those after it from handles.
+    { L"<a x=\"1\" =\"2\" y=\"3\"/>", L"a[x=1]" },
+    { L"<a =\"2\" y=\"3\"><b z=\"4\"/></a>", L"a{b[z=4]}" },
     { L"< a\t/>", L"a" },
     { L"<a>text</a>", L"a(text)" },
     { L"<a>x<b/></a>", L"a(x){b}" },
@@ -317,7 +320,8 @@ TEST(XmlParse, InvalidHandleAnswersNeutrally)
 
 TEST(XmlParse, RecordsFollowDocumentOrderAcrossTableGrowth)
 {
-    // Enough elements to grow the table several times (500, 1250, 2375, ...).
+    // Enough elements to grow the element table several times (500, 1250, 2375, ...) and the
+    // attribute table with it (2000, 5000, ...).
     std::wstring text = L"<Window>";
     for (int i = 0; i < 3000; ++i)
         text += L"<Item id=\"" + std::to_wstring(i) + L"\"><Label text=\"" + std::to_wstring(i) + L"\"/></Item>";

@@ -108,10 +108,13 @@ TEST(LayoutSelect, ScaleLayoutTextScalesOnlyMatchingAttributes)
         {144, L"<Font size=\"12\"/>", L"<Font size=\"18\"/>"},
         // A slider's thumb grows with its track.
         {144, L"<Slider thumbsize=\"10,14\"/>", L"<Slider thumbsize=\"15,21\"/>"},
+        // A list's rows, their text margins and grid lines grow with the text.
+        {144, L"<List itemheight=\"20\" itemtextpadding=\"4,2,4,2\" itemhlinesize=\"1\" itemvlinesize=\"2\"/>",
+         L"<List itemheight=\"30\" itemtextpadding=\"6,3,6,3\" itemhlinesize=\"2\" itemvlinesize=\"3\"/>"},
         // Not scaled: single quotes, upper case, glued to a longer word, letters in the value.
         {144, L"<X width='7'/>", L"<X width='7'/>"},
         {144, L"<X Width=\"7\"/>", L"<X Width=\"7\"/>"},
-        {144, L"<X itemtextpadding=\"4,4,4,4\"/>", L"<X itemtextpadding=\"4,4,4,4\"/>"},
+        {144, L"<X xtextpadding=\"4,4,4,4\"/>", L"<X xtextpadding=\"4,4,4,4\"/>"},
         {144, L"<X pos=\"0,0,10px,5\"/>", L"<X pos=\"0,0,10px,5\"/>"},
         {144, L"<X width=\"\"/>", L"<X width=\"\"/>"},
         {144, L"<X text=\"width=&quot;8&quot;\"/>", L"<X text=\"width=&quot;12&quot;\"/>"},

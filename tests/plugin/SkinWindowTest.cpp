@@ -1,6 +1,7 @@
 // The toolkit skin over a real wizard: creation from layout files, mirroring and notifications.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <windows.h>
 #include <commctrl.h>
@@ -238,6 +239,55 @@ TEST_F(SkinWindow, MirrorsTheHostButtonsAndProgressPage)
     SetWindowTextW(wizard_->item(IdStatus), L"Done");
     SyncFromHost();
     EXPECT_EQ(Text(Find(L"status")), L"Extract: a&b.dll");
+}
+
+TEST_F(SkinWindow, MirrorsWhatTheInstallerChangesWithoutPolling)
+{
+    ASSERT_EQ(Attach(), L"ok");
+    ShowPage(L"finish");
+    Bind(L"run", IdCheckRun);
+    ShowPage(L"progress");
+    Bind(L"run", IdCheckRun);
+    SyncFromHost();
+    KillTimer(wizard_->host(), kSyncSoonTimerId);
+    State().syncScheduled = false;
+    // Reading the wizard is no change of it: an unchanged wizard schedules nothing.
+    SyncFromHost();
+    EXPECT_FALSE(State().hostChanged);
+    EXPECT_FALSE(State().syncScheduled);
+
+    auto* progress = static_cast<SkinUI::CProgressUI*>(Find(L"progress")->GetInterface(L"Progress"));
+    ASSERT_NE(progress, nullptr);
+    auto* run = static_cast<SkinUI::COptionUI*>(Find(L"run")->GetInterface(L"Option"));
+    ASSERT_NE(run, nullptr);
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        std::function<bool()> shown;
+    } const cases[] = {
+        {"status text", [&] { SetWindowTextW(wizard_->item(IdStatus), L"Extract: b.dll"); },
+         [&] { return Text(Find(L"status")) == L"Extract: b.dll"; }},
+        {"progress position", [&] { SendMessageW(wizard_->item(IdProgress), PBM_SETPOS, 42, 0); },
+         [&] { return progress->GetValue() == 42; }},
+        {"detail line", [&] { wizard_->AddDetailLines(1); },
+         [&] { return Text(Find(L"details")).find(L"line 0") != std::wstring::npos; }},
+        {"next disabled", [&] { EnableWindow(wizard_->item(IdNext), FALSE); },
+         [&] { return !Find(L"next")->IsEnabled(); }},
+        {"next text", [&] { SetWindowTextW(wizard_->item(IdNext), L"&Finish"); },
+         [&] { return Text(Find(L"next")) == L"Finish"; }},
+        {"bound check box", [&] { SendMessageW(wizard_->item(IdCheckRun), BM_SETCHECK, BST_CHECKED, 0); },
+         [&] { return run->IsSelected(); }},
+    };
+    for (const Case& c : cases) {
+        c.change();
+        EXPECT_TRUE(State().hostChanged) << c.what;
+        EXPECT_TRUE(State().syncScheduled) << c.what << ": mirrored soon, not at the slow tick";
+        EXPECT_FALSE(c.shown()) << c.what << ": not before the tick";
+        SendMessageW(wizard_->host(), WM_TIMER, kSyncSoonTimerId, 0);
+        EXPECT_TRUE(c.shown()) << c.what;
+        EXPECT_FALSE(State().hostChanged) << c.what;
+        EXPECT_FALSE(State().syncScheduled) << c.what;
+    }
 }
 
 TEST_F(SkinWindow, TheBusyAnimationShowsWhileTheInstallerWorks)

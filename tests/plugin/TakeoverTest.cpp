@@ -495,8 +495,12 @@ TEST_F(Takeover, PageNoShowPageAnnouncedIsShownInTheSkinsFrame)
     ASSERT_NE(GetObjectW(reinterpret_cast<HBRUSH>(brush), sizeof(info), &info), 0);
     EXPECT_EQ(info.lbColor, RGB(40, 50, 60));
     ReleaseDC(label, dc);
-    // The ticks keep it where it is and shown; the skin still mirrors the wizard's buttons.
+    // The mirroring keeps it where it is and shown; the skin still mirrors the wizard's buttons
+    // (it runs when the wizard changes: the installer sets a button's text).
     const int syncs = Skin()->syncCount;
+    wchar_t nextText[64] = {};
+    GetWindowTextW(wizard_->item(IdNext), nextText, 64);
+    SetWindowTextW(wizard_->item(IdNext), nextText);
     Pump(250);
     EXPECT_GT(Skin()->syncCount, syncs);
     EXPECT_TRUE(IsWindowVisible(dialog));

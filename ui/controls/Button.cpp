@@ -103,7 +103,7 @@ void CButtonUI::DoEvent(UIEvent& event)
         }
         break;
     case EventSetCursor:
-        ::SetCursor(::LoadCursorW(nullptr, MAKEINTRESOURCEW(32649)));
+        UseSystemCursor(32649);
         return;
     case EventTimer:
         if (event.wParam == ButtonFadeTimerId) {

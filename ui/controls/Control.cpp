@@ -171,6 +171,31 @@ RECT CControlUI::GetRelativePos() const
 
 RECT CControlUI::GetClientPos() const { return m_rcItem; }
 
+void CControlUI::UseSystemCursor(WORD id)
+{
+    // The system's cursors are shared and never freed: their handles stay valid for the process.
+    struct Loaded
+    {
+        WORD id;
+        HCURSOR cursor;
+    };
+    static Loaded loaded[8] = {};
+    HCURSOR cursor = nullptr;
+    for (Loaded& entry : loaded) {
+        if (entry.cursor != nullptr && entry.id == id) {
+            cursor = entry.cursor;
+            break;
+        }
+        if (entry.cursor == nullptr) {
+            cursor = ::LoadCursorW(nullptr, MAKEINTRESOURCEW(id));
+            if (cursor != nullptr) entry = Loaded{id, cursor};
+            break;
+        }
+    }
+    if (cursor == nullptr) cursor = ::LoadCursorW(nullptr, MAKEINTRESOURCEW(id)); // more numbers than slots
+    if (cursor != nullptr && ::GetCursor() != cursor) ::SetCursor(cursor);
+}
+
 bool CControlUI::InvalidateThroughAncestors(RECT rcArea)
 {
     for (CControlUI* parent = m_pParent; parent != nullptr; parent = parent->GetParent()) {
@@ -467,7 +492,7 @@ void CControlUI::DoEvent(UIEvent& event)
 {
     switch (event.type) {
     case EventSetCursor:
-        ::SetCursor(::LoadCursorW(nullptr, MAKEINTRESOURCEW(32512))); // IDC_ARROW
+        UseSystemCursor(32512); // IDC_ARROW
         return;
     case EventSetFocus:
         m_bFocused = true;

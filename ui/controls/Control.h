@@ -351,6 +351,9 @@ public:
     CEventSource OnPostPaint; // fired by DoPostPaint
 
 protected:
+    // Shows one of the system's cursors (an IDC_ number). The platform asks on every pointer move:
+    // the cursor is looked up once per number and set only when another one shows.
+    static void UseSystemCursor(WORD id);
     // Repaints rcArea clipped against the ancestors; false (nothing repainted) when an ancestor is
     // hidden or the area vanishes, which ends the caller's operation.
     bool InvalidateThroughAncestors(RECT rcArea);

@@ -348,7 +348,7 @@ void CDateTimeUI::DoEvent(UIEvent& event)
     switch (event.type) {
     case EventSetCursor:
         if (IsEnabled()) {
-            ::SetCursor(::LoadCursorW(nullptr, MAKEINTRESOURCEW(32513))); // IDC_IBEAM
+            UseSystemCursor(32513); // IDC_IBEAM
             return;
         }
         break;

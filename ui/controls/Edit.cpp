@@ -349,7 +349,7 @@ void CEditUI::DoEvent(UIEvent& event)
     switch (event.type) {
     case EventSetCursor:
         if (IsEnabled()) {
-            ::SetCursor(::LoadCursorW(nullptr, MAKEINTRESOURCEW(32513)));
+            UseSystemCursor(32513);
             return;
         }
         break;

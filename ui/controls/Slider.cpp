@@ -143,7 +143,7 @@ void CSliderUI::DoEvent(UIEvent& event)
     case EventSetCursor: {
         const RECT thumb = GetThumbRect();
         if (IsEnabled() && ::PtInRect(&thumb, event.mousePos)) {
-            ::SetCursor(::LoadCursorW(nullptr, MAKEINTRESOURCEW(32649))); // IDC_HAND
+            UseSystemCursor(32649); // IDC_HAND
             return;
         }
         break;

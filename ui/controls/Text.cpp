@@ -40,7 +40,7 @@ void CTextUI::DoEvent(UIEvent& event)
 {
     if (ForwardMouseWhenDisabled(event)) return;
     if (event.type == EventSetCursor && LinkAt(event.mousePos) >= 0) {
-        ::SetCursor(::LoadCursorW(nullptr, MAKEINTRESOURCEW(32649)));
+        UseSystemCursor(32649);
         return;
     }
     if ((event.type == EventButtonDown || (event.type == EventDblClick && IsEnabled())) &&

@@ -137,8 +137,12 @@ public:
                   bool bShared = false);
     // The font of an id (own set, then shared); the default font for a negative or unknown id.
     HFONT GetFont(int id);
-    // The first registered font with exactly these values (own set, then shared), or null.
+    // A registered font with exactly these values (own set, then shared), or null.
     HFONT GetFont(LPCWSTR pStrFontName, int nSize, bool bBold, bool bUnderline, bool bItalic);
+    // The record of that font, metrics filled; null when there is none.
+    FontData* FindFontInfo(LPCWSTR pStrFontName, int nSize, bool bBold, bool bUnderline, bool bItalic);
+    // Counts one more font made by markup text for this window; false once the window has its share.
+    bool ReserveMarkupFont();
     // The record of an id, else the default font's; metrics are filled on first use.
     FontData* GetFontInfo(int id);
     // The record holding this handle, else the default font's; metrics are filled on first use.
@@ -219,9 +223,23 @@ public:
     // bHandled the answer MessageHandler gives; false lets the other branches look at it.
     bool PaintMessageHandler(UINT uMsg, WPARAM wParam, LPARAM lParam, LRESULT& lRes, bool& bHandled);
     // Repaints a rectangle (normalised in place); a layered window only grows its dirty rectangle.
+    // While the manager handles a message the repaint waits for PaintNow at its end; otherwise the
+    // platform is asked for a paint.
     void Invalidate(RECT& rcItem);
     // Repaints the whole window.
     void Invalidate();
+    // Paints what was invalidated, at once and without a platform paint message: lays the tree out
+    // when asked, draws the invalid area into the off-screen surface and copies it to the window.
+    // Runs after every message the manager handles; an owner that changed controls outside the
+    // window's messages may call it. Nothing for a layered window (its timer paints) or a hidden one.
+    void PaintNow();
+    // Holds the platform invalidations of changes back until the matching EndPaintBatch, which
+    // paints them at once (PaintNow), or leaves them to the platform's paint when a layout is due.
+    // MessageHandler brackets every message so; an owner changing controls outside the window's
+    // messages may do the same. Batches nest; the manager must outlive the bracket.
+    void BeginPaintBatch() { ++m_nMessageDepth; }
+    // Ends a batch; the outermost end paints what waited.
+    void EndPaintBatch();
     // Asks for a layout pass before the next paint.
     void NeedUpdate() { m_bUpdateNeeded = true; }
     // Whether a layout pass is pending.
@@ -234,6 +252,8 @@ public:
     bool IsPainting() const { return m_bIsPainting; }
     // The off-screen bitmap (null before the first paint and after a full relayout).
     HBITMAP GetOffscreenBitmap() const { return m_hbmpOffscreen; }
+    // The memory DC the off-screen bitmap stays selected into (null while there is no bitmap).
+    HDC GetOffscreenDC() const { return m_hbmpOffscreen != nullptr ? m_hDcOffscreen : nullptr; }
     // Constant opacity through the platform; switches per-pixel layering off.
     void SetOpacity(BYTE nOpacity);
     // The constant opacity.
@@ -250,6 +270,8 @@ public:
     bool IsShowDirty() const { return m_bShowDirty; }
     // The union of the rectangles invalidated while layered.
     RECT GetLayeredDirtyRect() const { return m_rcLayeredUpdate; }
+    // The union of the rectangles invalidated since the surface was last painted (normal windows).
+    RECT GetInvalidRect() const { return m_rcInvalid; }
 
     // ===================================================================== input and focus
 
@@ -332,13 +354,17 @@ private:
     bool m_bListed = false;            // present in the process-wide list
 
     static CPtrArrayUI& ManagerList();
-    // First construction in the process: shared default font, dirty pen, common controls, msimg32.
+    // First construction in the process: shared default font, common controls, msimg32.
     static void PrepareProcess();
+    // The solid red pen of the update rectangle, made on first use and deleted when the module unloads.
+    static HPEN UpdateRectPen();
     // Destroys every queued notification without delivering it (new root, destruction).
     void FreeAsyncNotifications();
 
     // ===================================================================== resources (data)
     ResourceSet m_ResInfo;
+    int m_nMarkupFonts = 0;               // fonts markup text made for this window
+    size_t m_nImageBytes = 0;             // pixel memory this window decoded (own images freed: 0)
     CStringMapUI m_mWindowCustomAttrHash; // name -> CUIString* (owned)
     bool m_bForceUseSharedRes = false;
     SIZE m_szInitWindowSize = {0, 0};
@@ -352,6 +378,7 @@ private:
     // ===================================================================== painting (data)
     HDC m_hDcOffscreen = nullptr;
     HBITMAP m_hbmpOffscreen = nullptr;
+    HGDIOBJ m_hbmpOffscreenOld = nullptr;  // what the off-screen DC held before the bitmap
     DWORD* m_pOffscreenBits = nullptr;     // layered only: bottom-up ARGB rows
     HDC m_hDcBackground = nullptr;
     HBITMAP m_hbmpBackground = nullptr;
@@ -366,11 +393,33 @@ private:
     BYTE m_nOpacity = 255;
     bool m_bLayeredChanged = false;
     RECT m_rcLayeredUpdate = {0, 0, 0, 0};
+    // Normal windows: the off-screen surface keeps the last frame, so a paint redraws only this
+    // union of what was invalidated and copies the rest.
+    RECT m_rcInvalid = {0, 0, 0, 0};
+    int m_nMessageDepth = 0;               // messages being handled: their invalidations wait for PaintNow
+    bool m_bPaintDeferred = false;         // an invalidation waits for the PaintNow after its message
+    bool m_bFrameOpen = false;             // a frame lays out: what it invalidates, it draws
+    bool m_bDrawing = false;               // a frame draws: what it invalidates goes to the next one
     ImageAttr* m_pLayeredImage = nullptr;  // owned
     bool m_bShowDirty = false;
-    static HPEN s_hUpdateRectPen;          // solid red, width 1, created with the first manager
 
+    struct DeliveryGuard;
     void OnPaint();
+    // Lays the tree out when asked, moves a pending focus and sends "windowinit" after the first
+    // layout; false when the paint must stop (the manager is gone, or a layered window's first
+    // layout asks for the next paint).
+    bool PrepareFrame(const RECT& rcClient, DeliveryGuard& guard, bool& laidOut);
+    // Draws rcDraw of the tree into the off-screen surface (made beforehand) and presents it:
+    // copies rcCopy to the window, or composes the layered window.
+    void DrawFrame(const RECT& rcClient, const RECT& rcDraw, const RECT& rcCopy);
+    // Makes the off-screen surface when it is missing; true when it was made (all of it is to draw).
+    bool MakeOffscreen(int width, int height);
+    // The invalid area within the client, emptied; all of the client for a new surface.
+    RECT TakeInvalid(const RECT& rcClient, bool newSurface);
+    // Ends a frame; a layout asked for during it gets a platform paint.
+    void FinishFrame();
+    // Adds a rectangle to the invalid area; the platform is asked to paint it when no PaintNow follows.
+    void AddInvalid(const RECT& rc);
     void OnPrintClient(HDC hDC, LPARAM lParam);
     void DeleteOffscreen();
     void DeleteBackground();
@@ -409,6 +458,8 @@ private:
         ~DeliveryGuardList();
     };
     DeliveryGuardList m_deliveryGuards;
+    // MessageHandler's work, without the paint that follows it.
+    bool HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam, LRESULT& lRes);
     // Forgets a destroyed control in the input, timer, tooltip and notification state and in the
     // deliveries in progress; ReapObjects calls it.
     void ForgetControlReferences(CControlUI* pControl);

@@ -205,6 +205,18 @@ bool CWindowManagerUI::MessageHandler(UINT uMsg, WPARAM wParam, LPARAM lParam, L
 {
     if (m_hWndPaint == nullptr)
         return false;
+    // What the message changed is painted once it is handled, straight into the window: no
+    // platform invalidation and paint message (server round trips) per change.
+    DeliveryGuard guard(this);
+    BeginPaintBatch();
+    const bool handled = HandleMessage(uMsg, wParam, lParam, lRes);
+    if (guard.alive)
+        EndPaintBatch();
+    return handled;
+}
+
+bool CWindowManagerUI::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam, LRESULT& lRes)
+{
     DeliveryGuard guard(this);
 
     // Filters may remove themselves (or others) while they run: offer the message to a snapshot,

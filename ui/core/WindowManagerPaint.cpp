@@ -12,7 +12,13 @@
 
 namespace SkinUI {
 
-HPEN CWindowManagerUI::s_hUpdateRectPen = nullptr;
+HPEN CWindowManagerUI::UpdateRectPen()
+{
+    // A function's static: its destructor runs when the DLL unloads, which the installer does
+    // after every call; a pen made at process preparation leaked one GDI object per load.
+    static CPenHandle pen(::CreatePen(PS_SOLID, 1, RGB(220, 0, 0)));
+    return pen;
+}
 
 namespace {
 
@@ -82,6 +88,8 @@ bool CWindowManagerUI::PaintMessageHandler(UINT uMsg, WPARAM wParam, LPARAM lPar
 
 void CWindowManagerUI::DeleteOffscreen()
 {
+    if (m_hDcOffscreen != nullptr && m_hbmpOffscreenOld != nullptr) ::SelectObject(m_hDcOffscreen, m_hbmpOffscreenOld);
+    m_hbmpOffscreenOld = nullptr;
     if (m_hDcOffscreen != nullptr) ::DeleteDC(m_hDcOffscreen);
     if (m_hbmpOffscreen != nullptr) ::DeleteObject(m_hbmpOffscreen);
     m_hDcOffscreen = nullptr;
@@ -114,29 +122,94 @@ void CWindowManagerUI::OnPaint()
 
     RECT rcClient = {0, 0, 0, 0};
     ::GetClientRect(m_hWndPaint, &rcClient);
-    RECT rcPaint = {0, 0, 0, 0};
+    RECT rcLayered = {0, 0, 0, 0};
     if (m_bLayered) {
-        rcPaint = m_rcLayeredUpdate;
-        if (::IsRectEmpty(&rcPaint)) {
+        rcLayered = m_rcLayeredUpdate;
+        if (::IsRectEmpty(&rcLayered)) {
             CPaintDC validateOnly(m_hWndPaint);
             return;
         }
-        if (rcPaint.right > rcClient.right) rcPaint.right = rcClient.right;
-        if (rcPaint.bottom > rcClient.bottom) rcPaint.bottom = rcClient.bottom;
+        if (rcLayered.right > rcClient.right) rcLayered.right = rcClient.right;
+        if (rcLayered.bottom > rcClient.bottom) rcLayered.bottom = rcClient.bottom;
         ::SetRectEmpty(&m_rcLayeredUpdate);
-    } else if (!::GetUpdateRect(m_hWndPaint, &rcPaint, FALSE)) {
-        return;
     }
 
     m_bIsPainting = true;
+    // Focus and "windowinit" notifications reach outside code, which may destroy the window and
+    // this manager with it.
+    DeliveryGuard guard(this);
+    bool laidOut = false;
+    if (!PrepareFrame(rcClient, guard, laidOut)) return;
 
+    const bool newSurface = MakeOffscreen(RectWidth(rcClient), RectHeight(rcClient));
+    {
+        CPaintDC paint(m_hWndPaint);
+        if (m_bLayered) {
+            DrawFrame(rcClient, rcLayered, rcLayered);
+        } else {
+            // The surface holds the last frame: what the controls invalidated is drawn, and the
+            // area the platform asks for is copied (uncovered parts need no drawing).
+            const RECT rcDraw = TakeInvalid(rcClient, newSurface);
+            RECT rcCopy = rcDraw;
+            RECT rcAsked = paint.ps.rcPaint;
+            if (::IntersectRect(&rcAsked, &rcAsked, &rcClient)) ::UnionRect(&rcCopy, &rcDraw, &rcAsked);
+            DrawFrame(rcClient, rcDraw, rcCopy);
+        }
+    }
+    FinishFrame();
+}
+
+void CWindowManagerUI::PaintNow()
+{
+    if (m_hWndPaint == nullptr || m_pRoot == nullptr || m_bLayered || m_bIsPainting) return;
+    m_bPaintDeferred = false;
+    if (::IsRectEmpty(&m_rcInvalid)) return;
+    // A hidden window is painted by the platform when it is shown; the invalid area waits.
+    if (!::IsWindowVisible(m_hWndPaint)) return;
+    RECT rcClient = {0, 0, 0, 0};
+    ::GetClientRect(m_hWndPaint, &rcClient);
+    if (::IsRectEmpty(&rcClient)) return;
+
+    m_bIsPainting = true;
+    DeliveryGuard guard(this);
+    bool laidOut = false;
+    if (!PrepareFrame(rcClient, guard, laidOut)) return;
+    const bool newSurface = MakeOffscreen(RectWidth(rcClient), RectHeight(rcClient));
+    const RECT rcDraw = TakeInvalid(rcClient, newSurface);
+    if (!::IsRectEmpty(&rcDraw)) DrawFrame(rcClient, rcDraw, rcDraw);
+    FinishFrame();
+}
+
+void CWindowManagerUI::EndPaintBatch()
+{
+    if (m_nMessageDepth > 0) --m_nMessageDepth;
+    if (!m_bPaintDeferred) return;
+    if (m_nMessageDepth > 0) {
+        // A message handled inside another (a modal loop, a nested send): the outer one may run
+        // for long, so the platform paints in the meantime; the outer end still paints at once.
+        if (m_hWndPaint != nullptr) ::InvalidateRect(m_hWndPaint, &m_rcInvalid, FALSE);
+        return;
+    }
+    // Layout stays with the platform's paint: a size or structure change may bring more.
+    if (m_bUpdateNeeded) {
+        m_bPaintDeferred = false;
+        if (m_hWndPaint != nullptr) ::InvalidateRect(m_hWndPaint, &m_rcInvalid, FALSE);
+        return;
+    }
+    PaintNow();
+}
+
+bool CWindowManagerUI::PrepareFrame(const RECT& rcClient, DeliveryGuard& guard, bool& laidOut)
+{
     int width = RectWidth(rcClient);
     int height = RectHeight(rcClient);
     // Surfaces of another size than the client area would be overrun by the pixel loops below.
     if (m_hbmpOffscreen != nullptr && (m_szOffscreen.cx != width || m_szOffscreen.cy != height)) DeleteOffscreen();
     if (m_hbmpBackground != nullptr && (m_szBackground.cx != width || m_szBackground.cy != height)) DeleteBackground();
 
-    bool laidOut = false;
+    // What the layout invalidates, this frame draws.
+    m_bFrameOpen = true;
+    laidOut = false;
     if (m_bUpdateNeeded) {
         m_bUpdateNeeded = false;
         if (!::IsRectEmpty(&rcClient)) {
@@ -166,75 +239,101 @@ void CWindowManagerUI::OnPaint()
         m_pRoot->SetPos(rcClient, true);
     }
 
-    // Focus and "windowinit" notifications reach outside code, which may destroy the window and
-    // this manager with it.
-    DeliveryGuard guard(this);
-
     // After the layout: a move requested while a layout was pending would otherwise be deferred
     // again and its invalidation swallowed by this paint.
     if (m_bFocusNeeded) {
         SetNextTabControl(true);
-        if (!guard.alive) return;
+        if (!guard.alive) return false;
     }
 
     if (laidOut && m_bFirstLayout) {
         m_bFirstLayout = false;
         SendNotify(m_pRoot, L"windowinit", 0, 0, false);
-        if (!guard.alive) return;
+        if (!guard.alive) return false;
         if (m_bLayered && m_bLayeredChanged) {
+            m_bFrameOpen = false;
             Invalidate();
             m_bIsPainting = false;
-            return;
+            return false;
         }
     }
+    m_bFrameOpen = false;
+    return true;
+}
 
+bool CWindowManagerUI::MakeOffscreen(int width, int height)
+{
     if (m_hbmpOffscreen != nullptr && m_bLayered && m_pOffscreenBits == nullptr) {
         DeleteOffscreen(); // made before the window turned layered; composition needs the pixels
     }
-    if (m_hbmpOffscreen == nullptr) {
-        if (m_hDcOffscreen == nullptr) m_hDcOffscreen = ::CreateCompatibleDC(m_hDcPaint);
-        if (m_bLayered) {
-            m_hbmpOffscreen = CDrawEngine::CreateArgbBitmap(m_hDcPaint, width, height, &m_pOffscreenBits);
-        } else {
-            m_hbmpOffscreen = ::CreateCompatibleBitmap(m_hDcPaint, width, height);
-        }
-        m_szOffscreen.cx = width;
-        m_szOffscreen.cy = height;
+    if (m_hbmpOffscreen != nullptr) return false;
+    if (m_hDcOffscreen == nullptr) m_hDcOffscreen = ::CreateCompatibleDC(m_hDcPaint);
+    if (m_bLayered) {
+        m_hbmpOffscreen = CDrawEngine::CreateArgbBitmap(m_hDcPaint, width, height, &m_pOffscreenBits);
+    } else {
+        m_hbmpOffscreen = ::CreateCompatibleBitmap(m_hDcPaint, width, height);
     }
+    m_szOffscreen.cx = width;
+    m_szOffscreen.cy = height;
+    // Selected for the surface's life: selecting a bitmap costs about as much as copying it.
+    if (m_hDcOffscreen != nullptr && m_hbmpOffscreen != nullptr) {
+        m_hbmpOffscreenOld = ::SelectObject(m_hDcOffscreen, m_hbmpOffscreen);
+    }
+    return true;
+}
 
-    {
-        CPaintDC paint(m_hWndPaint);
-        if (m_hDcOffscreen != nullptr && m_hbmpOffscreen != nullptr) {
-            CSelectObject surface(m_hDcOffscreen, m_hbmpOffscreen);
-            {
-                CSavedDC saved(m_hDcOffscreen);
-                if (m_bLayered && m_pLayeredImage->image == nullptr) {
-                    ClearPixels(m_pOffscreenBits, width, height, rcPaint);
-                }
-                m_pRoot->DoPaint(m_hDcOffscreen, rcPaint, nullptr);
-                if (m_bLayered) PaintLayeredNativeWindows(rcPaint);
-                for (int i = 0; i < m_aPostPaintControls.GetSize(); ++i) {
-                    static_cast<CControlUI*>(m_aPostPaintControls.GetAt(i))->DoPostPaint(m_hDcOffscreen, rcPaint);
-                }
-            }
-            if (m_bLayered) {
-                ComposeLayered(rcClient, rcPaint);
-            } else {
-                ::BitBlt(m_hDcPaint, rcPaint.left, rcPaint.top, RectWidth(rcPaint), RectHeight(rcPaint),
-                         m_hDcOffscreen, rcPaint.left, rcPaint.top, SRCCOPY);
-            }
+RECT CWindowManagerUI::TakeInvalid(const RECT& rcClient, bool newSurface)
+{
+    RECT rcDraw = rcClient;
+    if (!newSurface && !::IntersectRect(&rcDraw, &m_rcInvalid, &rcClient)) ::SetRectEmpty(&rcDraw);
+    ::SetRectEmpty(&m_rcInvalid);
+    return rcDraw;
+}
+
+void CWindowManagerUI::DrawFrame(const RECT& rcClient, const RECT& rcDraw, const RECT& rcCopy)
+{
+    if (m_hDcOffscreen == nullptr || m_hbmpOffscreenOld == nullptr) return;
+    // What is invalidated while the tree draws is drawn by the next frame.
+    m_bDrawing = true;
+    if (!::IsRectEmpty(&rcDraw)) {
+        CSavedDC saved(m_hDcOffscreen);
+        if (m_bLayered && m_pLayeredImage->image == nullptr) {
+            ClearPixels(m_pOffscreenBits, RectWidth(rcClient), RectHeight(rcClient), rcDraw);
         }
-
-        if (m_bShowDirty && !m_bLayered) {
-            CSelectObject pen(m_hDcPaint, s_hUpdateRectPen);
-            CSelectObject brush(m_hDcPaint, ::GetStockObject(NULL_BRUSH));
-            ::Rectangle(m_hDcPaint, rcPaint.left, rcPaint.top, rcPaint.right, rcPaint.bottom);
+        m_pRoot->DoPaint(m_hDcOffscreen, rcDraw, nullptr);
+        if (m_bLayered) PaintLayeredNativeWindows(rcDraw);
+        for (int i = 0; i < m_aPostPaintControls.GetSize(); ++i) {
+            static_cast<CControlUI*>(m_aPostPaintControls.GetAt(i))->DoPostPaint(m_hDcOffscreen, rcDraw);
         }
     }
+    if (m_bLayered) {
+        ComposeLayered(rcClient, rcDraw);
+        return;
+    }
+    if (::IsRectEmpty(&rcCopy)) return;
+    ::BitBlt(m_hDcPaint, rcCopy.left, rcCopy.top, RectWidth(rcCopy), RectHeight(rcCopy), m_hDcOffscreen, rcCopy.left,
+             rcCopy.top, SRCCOPY);
+    if (m_bShowDirty) {
+        CSelectObject pen(m_hDcPaint, UpdateRectPen());
+        CSelectObject brush(m_hDcPaint, ::GetStockObject(NULL_BRUSH));
+        ::Rectangle(m_hDcPaint, rcCopy.left, rcCopy.top, rcCopy.right, rcCopy.bottom);
+    }
+}
 
+void CWindowManagerUI::FinishFrame()
+{
+    m_bDrawing = false;
     m_bIsPainting = false;
     m_bLayeredChanged = false;
-    if (m_bUpdateNeeded) Invalidate();
+    // A layout asked for while painting is the next paint's: through the platform, so that a
+    // control that asks on every paint cannot keep one message busy.
+    if (m_bUpdateNeeded) {
+        if (m_bLayered) {
+            Invalidate();
+        } else if (m_hWndPaint != nullptr) {
+            ::InvalidateRect(m_hWndPaint, nullptr, FALSE);
+        }
+    }
 }
 
 void CWindowManagerUI::PaintLayeredNativeWindows(const RECT& rcPaint)
@@ -366,26 +465,44 @@ void CWindowManagerUI::Invalidate(RECT& rcItem)
     if (rcItem.top < 0) rcItem.top = 0;
     if (rcItem.right < rcItem.left) rcItem.right = rcItem.left;
     if (rcItem.bottom < rcItem.top) rcItem.bottom = rcItem.top;
+    // Nothing to repaint: controls being built have no place yet, and a call to the window
+    // system for each of their attributes made large layouts take seconds.
+    if (::IsRectEmpty(&rcItem)) return;
     if (m_bLayered) {
         RECT rcUnion = {0, 0, 0, 0};
         ::UnionRect(&rcUnion, &m_rcLayeredUpdate, &rcItem);
         m_rcLayeredUpdate = rcUnion;
     } else if (m_hWndPaint != nullptr) {
-        ::InvalidateRect(m_hWndPaint, &rcItem, FALSE);
+        AddInvalid(rcItem);
     }
 }
 
 void CWindowManagerUI::Invalidate()
 {
+    if (m_hWndPaint == nullptr) return;
+    RECT rcClient = {0, 0, 0, 0};
+    ::GetClientRect(m_hWndPaint, &rcClient);
     if (m_bLayered) {
-        RECT rcClient = {0, 0, 0, 0};
-        ::GetClientRect(m_hWndPaint, &rcClient);
         RECT rcUnion = {0, 0, 0, 0};
         ::UnionRect(&rcUnion, &m_rcLayeredUpdate, &rcClient);
         m_rcLayeredUpdate = rcUnion;
-    } else if (m_hWndPaint != nullptr) {
-        ::InvalidateRect(m_hWndPaint, nullptr, FALSE);
+    } else {
+        AddInvalid(rcClient);
     }
+}
+
+void CWindowManagerUI::AddInvalid(const RECT& rc)
+{
+    if (::IsRectEmpty(&rc)) return;
+    RECT rcUnion = {0, 0, 0, 0};
+    ::UnionRect(&rcUnion, &m_rcInvalid, &rc);
+    m_rcInvalid = rcUnion;
+    if (m_bFrameOpen) return;
+    if (m_nMessageDepth > 0 && !m_bDrawing) {
+        m_bPaintDeferred = true;
+        return;
+    }
+    ::InvalidateRect(m_hWndPaint, &rc, FALSE);
 }
 
 void CWindowManagerUI::SetLayered(bool bLayered)

@@ -19,11 +19,10 @@ HBITMAP CDrawEngine::CaptureBitmap(CWindowManagerUI* manager, const RECT& rc, CC
     if (!source.IsValid())
         return nullptr;
 
-    // The off-screen bitmap already holds the painted window, unless it is busy in another DC.
-    HBITMAP offscreen = manager->GetOffscreenBitmap();
-    CSelectObject offscreenSource(source, stop == nullptr && !manager->IsLayered() ? offscreen : nullptr);
+    // The off-screen surface already holds the painted window.
+    HDC offscreen = stop == nullptr && !manager->IsLayered() ? manager->GetOffscreenDC() : nullptr;
     CBitmapHandle painted;
-    if (!offscreenSource.IsSelected()) {
+    if (offscreen == nullptr) {
         DWORD* bits = nullptr;
         painted.Reset(paintDC != nullptr ? CreateCompatibleBitmap(paintDC, rc.right, rc.bottom)
                                          : CreateArgbBitmap(nullptr, rc.right, rc.bottom, &bits));
@@ -46,7 +45,7 @@ HBITMAP CDrawEngine::CaptureBitmap(CWindowManagerUI* manager, const RECT& rc, CC
         return nullptr;
     {
         CSelectObject selected(target, copy);
-        BitBlt(target, 0, 0, width, height, source, rc.left, rc.top, SRCCOPY);
+        BitBlt(target, 0, 0, width, height, offscreen != nullptr ? offscreen : source.Get(), rc.left, rc.top, SRCCOPY);
         if (filterColor > 0x00FFFFFF) {
             const RECT all = {0, 0, width, height};
             DrawColor(target, all, filterColor);

@@ -52,6 +52,11 @@ public:
     static void DrawImage(HDC hDC, HBITMAP hBitmap, const RECT& dest, const RECT& paint, const RECT& source,
                           const RECT& corner, bool alpha, BYTE fade = 255, bool hole = false, bool xtiled = false,
                           bool ytiled = false);
+    // DrawImage of a loaded image. A blended nine-part drawing without tiling is composed once
+    // per size (kept with the image) and then blended in one call, not one per piece.
+    static void DrawImageData(HDC hDC, ImageData* image, const RECT& dest, const RECT& paint, const RECT& source,
+                              const RECT& corner, BYTE fade = 255, bool hole = false, bool xtiled = false,
+                              bool ytiled = false);
     // Parses the record's draw string once, fetches its image from the manager, and draws it
     // (a null DC only parses and loads). False when no image can be had.
     static bool DrawImageAttr(HDC hDC, CWindowManagerUI* manager, const RECT& item, const RECT& paint,

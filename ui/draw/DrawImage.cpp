@@ -2,6 +2,7 @@
 #include "ui/draw/DrawEngine.h"
 
 #include "ui/core/Win32Handles.h"
+#include "ui/draw/ImageData.h"
 
 namespace SkinUI {
 
@@ -125,7 +126,86 @@ private:
     Shared* m_shared = nullptr;
 };
 
+// Larger drawings are blended piece by piece: keeping them would cost more memory than time.
+const int kComposedMaxPixels = 256 * 256;
+
+bool SameRect(const RECT& a, const RECT& b)
+{
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+// The image drawn nine-part at width x height (alpha kept, nothing blended), from its slots or
+// made into the next one; null when it cannot be made.
+HBITMAP ComposedAt(ImageData& image, int width, int height, const RECT& source, const RECT& corner, bool hole)
+{
+    for (const ComposedImage& slot : image.composed) {
+        if (slot.bitmap != nullptr && slot.width == width && slot.height == height && slot.hole == hole &&
+            SameRect(slot.source, source) && SameRect(slot.corner, corner))
+            return slot.bitmap;
+    }
+    DWORD* bits = nullptr;
+    CBitmapHandle bitmap(CDrawEngine::CreateArgbBitmap(nullptr, width, height, &bits));
+    if (!bitmap.IsValid() || bits == nullptr)
+        return nullptr;
+    ZeroMemory(bits, static_cast<size_t>(width) * static_cast<size_t>(height) * sizeof(DWORD));
+    {
+        CMemoryDC target(nullptr);
+        CSelectObject selected(target, bitmap.Get());
+        if (!selected.IsSelected())
+            return nullptr;
+        // Opaque copies move the premultiplied pixels as they are, alpha included.
+        const RECT all = {0, 0, width, height};
+        CDrawEngine::DrawImage(target, image.hBitmap, all, all, source, corner, false, 255, hole, false, false);
+        GdiFlush();
+    }
+    ComposedImage& slot = image.composed[image.composedNext];
+    image.composedNext = (image.composedNext + 1) % ImageData::kComposedSlots;
+    if (slot.bitmap != nullptr)
+        DeleteObject(slot.bitmap);
+    slot.bitmap = bitmap.Detach();
+    slot.width = width;
+    slot.height = height;
+    slot.source = source;
+    slot.corner = corner;
+    slot.hole = hole;
+    return slot.bitmap;
+}
+
 } // namespace
+
+void CDrawEngine::DrawImageData(HDC hDC, ImageData* image, const RECT& dest, const RECT& paint, const RECT& source,
+                                const RECT& corner, BYTE fade, bool hole, bool xtiled, bool ytiled)
+{
+    if (hDC == nullptr || image == nullptr || image->hBitmap == nullptr)
+        return;
+    const int width = dest.right - dest.left;
+    const int height = dest.bottom - dest.top;
+    const bool blend = image->alphaChannel || fade < 255;
+    const bool ninePart = corner.left > 0 || corner.top > 0 || corner.right > 0 || corner.bottom > 0;
+    AlphaBlendFn alphaBlend = GetAlphaBlend();
+    HBITMAP composed = nullptr;
+    if (blend && ninePart && !xtiled && !ytiled && alphaBlend != nullptr && width > 0 && height > 0 &&
+        width <= kComposedMaxPixels / height)
+        composed = ComposedAt(*image, width, height, source, corner, hole);
+    if (composed == nullptr) {
+        DrawImage(hDC, image->hBitmap, dest, paint, source, corner, image->alphaChannel, fade, hole, xtiled, ytiled);
+        return;
+    }
+    RECT visible;
+    if (!IntersectRect(&visible, &dest, &paint))
+        return;
+    SourceDC holder(hDC);
+    HDC memory = holder.Get();
+    if (memory == nullptr)
+        return;
+    CSelectObject selected(memory, composed);
+    if (!selected.IsSelected())
+        return;
+    BLENDFUNCTION bf = {AC_SRC_OVER, 0, fade, AC_SRC_ALPHA};
+    const int w = visible.right - visible.left;
+    const int h = visible.bottom - visible.top;
+    alphaBlend(hDC, visible.left, visible.top, w, h, memory, visible.left - dest.left, visible.top - dest.top, w, h, bf);
+}
 
 void CDrawEngine::DrawImage(HDC hDC, HBITMAP hBitmap, const RECT& dest, const RECT& paint, const RECT& source,
                             const RECT& corner, bool alpha, BYTE fade, bool hole, bool xtiled, bool ytiled)

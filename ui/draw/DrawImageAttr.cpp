@@ -68,8 +68,7 @@ bool CDrawEngine::DrawImageAttr(HDC hDC, CWindowManagerUI* manager, const RECT& 
     RECT tmp;
     if (!IntersectRect(&tmp, &target, &item) || !IntersectRect(&tmp, &target, &paint))
         return true;
-    DrawImage(hDC, image->hBitmap, target, paint, attr.source, attr.corner, image->alphaChannel, attr.fade, attr.hole,
-              attr.xtiled, attr.ytiled);
+    DrawImageData(hDC, image, target, paint, attr.source, attr.corner, attr.fade, attr.hole, attr.xtiled, attr.ytiled);
     return true;
 }
 

@@ -6,6 +6,18 @@
 
 namespace SkinUI {
 
+// The image drawn in nine pieces at one size, kept so that drawing it again blends once
+// instead of once per piece. Made by CDrawEngine::DrawImageData, freed with the image.
+struct ComposedImage
+{
+    HBITMAP bitmap = nullptr;  // owned 32-bit DIB section of width x height; null: slot unused
+    int width = 0;             // pixels
+    int height = 0;            // pixels
+    RECT source = {};          // part of the image it was drawn from
+    RECT corner = {};          // its unstretched borders
+    bool hole = false;         // drawn without the middle
+};
+
 // A decoded picture: a 32-bit top-down DIB section with premultiplied alpha.
 // Made by CDrawEngine::LoadImage, owned by the window manager's image tables.
 struct ImageData
@@ -18,6 +30,9 @@ struct ImageData
     bool useHSL = false;         // the draw string's "hsl" request; stored only
     CUIString resType;           // resource type it was loaded with, empty for files
     DWORD mask = 0;              // mask colour it was loaded with
+    static const int kComposedSlots = 4;
+    ComposedImage composed[kComposedSlots];  // nine-part drawings at the sizes asked for last
+    int composedNext = 0;                    // the slot a new size replaces
 };
 
 } // namespace SkinUI

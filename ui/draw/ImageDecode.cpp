@@ -207,6 +207,11 @@ void CDrawEngine::FreeImage(ImageData* image, bool deleteRecord)
     if (image->hBitmap != nullptr)
         DeleteObject(image->hBitmap);
     image->hBitmap = nullptr;
+    for (ComposedImage& composed : image->composed) {
+        if (composed.bitmap != nullptr)
+            DeleteObject(composed.bitmap);
+        composed = ComposedImage();
+    }
     image->pBits = nullptr;
     if (deleteRecord)
         delete image;

@@ -343,90 +343,18 @@ void CopyBounded(WCHAR* dst, size_t room, LPCWSTR src)
 
 // ---------------------------------------------------------------------------------- CXmlNode
 
-CXmlNode::CXmlNode() : m_iPos(0), m_nAttributes(0), m_bMapped(false), m_pOwner(nullptr) {}
-
-CXmlNode::CXmlNode(const CXmlDocument* owner, ULONG index)
-    : m_iPos(index), m_nAttributes(0), m_bMapped(false), m_pOwner(owner)
-{
-}
-
-CXmlNode CXmlNode::GetSibling() const
-{
-    if (m_pOwner == nullptr)
-        return CXmlNode();
-    const ULONG next = m_pOwner->m_pElements[m_iPos].iNext;
-    return next == 0 ? CXmlNode() : CXmlNode(m_pOwner, next);
-}
-
-CXmlNode CXmlNode::GetChild() const
-{
-    if (m_pOwner == nullptr)
-        return CXmlNode();
-    const ULONG child = m_pOwner->m_pElements[m_iPos].iChild;
-    return child == 0 ? CXmlNode() : CXmlNode(m_pOwner, child);
-}
-
-LPCWSTR CXmlNode::GetName() const
-{
-    if (m_pOwner == nullptr)
-        return nullptr;
-    return m_pOwner->m_pstrXml + m_pOwner->m_pElements[m_iPos].iStart;
-}
-
-LPCWSTR CXmlNode::GetValue() const
-{
-    if (m_pOwner == nullptr)
-        return nullptr;
-    return m_pOwner->m_pstrXml + m_pOwner->m_pElements[m_iPos].iData;
-}
-
-bool CXmlNode::HasChildren() const
-{
-    return m_pOwner != nullptr && m_pOwner->m_pElements[m_iPos].iChild != 0;
-}
-
-bool CXmlNode::HasAttributes() const
-{
-    return GetAttributeCount() > 0;
-}
-
-int CXmlNode::GetAttributeCount() const
-{
-    if (m_pOwner == nullptr)
-        return 0;
-    MapAttributes();
-    return m_nAttributes;
-}
-
-LPCWSTR CXmlNode::GetAttributeName(int index) const
-{
-    if (m_pOwner == nullptr)
-        return nullptr;
-    MapAttributes();
-    if (index < 0 || index >= m_nAttributes)
-        return L"";
-    return m_pOwner->m_pstrXml + m_aAttributes[index * 2];
-}
-
-LPCWSTR CXmlNode::GetAttributeValue(int index) const
-{
-    if (m_pOwner == nullptr)
-        return nullptr;
-    MapAttributes();
-    if (index < 0 || index >= m_nAttributes)
-        return L"";
-    return m_pOwner->m_pstrXml + m_aAttributes[index * 2 + 1];
-}
-
 LPCWSTR CXmlNode::GetAttributeValue(LPCWSTR name) const
 {
     if (m_pOwner == nullptr || name == nullptr)
         return nullptr;
-    MapAttributes();
     const LPCWSTR text = m_pOwner->m_pstrXml;
-    for (int i = 0; i < m_nAttributes; ++i) {
-        if (wcscmp(text + m_aAttributes[i * 2], name) == 0)
-            return text + m_aAttributes[i * 2 + 1];
+    const int count = GetAttributeCount();
+    if (count == 0)
+        return nullptr;
+    const ULONG* attribute = Attribute(0);
+    for (int i = 0; i < count; ++i, attribute += 2) {
+        if (wcscmp(text + attribute[0], name) == 0)
+            return text + attribute[1];
     }
     return nullptr;
 }
@@ -451,60 +379,17 @@ ULONG CXmlNode::GetNameOffset() const
 
 ULONG CXmlNode::GetAttributeOffset(int index) const
 {
-    if (m_pOwner == nullptr)
+    if (m_pOwner == nullptr || index < 0 || index >= GetAttributeCount())
         return 0;
-    MapAttributes();
-    if (index < 0 || index >= m_nAttributes)
-        return 0;
-    return m_aAttributes[index * 2];
-}
-
-void CXmlNode::MapAttributes() const
-{
-    if (m_bMapped)
-        return;
-    m_bMapped = true;
-    m_nAttributes = 0;
-    const LPCWSTR text = m_pOwner->m_pstrXml;
-    const CXmlDocument::XmlElement& element = m_pOwner->m_pElements[m_iPos];
-    const wchar_t* p = text + element.iStart;
-    p += wcslen(p) + 1;
-    const wchar_t* const end = text + element.iData;
-    // Stored form after parsing: blanks, name, NUL, blanks, '"', value, NUL, blanks; then '>' or
-    // the end position. Every step is bounded by the end position.
-    for (;;) {
-        while (p < end && *p >= 1 && *p <= 32)
-            ++p;
-        if (p >= end || *p == L'>' || *p == L'\0')
-            break;
-        const wchar_t* name = p;
-        while (p < end && *p != L'\0')
-            ++p;
-        if (p >= end)
-            break;
-        ++p;
-        while (p < end && *p >= 1 && *p <= 32)
-            ++p;
-        if (p >= end || *p != L'"')
-            break;
-        ++p;
-        m_aAttributes[m_nAttributes * 2] = static_cast<ULONG>(name - text);
-        m_aAttributes[m_nAttributes * 2 + 1] = static_cast<ULONG>(p - text);
-        if (++m_nAttributes == MaxAttributes)
-            break;
-        while (p < end && *p != L'\0')
-            ++p;
-        if (p >= end)
-            break;
-        ++p;
-    }
+    return Attribute(index)[0];
 }
 
 // ------------------------------------------------------------------------------ CXmlDocument
 
 CXmlDocument::CXmlDocument(LPCWSTR text)
     : m_pstrXml(nullptr), m_cchXmlBuffer(0), m_pElements(nullptr), m_nElements(0), m_nReservedElements(0),
-      m_iErrorOffset(NoErrorOffset), m_iErrorLine(0), m_iErrorColumn(0)
+      m_pAttributes(nullptr), m_nAttributes(0), m_nReservedAttributes(0), m_iErrorOffset(NoErrorOffset),
+      m_iErrorLine(0), m_iErrorColumn(0)
 {
     m_szErrorMsg[0] = L'\0';
     m_szErrorXml[0] = L'\0';
@@ -521,11 +406,15 @@ void CXmlDocument::Release()
 {
     free(m_pstrXml);
     free(m_pElements);
+    free(m_pAttributes);
     m_pstrXml = nullptr;
     m_cchXmlBuffer = 0;
     m_pElements = nullptr;
     m_nElements = 0;
     m_nReservedElements = 0;
+    m_pAttributes = nullptr;
+    m_nAttributes = 0;
+    m_nReservedAttributes = 0;
 }
 
 CXmlNode CXmlDocument::GetRoot() const
@@ -765,6 +654,25 @@ ULONG CXmlDocument::ReserveElement()
     return m_nElements++;
 }
 
+bool CXmlDocument::AddAttribute(ULONG name, ULONG value)
+{
+    if (m_nAttributes >= m_nReservedAttributes) {
+        const ULONG capacity = m_nReservedAttributes;
+        if (capacity > 0x7FFFFFFFu / (2 * sizeof(ULONG)) / 2)
+            return false;
+        const ULONG grown = capacity + 2000 + capacity / 2;
+        ULONG* table = static_cast<ULONG*>(realloc(m_pAttributes, 2 * sizeof(ULONG) * grown));
+        if (table == nullptr)
+            return false;
+        m_pAttributes = table;
+        m_nReservedAttributes = grown;
+    }
+    m_pAttributes[2 * m_nAttributes] = name;
+    m_pAttributes[2 * m_nAttributes + 1] = value;
+    ++m_nAttributes;
+    return true;
+}
+
 bool CXmlDocument::Parse()
 {
     m_nElements = 0;
@@ -776,7 +684,8 @@ bool CXmlDocument::Parse()
     m_iErrorColumn = 0;
     if (ReserveElement() != 0 || m_pElements == nullptr)
         return Failed(L"Out of memory", nullptr);
-    m_pElements[0] = XmlElement{ 0, 0, 0, 0, 0 };
+    m_pElements[0] = XmlElement{ 0, 0, 0, 0, 0, 0, 0 };
+    m_nAttributes = 0;
 
     wchar_t* const base = m_pstrXml;
     wchar_t* p = base;
@@ -850,6 +759,8 @@ bool CXmlDocument::Parse()
             element.iNext = 0;
             element.iParent = parent;
             element.iData = 0;
+            element.iAttributes = m_nAttributes;
+            element.nAttributes = 0;
             if (previous != 0)
                 m_pElements[previous].iNext = index;
             else if (parent != 0)
@@ -861,16 +772,19 @@ bool CXmlDocument::Parse()
             if (*p == L'\0')
                 return Failed(L"Error parsing element name", p); // the end of the text: empty
 
-            // ---- attributes
+            // ---- attributes; handles see the first 64, and none from an attribute without a name on
             if (*p != L'>' && *p != L'/') {
                 next = Step(p);
                 *p = L'\0';
                 p = SkipWhitespace(next);
+                bool visible = true;
                 while (*p != L'\0') {
                     if (*p == L'>' || *p == L'/')
                         break;
+                    wchar_t* const attributeName = p;
                     p = SkipName(p);
                     wchar_t* const attributeEnd = p;
+                    visible = visible && attributeEnd != attributeName && element.nAttributes < CXmlNode::MaxAttributes;
                     p = SkipWhitespace(p);
                     if (*p != L'=')
                         return Failed(L"Error while parsing attributes", p);
@@ -881,6 +795,11 @@ bool CXmlDocument::Parse()
                     if (*p != L'"')
                         return Failed(L"Expected attribute value", Step(p), p);
                     p = Step(p);
+                    if (visible) {
+                        if (!AddAttribute(static_cast<ULONG>(attributeName - base), static_cast<ULONG>(p - base)))
+                            return Failed(L"Out of memory", nullptr);
+                        ++element.nAttributes;
+                    }
                     wchar_t* const valueEnd = ReadValue(p, sse2);
                     if (*p == L'\0')
                         return Failed(L"Error while parsing attribute string", p); // the end: empty

@@ -14,7 +14,7 @@ enum XmlEncoding
     EncodingAnsi = 2,    // the system's ANSI code page
 };
 
-// Handle of one element of a parsed document; a small value type, copied freely.
+// Handle of one element of a parsed document: a document pointer and a record index, copied freely.
 // Valid while its document is neither released nor loaded again.
 class CXmlNode
 {
@@ -23,28 +23,28 @@ public:
     enum { MaxAttributes = 64 };
 
     // Invalid handle.
-    CXmlNode();
+    CXmlNode() : m_pOwner(nullptr), m_iPos(0) {}
 
     // True when the handle designates an element.
     bool IsValid() const { return m_pOwner != nullptr; }
     // Handle of the next sibling, or an invalid handle.
-    CXmlNode GetSibling() const;
+    inline CXmlNode GetSibling() const;
     // Handle of the first child, or an invalid handle.
-    CXmlNode GetChild() const;
+    inline CXmlNode GetChild() const;
     // The element's name (null for an invalid handle).
-    LPCWSTR GetName() const;
+    inline LPCWSTR GetName() const;
     // The element's decoded text content (null for an invalid handle).
-    LPCWSTR GetValue() const;
+    inline LPCWSTR GetValue() const;
     // True when the element has a child element.
-    bool HasChildren() const;
+    inline bool HasChildren() const;
     // True when the element has at least one attribute.
-    bool HasAttributes() const;
+    bool HasAttributes() const { return GetAttributeCount() > 0; }
     // Number of visible attributes (0 to 64).
-    int GetAttributeCount() const;
+    inline int GetAttributeCount() const;
     // Name of the i-th attribute; the empty string when i is out of range (null for an invalid handle).
-    LPCWSTR GetAttributeName(int index) const;
+    inline LPCWSTR GetAttributeName(int index) const;
     // Value of the i-th attribute; the empty string when i is out of range (null for an invalid handle).
-    LPCWSTR GetAttributeValue(int index) const;
+    inline LPCWSTR GetAttributeValue(int index) const;
     // Value of the first attribute named exactly `name`, or null when there is none.
     LPCWSTR GetAttributeValue(LPCWSTR name) const;
     // Copies at most `size` units of the named attribute's value, NUL-filling the rest; true when found.
@@ -58,15 +58,12 @@ public:
 
 private:
     friend class CXmlDocument;
-    CXmlNode(const CXmlDocument* owner, ULONG index);
-    // Scans the attributes once, on first access.
-    void MapAttributes() const;
+    CXmlNode(const CXmlDocument* owner, ULONG index) : m_pOwner(owner), m_iPos(index) {}
+    // Name and value positions of the visible attribute `index` (in range).
+    inline const ULONG* Attribute(int index) const;
 
-    ULONG m_iPos;
-    mutable int m_nAttributes;
-    mutable bool m_bMapped;
-    mutable ULONG m_aAttributes[MaxAttributes * 2]; // name position, value position
     const CXmlDocument* m_pOwner;
+    ULONG m_iPos;
 };
 
 // Read-only, non-validating XML document parsed in place into a flat table of element records.
@@ -96,6 +93,8 @@ public:
     void Release();
     // True when an element table exists.
     bool IsLoaded() const { return m_pElements != nullptr; }
+    // Units of text the loaded document holds (0 when none): what a build of it costs.
+    size_t GetTextUnits() const { return m_pElements != nullptr ? m_cchXmlBuffer : 0; }
     // Handle of the first element, or an invalid handle when there is none.
     CXmlNode GetRoot() const;
 
@@ -123,6 +122,8 @@ private:
         ULONG iNext;   // next sibling, 0 = none
         ULONG iParent; // parent, 0 = top level
         ULONG iData;   // text content position
+        ULONG iAttributes; // first entry of the element's attributes in the attribute table
+        ULONG nAttributes; // attributes visible through a handle (0 to 64)
     };
 
     // Releases the document, takes `text` (from AllocateText for `units` units) as its text and parses it.
@@ -134,6 +135,8 @@ private:
     bool IsInsideText(const void* p) const;
     bool Parse();
     ULONG ReserveElement();
+    // Appends an attribute's name and value positions to the attribute table; false when out of memory.
+    bool AddAttribute(ULONG name, ULONG value);
     // Records a failure; `at` (default: `location`) is where in the text it happened, when it is there.
     bool Failed(LPCWSTR message, LPCWSTR location, LPCWSTR at = nullptr);
     // After a failed parse: line and column of the failure, found in `pristine`, the unparsed text.
@@ -144,6 +147,11 @@ private:
     XmlElement* m_pElements;
     ULONG m_nElements;
     ULONG m_nReservedElements;
+    // Name and value positions of the visible attributes, element after element, recorded by the
+    // parse so that reading them costs no second scan of the text.
+    ULONG* m_pAttributes;
+    ULONG m_nAttributes;         // entries in use (two units each)
+    ULONG m_nReservedAttributes; // entries allocated
     WCHAR m_szErrorMsg[100];
     WCHAR m_szErrorXml[50];
     static const size_t NoErrorOffset = static_cast<size_t>(-1);
@@ -151,5 +159,66 @@ private:
     int m_iErrorLine;
     int m_iErrorColumn;
 };
+
+// The handle's reads are inline: a builder or a walk calls them for every element and attribute.
+
+inline CXmlNode CXmlNode::GetSibling() const
+{
+    if (m_pOwner == nullptr)
+        return CXmlNode();
+    const ULONG next = m_pOwner->m_pElements[m_iPos].iNext;
+    return next == 0 ? CXmlNode() : CXmlNode(m_pOwner, next);
+}
+
+inline CXmlNode CXmlNode::GetChild() const
+{
+    if (m_pOwner == nullptr)
+        return CXmlNode();
+    const ULONG child = m_pOwner->m_pElements[m_iPos].iChild;
+    return child == 0 ? CXmlNode() : CXmlNode(m_pOwner, child);
+}
+
+inline LPCWSTR CXmlNode::GetName() const
+{
+    return m_pOwner == nullptr ? nullptr : m_pOwner->m_pstrXml + m_pOwner->m_pElements[m_iPos].iStart;
+}
+
+inline LPCWSTR CXmlNode::GetValue() const
+{
+    return m_pOwner == nullptr ? nullptr : m_pOwner->m_pstrXml + m_pOwner->m_pElements[m_iPos].iData;
+}
+
+inline bool CXmlNode::HasChildren() const
+{
+    return m_pOwner != nullptr && m_pOwner->m_pElements[m_iPos].iChild != 0;
+}
+
+inline int CXmlNode::GetAttributeCount() const
+{
+    return m_pOwner == nullptr ? 0 : static_cast<int>(m_pOwner->m_pElements[m_iPos].nAttributes);
+}
+
+inline const ULONG* CXmlNode::Attribute(int index) const
+{
+    return m_pOwner->m_pAttributes + 2 * (m_pOwner->m_pElements[m_iPos].iAttributes + static_cast<ULONG>(index));
+}
+
+inline LPCWSTR CXmlNode::GetAttributeName(int index) const
+{
+    if (m_pOwner == nullptr)
+        return nullptr;
+    if (index < 0 || index >= GetAttributeCount())
+        return L"";
+    return m_pOwner->m_pstrXml + Attribute(index)[0];
+}
+
+inline LPCWSTR CXmlNode::GetAttributeValue(int index) const
+{
+    if (m_pOwner == nullptr)
+        return nullptr;
+    if (index < 0 || index >= GetAttributeCount())
+        return L"";
+    return m_pOwner->m_pstrXml + Attribute(index)[1];
+}
 
 } // namespace SkinUI

@@ -1,0 +1,65 @@
+#!/usr/bin/env bash
+# What the skin adds to an installer: the same Modern UI installer (welcome, directory,
+# install, finish; an uninstaller with confirm and install pages) built without and with the
+# demo skin, with NSIS's default compressor and with lzma. Prints the DLL's size and each
+# growth against its goal (at most 300 KB for installer and uninstaller together).
+#   bench/installer-size.sh [BUILD_DIR]   (default: build/ of this checkout)
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+build="$(cd "${1:-$root/build}" && pwd)"
+dll="$build/VantrelUI.dll"
+[[ -f "$dll" ]] || { echo "installer-size: build VantrelUI first ($dll)" >&2; exit 1; }
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+cp -r "$root/examples/skin" "$work/skin"
+
+write_script() { # $1 = skinned (0/1), $2 = compressor line
+  local skinned="$1" compressor="$2"
+  echo "Unicode true"
+  echo "$compressor"
+  echo 'Name "Size"'
+  echo 'OutFile "out.exe"'
+  echo 'InstallDir "$TEMP\SizeProbe"'
+  echo 'RequestExecutionLevel user'
+  echo '!include "MUI2.nsh"'
+  if [[ "$skinned" == 1 ]]; then
+    echo "!addplugindir /x86-unicode \"$build\""
+    echo "!addincludedir \"$root/nsis\""
+    echo '!include "VantrelUI.nsh"'
+    echo '!insertmacro VANTRELUI_MUI2_INIT "skin" "1.0"'
+    echo '!insertmacro VANTRELUI_MUI2_UNINIT'
+    for p in PAGE_WELCOME PAGE_DIRECTORY PAGE_INSTFILES PAGE_FINISH UNPAGE_CONFIRM UNPAGE_INSTFILES; do
+      echo "!insertmacro VANTRELUI_MUI2_$p"
+    done
+  else
+    for p in PAGE_WELCOME PAGE_DIRECTORY PAGE_INSTFILES PAGE_FINISH UNPAGE_CONFIRM UNPAGE_INSTFILES; do
+      echo "!insertmacro MUI_$p"
+    done
+  fi
+  echo '!insertmacro MUI_LANGUAGE "English"'
+  echo 'Section'
+  echo '  SetOutPath "$INSTDIR"'
+  echo '  WriteUninstaller "$INSTDIR\uninstall.exe"'
+  echo 'SectionEnd'
+  echo 'Section "Uninstall"'
+  echo '  Delete "$INSTDIR\uninstall.exe"'
+  echo 'SectionEnd'
+}
+
+size_of() { # $1 = skinned, $2 = compressor line
+  write_script "$1" "$2" > "$work/probe.nsi"
+  (cd "$work" && makensis -V1 probe.nsi >/dev/null) || { echo "installer-size: makensis failed" >&2; exit 1; }
+  stat -c %s "$work/out.exe"
+}
+
+dll_size=$(stat -c %s "$dll")
+printf '%-52s %8d bytes  x%.3f (goal <= x1.00 of 400 KB: %s)\n' "VantrelUI.dll" "$dll_size" \
+  "$(echo "$dll_size / 409600" | bc -l)" "$( ((dll_size <= 409600)) && echo met || echo 'NOT met')"
+for compressor in "SetCompressor zlib" "SetCompressor /SOLID lzma"; do
+  plain=$(size_of 0 "$compressor")
+  skinned=$(size_of 1 "$compressor")
+  growth=$((skinned - plain))
+  printf '%-52s %8d -> %8d bytes, +%d  x%.3f (goal <= x1.00 of 300 KB: %s)\n' \
+    "installer growth, ${compressor#SetCompressor }" "$plain" "$skinned" "$growth" \
+    "$(echo "$growth / 307200" | bc -l)" "$( ((growth <= 307200)) && echo met || echo 'NOT met')"
+done
