@@ -14,6 +14,9 @@ int GetWindowDpi(HWND window);
 // value * dpi / 96 rounded to nearest, halves away from zero (as MulDiv rounds).
 int ScaleForDpi(int value, int dpi);
 
+// The UTF-8 file at path as text, unscaled; empty on any failure.
+std::wstring LoadLayoutText(const std::wstring& path);
+
 // The UTF-8 file at path as text, its size attributes scaled for dpi; empty on any failure.
 std::wstring LoadScaledLayout(const std::wstring& path, int dpi);
 

@@ -54,11 +54,12 @@ LRESULT Skin::OnCreate()
 {
     const PluginState& s = State();
     manager_.Init(GetHWND());
-    const int dpi = GetWindowDpi(s.hostWindow);
+    // The builder scales the layout for this DPI, and with it every file the layout includes.
+    manager_.SetDpi(GetWindowDpi(s.hostWindow));
     const std::wstring path = s.skinFolder + L"\\" + s.layoutFileName;
     // A byte-order mark or white space before the first element is still a layout: the builder
     // only takes text that starts with '<' for layout text.
-    const std::wstring text = TrimLayoutStart(LoadScaledLayout(path, dpi));
+    const std::wstring text = TrimLayoutStart(LoadLayoutText(path));
     if (text.empty())
         return -1;
     SkinUI::CControlUI* root = nullptr;

@@ -4,8 +4,8 @@
 
 #include "ui/core/ParseUtil.h"
 #include "ui/core/WindowManager.h"
-#include "ui/draw/DrawEngine.h"
 #include "ui/draw/ImageData.h"
+#include "ui/draw/DrawEngine.h"
 
 namespace SkinUI {
 
@@ -140,8 +140,8 @@ void CButtonUI::SetFiveStatusImage(LPCWSTR pStrImage)
         const int w = attr.image->width, h = attr.image->height;
         attr.source = RECT{k * (w / 5), 0, (k + 1) * (w / 5), h};
         if (k == 0 && m_bFloat && m_cxyFixed.cx == 0 && m_cxyFixed.cy == 0) {
-            m_cxyFixed.cx = w / 5;
-            m_cxyFixed.cy = h;
+            m_cxyFixed.cx = ImagePixelsAtDpi(*attr.image, w / 5, m_pManager->GetDpi());
+            m_cxyFixed.cy = ImagePixelsAtDpi(*attr.image, h, m_pManager->GetDpi());
         }
     }
     Invalidate();

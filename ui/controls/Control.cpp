@@ -873,8 +873,10 @@ void CControlUI::SetBkImage(LPCWSTR pstrImage)
         CDrawEngine::DrawImageAttr(nullptr, m_pManager, m_rcItem, m_rcPaint, m_bkImage);
     }
     if (m_bFloat && m_cxyFixed.cx == 0 && m_cxyFixed.cy == 0 && m_bkImage.image != nullptr) {
-        m_cxyFixed.cx = m_bkImage.image->width;
-        m_cxyFixed.cy = m_bkImage.image->height;
+        // The image's size as drawn at the window's DPI, in the layout's device pixels.
+        const int dpi = m_pManager->GetDpi();
+        m_cxyFixed.cx = ImagePixelsAtDpi(*m_bkImage.image, m_bkImage.image->width, dpi);
+        m_cxyFixed.cy = ImagePixelsAtDpi(*m_bkImage.image, m_bkImage.image->height, dpi);
     }
     Invalidate();
 }

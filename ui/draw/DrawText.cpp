@@ -629,8 +629,11 @@ void MarkupRenderer::InlineImage(int argStart, int argEnd, int end)
     long index = wcstol(after, nullptr, 10);
     if (index < 0 || index >= frames)
         index = 0;
-    const int frameWidth = frames > 1 ? image->width / static_cast<int>(frames) : image->width;
-    const int height = image->height;
+    const int sourceWidth = frames > 1 ? image->width / static_cast<int>(frames) : image->width;
+    // Drawn at its 96-DPI size scaled for the window, whatever variant was loaded.
+    const int dpi = m_manager->GetDpi();
+    const int frameWidth = ImagePixelsAtDpi(*image, sourceWidth, dpi);
+    const int height = ImagePixelsAtDpi(*image, image->height, dpi);
 
     if (m_x + frameWidth > m_rc.right && m_x > m_rc.left && !m_singleLine) {
         m_lineEnd = true; // again on the next line
@@ -645,7 +648,7 @@ void MarkupRenderer::InlineImage(int argStart, int argEnd, int end)
                 top = m_y;
         }
         const RECT dest = {m_x + m_lineOffset, top, m_x + m_lineOffset + frameWidth, top + height};
-        const RECT source = {index * frameWidth, 0, (index + 1) * frameWidth, height};
+        const RECT source = {index * sourceWidth, 0, (index + 1) * sourceWidth, image->height};
         const RECT none = {0, 0, 0, 0};
         CDrawEngine::DrawImage(m_dc, image->hBitmap, dest, dest, source, none, image->alphaChannel, 255);
     }
