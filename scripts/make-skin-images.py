@@ -6,6 +6,10 @@ anti-aliasing, so the output is the same on every machine and the script needs n
 image library.  Run it after changing a colour; the PNG files are committed.
 
     scripts/make-skin-images.py [output folder]   (default: examples/skin)
+
+Each picture is drawn three times: at its own size for 96 DPI, and as "name@1.5x.png" and
+"name@2x.png" at 1.5 and 2 times that size, which the toolkit picks at 144 and 192 DPI.
+The shapes are the same at every scale, only the pixel grid is finer.
 """
 import math
 import os
@@ -32,10 +36,19 @@ DANGER = (0xE0, 0x4F, 0x5F)
 WHITE = (0xFF, 0xFF, 0xFF)
 
 
+# Pixels per 96-DPI pixel of the pictures being drawn (1, 1.5 or 2).
+SCALE = 1.0
+VARIANTS = ((1.0, ""), (1.5, "@1.5x"), (2.0, "@2x"))
+# Pictures shown at their own size or stretched little enough that a variant pays off.
+WITHOUT_VARIANTS = ("logo.png",)
+
+
 class Canvas:
-    """Straight-alpha RGBA canvas with float channels in 0..1."""
+    """Straight-alpha RGBA canvas with float channels in 0..1, addressed in 96-DPI units."""
 
     def __init__(self, w, h, colour=None, alpha=0.0):
+        self.scale = SCALE
+        w, h = int(round(w * SCALE)), int(round(h * SCALE))
         self.w, self.h = w, h
         c = [v / 255.0 for v in (colour or (0, 0, 0))]
         self.px = [[c[0], c[1], c[2], alpha] for _ in range(w * h)]
@@ -56,20 +69,22 @@ class Canvas:
         p[3] = oa
 
     def shape(self, sdf, colour, opacity=1.0, box=None):
-        """Fills the area where sdf(x, y) < 0, anti-aliased over one pixel."""
-        x0, y0, x1, y1 = box or (0, 0, self.w, self.h)
+        """Fills the area where sdf(x, y) < 0, anti-aliased over one device pixel."""
+        k = self.scale
+        x0, y0, x1, y1 = (int(v * k) for v in box) if box else (0, 0, self.w, self.h)
         for y in range(max(0, y0), min(self.h, y1)):
             for x in range(max(0, x0), min(self.w, x1)):
-                d = sdf(x + 0.5, y + 0.5)
+                d = sdf((x + 0.5) / k, (y + 0.5) / k) * k
                 cov = min(1.0, max(0.0, 0.5 - d))
                 if cov > 0.0:
                     self.blend(x, y, colour, cov * opacity)
 
     def gradient(self, fn):
         """Paints every pixel opaque with the colour fn(x, y) answers."""
+        k = self.scale
         for y in range(self.h):
             for x in range(self.w):
-                r, g, b = fn(x + 0.5, y + 0.5)
+                r, g, b = fn((x + 0.5) / k, (y + 0.5) / k)
                 self.px[y * self.w + x] = [r / 255.0, g / 255.0, b / 255.0, 1.0]
 
     def save(self, path):
@@ -209,9 +224,8 @@ def check_box(state):
     return c
 
 
-def build(out):
-    os.makedirs(out, exist_ok=True)
-    pictures = {
+def pictures_at_scale():
+    return {
         "sidebar.png": sidebar(),
         "logo.png": logo(),
         # Nine-part buttons: 40 x 40 with an 8-pixel radius, drawn with corner='10,10,10,10'.
@@ -243,11 +257,26 @@ def build(out):
         "sys_min_hot.png": glyph_button(32, "min", INK, (0xE9, 0xEC, 0xF3)),
         "sys_min_pushed.png": glyph_button(32, "min", INK, (0xDC, 0xE1, 0xEC)),
     }
-    for state in ("normal", "hot", "focused", "checked", "checkedhot", "disabled", "checkeddisabled"):
-        pictures["check_%s.png" % state] = check_box(state)
-    for name, canvas in sorted(pictures.items()):
-        canvas.save(os.path.join(out, name))
-    return sorted(pictures)
+
+
+
+def build(out):
+    global SCALE
+    os.makedirs(out, exist_ok=True)
+    written = []
+    for scale, suffix in VARIANTS:
+        SCALE = scale
+        pictures = pictures_at_scale()
+        for state in ("normal", "hot", "focused", "checked", "checkedhot", "disabled", "checkeddisabled"):
+            pictures["check_%s.png" % state] = check_box(state)
+        for name, canvas in sorted(pictures.items()):
+            if suffix and name in WITHOUT_VARIANTS:
+                continue
+            stem, ext = os.path.splitext(name)
+            canvas.save(os.path.join(out, stem + suffix + ext))
+            written.append(stem + suffix + ext)
+    SCALE = 1.0
+    return sorted(written)
 
 
 if __name__ == "__main__":
