@@ -3,11 +3,13 @@
 #include "ui/core/WindowManager.h"
 #include "ui/draw/DrawClip.h"
 #include "ui/draw/DrawEngine.h"
+#include "ui/draw/FontFallback.h"
 #include "ui/draw/ImageAttr.h"
 #include "ui/draw/ImageData.h"
 
 #include <cwchar>
 #include <new>
+#include <string>
 #include <vector>
 
 namespace SkinUI {
@@ -153,6 +155,7 @@ public:
         m_capacity = (links != nullptr && linkTexts != nullptr && linkCount > 0) ? linkCount : 0;
         m_drawing = (style & DT_CALCRECT) == 0;
         m_singleLine = (style & DT_SINGLELINE) != 0;
+        m_rtl = (style & DT_RTLREADING) != 0;
         m_baseFont = manager->GetFontInfo(font);
     }
 
@@ -191,6 +194,7 @@ private:
     void TextRun();
     Measure MeasureRun(int start, int n);
     int Extent(const wchar_t* s, int n);
+    int DrawX(int x, int width) const;
     int BlankWidth();
     int TextTop() const;
     void BeginLine();
@@ -210,6 +214,7 @@ private:
     UINT m_style;
     bool m_drawing = true;
     bool m_singleLine = false;
+    bool m_rtl = false; // right-to-left reading: runs are read so and placed mirrored in the rectangle
     FontData* m_baseFont = nullptr;
 
     LineState m_cur;
@@ -414,10 +419,13 @@ bool MarkupRenderer::StartsUnit(int pos) const
 
 int MarkupRenderer::Extent(const wchar_t* s, int n)
 {
-    SIZE size = {0, 0};
-    if (n > 0)
-        GetTextExtentPoint32W(m_dc, s, n, &size);
-    return size.cx;
+    return n > 0 ? CTextRun::Measure(m_dc, s, n, m_rtl).cx : 0;
+}
+
+int MarkupRenderer::DrawX(int x, int width) const
+{
+    // Mirrored within the rectangle, as the right-to-left layout around the text is.
+    return m_rtl ? m_rc.left + m_rc.right - (x + width) : x;
 }
 
 int MarkupRenderer::TextTop() const
@@ -462,7 +470,7 @@ void MarkupRenderer::DrawSingle(wchar_t ch, int advance)
     }
     // A blank shows only on the selection background.
     if (Painting() && (ch != L' ' || m_cur.inSelected))
-        TextOutW(m_dc, m_x + m_lineOffset, TextTop(), &ch, 1);
+        CTextRun::Draw(m_dc, DrawX(m_x + m_lineOffset, width), TextTop(), &ch, 1, m_rtl);
     m_x += width;
     if (m_x > m_maxX)
         m_maxX = m_x;
@@ -490,7 +498,7 @@ Measure MarkupRenderer::MeasureRun(int start, int n)
         dx.resize(static_cast<size_t>(n));
     int fit = 0;
     SIZE size = {0, 0};
-    GetTextExtentExPointW(m_dc, s, n, room > 0 ? room : 0, &fit, dx.data(), &size);
+    CTextRun::MeasureFit(m_dc, s, n, room > 0 ? room : 0, m_rtl, &fit, dx.data(), &size);
     if (fit >= n) {
         m.width = size.cx;
         return m;
@@ -580,9 +588,11 @@ void MarkupRenderer::TextRun()
     if (Painting()) {
         const int top = TextTop();
         if (m.cut > 0)
-            TextOutW(m_dc, m_x + m_lineOffset, top, m_text + start, m.cut);
-        if (m.ellipsis)
-            TextOutW(m_dc, m_x + m_lineOffset + m.width, top, L"...", 3);
+            CTextRun::Draw(m_dc, DrawX(m_x + m_lineOffset, m.width), top, m_text + start, m.cut, m_rtl);
+        if (m.ellipsis) {
+            const int dots = m_rtl ? Extent(L"...", 3) : 0;
+            CTextRun::Draw(m_dc, DrawX(m_x + m_lineOffset + m.width, dots), top, L"...", 3, m_rtl);
+        }
     }
     m_x += m.width;
     if (m.ellipsis)
@@ -647,7 +657,8 @@ void MarkupRenderer::InlineImage(int argStart, int argEnd, int end)
             else if (CurrentAlign() == AlignTop)
                 top = m_y;
         }
-        const RECT dest = {m_x + m_lineOffset, top, m_x + m_lineOffset + frameWidth, top + height};
+        const int left = DrawX(m_x + m_lineOffset, frameWidth);
+        const RECT dest = {left, top, left + frameWidth, top + height};
         const RECT source = {index * sourceWidth, 0, (index + 1) * sourceWidth, image->height};
         const RECT none = {0, 0, 0, 0};
         CDrawEngine::DrawImage(m_dc, image->hBitmap, dest, dest, source, none, image->alphaChannel, 255);
@@ -771,6 +782,11 @@ void MarkupRenderer::CloseLink(int bottom)
         rc.top = m_cur.linkStart.y;
         rc.right = m_x < m_rc.right ? m_x : m_rc.right;
         rc.bottom = bottom;
+        if (m_rtl) {
+            const int left = rc.left;
+            rc.left = m_rc.left + m_rc.right - rc.right;
+            rc.right = m_rc.left + m_rc.right - left;
+        }
     }
     ++m_cur.linkIndex;
 }
@@ -1033,6 +1049,54 @@ void DrawMarkupExpanded(HDC hDC, CWindowManagerUI* manager, RECT& rc, LPCWSTR te
 
 } // namespace
 
+namespace {
+
+// One line of plain text whose font lacks glyphs for it, laid out as DrawTextW lays out a
+// single line: aligned in the rectangle, cut with "..." on request, or only measured.
+void DrawFallbackLine(HDC hDC, RECT& rc, LPCWSTR text, int length, UINT style)
+{
+    const bool rtl = (style & DT_RTLREADING) != 0;
+    TEXTMETRICW tm = {};
+    ::GetTextMetricsW(hDC, &tm);
+    SIZE size = CTextRun::Measure(hDC, text, length, rtl);
+    if (size.cy < tm.tmHeight)
+        size.cy = tm.tmHeight;
+    if ((style & DT_CALCRECT) != 0) {
+        rc.right = rc.left + size.cx;
+        rc.bottom = rc.top + size.cy;
+        return;
+    }
+    const int width = rc.right - rc.left;
+    std::wstring cut;
+    if (size.cx > width && (style & DT_END_ELLIPSIS) != 0) {
+        const int dots = CTextRun::Measure(hDC, L"...", 3, rtl).cx;
+        int fit = 0;
+        std::vector<int> extents(static_cast<size_t>(length));
+        CTextRun::MeasureFit(hDC, text, length, width - dots > 0 ? width - dots : 0, rtl, &fit, extents.data(),
+                             nullptr);
+        cut.assign(text, static_cast<size_t>(fit));
+        cut += L"...";
+        text = cut.c_str();
+        length = static_cast<int>(cut.size());
+        size.cx = CTextRun::Measure(hDC, text, length, rtl).cx;
+    }
+    int x = rc.left;
+    if ((style & DT_CENTER) != 0)
+        x = rc.left + (width - size.cx) / 2;
+    else if ((style & DT_RIGHT) != 0)
+        x = rc.right - size.cx;
+    int y = rc.top;
+    if ((style & DT_VCENTER) != 0)
+        y = rc.top + (rc.bottom - rc.top - size.cy) / 2;
+    else if ((style & DT_BOTTOM) != 0)
+        y = rc.bottom - size.cy;
+    CDrawClip clip;
+    CDrawClip::ClipToRect(hDC, rc, clip);
+    CTextRun::Draw(hDC, x, y, text, length, rtl);
+}
+
+} // namespace
+
 void CDrawEngine::DrawText(HDC hDC, CWindowManagerUI* manager, RECT& rc, LPCWSTR text, DWORD color, int font,
                            UINT style)
 {
@@ -1043,6 +1107,28 @@ void CDrawEngine::DrawText(HDC hDC, CWindowManagerUI* manager, RECT& rc, LPCWSTR
         SetBkMode(hDC, TRANSPARENT);
         SetTextColor(hDC, ToColorRef(color));
         CSelectObject selected(hDC, manager->GetFont(font));
+        const int length = static_cast<int>(wcslen(expanded.Get()));
+        if (CTextRun::NeedsFallback(hDC, expanded.Get(), length, false)) {
+            // Glyphs the font lacks come from fallback fonts: DrawTextW would show boxes.
+            if ((style & DT_SINGLELINE) != 0) {
+                DrawFallbackLine(hDC, rc, expanded.Get(), length, style);
+                return;
+            }
+            // Lines are broken as the markup renderer breaks them, the text taken literally.
+            std::wstring raw = L"<r>";
+            for (int i = 0; i < length; ++i)
+                if (!(expanded.Get()[i] == L'\r' && expanded.Get()[i + 1] == L'\n')) raw += expanded.Get()[i];
+            if (raw.find(L"/r>") == std::wstring::npos && raw.find(L"/r}") == std::wstring::npos) {
+                // Plain right-to-left text comes with its alignment mirrored already; the
+                // markup renderer mirrors the placement itself.
+                UINT markupStyle = style;
+                if ((style & DT_RTLREADING) != 0 && (style & DT_CENTER) == 0)
+                    markupStyle = (style & DT_RIGHT) != 0 ? (style & ~DT_RIGHT) : (style | DT_RIGHT);
+                int links = 0;
+                DrawMarkupExpanded(hDC, manager, rc, raw.c_str(), color, nullptr, nullptr, links, font, markupStyle);
+                return;
+            }
+        }
         ::DrawTextW(hDC, expanded.Get(), -1, &rc, style | DT_NOPREFIX);
     } catch (...) {
     }
