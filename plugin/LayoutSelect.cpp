@@ -15,6 +15,33 @@ std::wstring SelectLayoutFile(const std::wstring& languageId)
     return L"layout-" + (own ? languageId : std::wstring(L"1033")) + L".xml";
 }
 
+bool IsRightToLeftLanguage(const std::wstring& languageId)
+{
+    if (languageId.empty() || languageId.size() > 9)
+        return false;
+    unsigned long id = 0;
+    for (wchar_t c : languageId) {
+        if (c < L'0' || c > L'9')
+            return false;
+        id = id * 10 + static_cast<unsigned long>(c - L'0');
+    }
+    if (id == 0 || id > 0xFFFF)
+        return false;
+    // The primary languages written right to left (Arabic, Hebrew, Urdu, Persian, Yiddish,
+    // Sindhi, Syriac, Pashto, Divehi, Uyghur, Central Kurdish).
+    static const unsigned kRightToLeft[] = {0x01, 0x0D, 0x20, 0x29, 0x3D, 0x59, 0x5A, 0x63, 0x65, 0x80, 0x92};
+    const unsigned primary = static_cast<unsigned>(id) & 0x3FF;
+    for (unsigned rtl : kRightToLeft) {
+        if (primary == rtl)
+            return true;
+    }
+    // Scripts of other languages as the system reads them (LOCALE_IREADINGLAYOUT: 1 is right to left).
+    wchar_t layout[4] = {};
+    if (GetLocaleInfoW(MAKELCID(static_cast<LANGID>(id), SORT_DEFAULT), 0x70 /* LOCALE_IREADINGLAYOUT */, layout, 4) > 0)
+        return layout[0] == L'1';
+    return false;
+}
+
 int GetWindowDpi(HWND window)
 {
     typedef UINT(WINAPI * GetDpiForWindowFn)(HWND);

@@ -8,6 +8,10 @@ namespace Vantrel {
 // "layout-" + id + ".xml" for the ids with a layout of their own (2052, 1041, 1028), else 1033.
 std::wstring SelectLayoutFile(const std::wstring& languageId);
 
+// Whether the language id (decimal, as the installer gives it) names a language read right to
+// left: Arabic, Hebrew, Persian, Urdu and the others the system lists so.
+bool IsRightToLeftLanguage(const std::wstring& languageId);
+
 // The window's DPI from user32's GetDpiForWindow when the system has it, else 96.
 int GetWindowDpi(HWND window);
 

@@ -94,6 +94,7 @@ void AttachImpl(HWND parent, int stringSize, HostStackEntry** stacktop)
     s.suspended = false;
     s.rebuildPending = false;
     s.layoutFileName = SelectLayoutFile(language);
+    s.rightToLeft = IsRightToLeftLanguage(language);
     s.savedStyle = GetWindowLongW(parent, GWL_STYLE);
     s.savedExStyle = GetWindowLongW(parent, GWL_EXSTYLE);
     if (!GetWindowRect(parent, &s.savedRect))

@@ -23,6 +23,7 @@ struct PluginState {
     std::wstring skinFolder;                 // folder of layout and images
     std::wstring versionText;                // text for "version"
     std::wstring layoutFileName;             // chosen by SelectLayoutFile
+    bool rightToLeft = false;                // the language is read right to left: the skin is mirrored
     std::wstring pageName;                   // current page
     HWND pageDialog = nullptr;               // the host's inner page dialog
     std::wstring pageTitle;                  // current page title

@@ -56,6 +56,8 @@ LRESULT Skin::OnCreate()
     manager_.Init(GetHWND());
     // The builder scales the layout for this DPI, and with it every file the layout includes.
     manager_.SetDpi(GetWindowDpi(s.hostWindow));
+    // A right-to-left language mirrors the skin (a layout may also ask for it with rtl="true").
+    manager_.SetRightToLeft(s.rightToLeft);
     const std::wstring path = s.skinFolder + L"\\" + s.layoutFileName;
     // A byte-order mark or white space before the first element is still a layout: the builder
     // only takes text that starts with '<' for layout text.

@@ -171,6 +171,9 @@ public:
     bool PaintContent(HDC hDC, const RECT& rcPaint, CControlUI* pStopControl) override;
 
 protected:
+    // A flowing child's rectangle as placed in a right-to-left tree: mirrored within the item
+    // rectangle (unchanged otherwise).
+    RECT MirroredChild(const RECT& rc) const;
     // Destroys a child that left the list: delayed cleanup when asked and possible, else Delete.
     void DestroyChild(CControlUI* pControl);
     // Lays the container out again at its current place.

@@ -199,10 +199,16 @@ void CControlUI::SetPos(RECT rc, bool bNeedInvalidate)
             m_rcItem.top = rc.top + rcParent.top;
             m_rcItem.right = rc.right + rcParent.left;
             m_rcItem.bottom = rc.bottom + rcParent.top;
-            // Keep the anchors so the control follows later resizes of its parent.
-            m_cXY.cx = rc.left - static_cast<int>(width * m_piFloatPercent.left);
+            // Keep the anchors so the control follows later resizes of its parent. A mirrored
+            // tree places floats from the right: the anchors are those of the unmirrored place.
+            RECT anchor = rc;
+            if (m_pManager != nullptr && m_pManager->IsRightToLeft()) {
+                anchor.left = width - rc.right;
+                anchor.right = width - rc.left;
+            }
+            m_cXY.cx = anchor.left - static_cast<int>(width * m_piFloatPercent.left);
             m_cXY.cy = rc.top - static_cast<int>(height * m_piFloatPercent.top);
-            m_cxyFixed.cx = rc.right - static_cast<int>(width * m_piFloatPercent.right) - m_cXY.cx;
+            m_cxyFixed.cx = anchor.right - static_cast<int>(width * m_piFloatPercent.right) - m_cXY.cx;
             m_cxyFixed.cy = rc.bottom - static_cast<int>(height * m_piFloatPercent.bottom) - m_cXY.cy;
         }
     } else {

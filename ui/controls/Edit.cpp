@@ -59,9 +59,7 @@ RECT CEditWnd::CalcPos()
 {
     RECT rc = {0, 0, 0, 0};
     if (m_pOwner == nullptr) return rc;
-    const RECT& item = m_pOwner->GetPos();
-    const RECT pad = m_pOwner->GetTextPadding();
-    rc = RECT{item.left + pad.left, item.top + pad.top, item.right - pad.right, item.bottom - pad.bottom};
+    rc = m_pOwner->TextRect();
     CWindowManagerUI* manager = m_pOwner->GetManager();
     if (manager != nullptr) {
         FontData* font = manager->GetFontInfo(m_pOwner->GetFont());
@@ -87,11 +85,13 @@ void CEditWnd::Init(CEditUI* pOwner)
     CWindowManagerUI* manager = pOwner->GetManager();
     const RECT rc = CalcPos();
     DWORD style = static_cast<DWORD>(pOwner->m_iWindowStyles) | WS_CHILD | ES_AUTOHSCROLL;
-    const UINT textStyle = pOwner->GetTextStyle();
+    // Mirrored as the painted text is: right to left, aligned to the other side.
+    const UINT textStyle = pOwner->DrawStyle(false);
     if (textStyle & DT_CENTER) style |= ES_CENTER;
     else if (textStyle & DT_RIGHT) style |= ES_RIGHT;
     if (pOwner->IsPasswordMode()) style |= ES_PASSWORD;
-    if (Create(manager->GetPaintWindow(), nullptr, style, 0, rc) == nullptr) return;
+    const DWORD exStyle = (textStyle & DT_RTLREADING) != 0 ? WS_EX_RTLREADING : 0;
+    if (Create(manager->GetPaintWindow(), nullptr, style, exStyle, rc) == nullptr) return;
 
     const HWND hWnd = GetHWND();
     ::SendMessageW(hWnd, WM_SETFONT, reinterpret_cast<WPARAM>(manager->GetFont(pOwner->GetFont())), TRUE);
@@ -499,7 +499,7 @@ void CEditUI::PaintText(HDC hDC)
     }
     RECT rc = TextRect();
     CDrawEngine::DrawText(hDC, m_pManager, rc, shown, IsEnabled() ? m_dwTextColor : m_dwDisabledTextColor, m_iFont,
-                          m_uTextStyle | DT_SINGLELINE);
+                          DrawStyle(false) | DT_SINGLELINE);
 }
 
 } // namespace SkinUI

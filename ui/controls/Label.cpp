@@ -281,8 +281,19 @@ void CLabelUI::DefaultTextColors()
 
 RECT CLabelUI::TextRect() const
 {
-    return RECT{m_rcItem.left + m_rcTextPadding.left, m_rcItem.top + m_rcTextPadding.top,
-                m_rcItem.right - m_rcTextPadding.right, m_rcItem.bottom - m_rcTextPadding.bottom};
+    const bool mirrored = m_pManager != nullptr && m_pManager->IsRightToLeft();
+    const LONG left = mirrored ? m_rcTextPadding.right : m_rcTextPadding.left;
+    const LONG right = mirrored ? m_rcTextPadding.left : m_rcTextPadding.right;
+    return RECT{m_rcItem.left + left, m_rcItem.top + m_rcTextPadding.top, m_rcItem.right - right,
+                m_rcItem.bottom - m_rcTextPadding.bottom};
+}
+
+UINT CLabelUI::DrawStyle(bool markup) const
+{
+    if (m_pManager == nullptr || !m_pManager->IsRightToLeft()) return m_uTextStyle;
+    UINT style = m_uTextStyle | DT_RTLREADING;
+    if (!markup && (style & DT_CENTER) == 0) style ^= DT_RIGHT;
+    return style;
 }
 
 void CLabelUI::DrawLabelText(HDC hDC, RECT rc, LPCWSTR pstrText, DWORD dwColor)
@@ -290,9 +301,9 @@ void CLabelUI::DrawLabelText(HDC hDC, RECT rc, LPCWSTR pstrText, DWORD dwColor)
     if (m_bShowHtml) {
         int links = 0;
         CDrawEngine::DrawMarkupText(hDC, m_pManager, rc, pstrText, dwColor, nullptr, nullptr, links, m_iFont,
-                                    m_uTextStyle);
+                                    DrawStyle(true));
     } else {
-        CDrawEngine::DrawText(hDC, m_pManager, rc, pstrText, dwColor, m_iFont, m_uTextStyle);
+        CDrawEngine::DrawText(hDC, m_pManager, rc, pstrText, dwColor, m_iFont, DrawStyle(false));
     }
 }
 

@@ -89,14 +89,14 @@ void CTextUI::PaintText(HDC hDC)
     if (m_bShowHtml) {
         m_nLinks = MaxLinks;
         CDrawEngine::DrawMarkupText(hDC, m_pManager, rc, m_sText, color, m_rcLinks, m_sLinks, m_nLinks, m_iFont,
-                                    m_uTextStyle);
+                                    DrawStyle(true));
         if (m_nLinks < 0) m_nLinks = 0;
         if (m_nLinks > MaxLinks) m_nLinks = MaxLinks;
     } else {
         // Plain text has no links: rectangles of an earlier marked-up drawing must not stay clickable.
         m_nLinks = 0;
         m_nHoverLink = -1;
-        CDrawEngine::DrawText(hDC, m_pManager, rc, m_sText, color, m_iFont, m_uTextStyle);
+        CDrawEngine::DrawText(hDC, m_pManager, rc, m_sText, color, m_iFont, DrawStyle(false));
     }
 }
 
