@@ -15,6 +15,40 @@ std::wstring SelectLayoutFile(const std::wstring& languageId)
     return L"layout-" + (own ? languageId : std::wstring(L"1033")) + L".xml";
 }
 
+SystemAppearance ReadSystemAppearance()
+{
+    HIGHCONTRASTW contrast = {};
+    contrast.cbSize = sizeof(contrast);
+    if (SystemParametersInfoW(SPI_GETHIGHCONTRAST, sizeof(contrast), &contrast, 0) &&
+        (contrast.dwFlags & HCF_HIGHCONTRASTON) != 0)
+        return AppearanceHighContrast;
+    HKEY key = nullptr;
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, L"Software\\Microsoft\\Windows\\CurrentVersion\\Themes\\Personalize", 0,
+                      KEY_QUERY_VALUE, &key) != ERROR_SUCCESS)
+        return AppearanceLight;
+    DWORD value = 1;
+    DWORD type = 0;
+    DWORD size = sizeof(value);
+    const LONG read = RegQueryValueExW(key, L"AppsUseLightTheme", nullptr, &type, reinterpret_cast<BYTE*>(&value), &size);
+    RegCloseKey(key);
+    return read == ERROR_SUCCESS && type == REG_DWORD && value == 0 ? AppearanceDark : AppearanceLight;
+}
+
+std::wstring SelectLayoutVariant(const std::wstring& folder, const std::wstring& fileName, SystemAppearance appearance)
+{
+    if (appearance == AppearanceLight)
+        return fileName;
+    const size_t dot = fileName.rfind(L'.');
+    if (dot == std::wstring::npos)
+        return fileName;
+    const std::wstring variant =
+        fileName.substr(0, dot) + (appearance == AppearanceDark ? L"-dark" : L"-contrast") + fileName.substr(dot);
+    const DWORD attributes = GetFileAttributesW((folder + L"\\" + variant).c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+        return fileName;
+    return variant;
+}
+
 bool IsRightToLeftLanguage(const std::wstring& languageId)
 {
     if (languageId.empty() || languageId.size() > 9)

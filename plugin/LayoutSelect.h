@@ -8,6 +8,21 @@ namespace Vantrel {
 // "layout-" + id + ".xml" for the ids with a layout of their own (2052, 1041, 1028), else 1033.
 std::wstring SelectLayoutFile(const std::wstring& languageId);
 
+// How the system asks applications to look.
+enum SystemAppearance {
+    AppearanceLight = 0,         // the apps theme is light (or the system has no apps theme)
+    AppearanceDark = 1,          // the apps theme is dark
+    AppearanceHighContrast = 2,  // high contrast is on (it wins over the apps theme)
+};
+
+// The appearance the system asks for now: high contrast from SPI_GETHIGHCONTRAST, dark from
+// AppsUseLightTheme = 0 under HKCU\Software\Microsoft\Windows\CurrentVersion\Themes\Personalize.
+SystemAppearance ReadSystemAppearance();
+
+// The layout file for an appearance: "layout-<id>-dark.xml" or "layout-<id>-contrast.xml" when the
+// skin folder has it, else the language's own file.
+std::wstring SelectLayoutVariant(const std::wstring& folder, const std::wstring& fileName, SystemAppearance appearance);
+
 // Whether the language id (decimal, as the installer gives it) names a language read right to
 // left: Arabic, Hebrew, Persian, Urdu and the others the system lists so.
 bool IsRightToLeftLanguage(const std::wstring& languageId);

@@ -24,6 +24,7 @@ struct PluginState {
     std::wstring versionText;                // text for "version"
     std::wstring layoutFileName;             // chosen by SelectLayoutFile
     bool rightToLeft = false;                // the language is read right to left: the skin is mirrored
+    int skinAppearance = 0;                  // the SystemAppearance the skin was built for
     std::wstring pageName;                   // current page
     HWND pageDialog = nullptr;               // the host's inner page dialog
     std::wstring pageTitle;                  // current page title

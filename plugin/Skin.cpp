@@ -58,7 +58,13 @@ LRESULT Skin::OnCreate()
     manager_.SetDpi(GetWindowDpi(s.hostWindow));
     // A right-to-left language mirrors the skin (a layout may also ask for it with rtl="true").
     manager_.SetRightToLeft(s.rightToLeft);
-    const std::wstring path = s.skinFolder + L"\\" + s.layoutFileName;
+    // Dark and high contrast take the skin's own variant when it has one; high contrast without
+    // one draws the layout in the system's colours.
+    const SystemAppearance appearance = ReadSystemAppearance();
+    const std::wstring fileName = SelectLayoutVariant(s.skinFolder, s.layoutFileName, appearance);
+    manager_.SetHighContrast(appearance == AppearanceHighContrast && fileName == s.layoutFileName);
+    State().skinAppearance = appearance;
+    const std::wstring path = s.skinFolder + L"\\" + fileName;
     // A byte-order mark or white space before the first element is still a layout: the builder
     // only takes text that starts with '<' for layout text.
     const std::wstring text = TrimLayoutStart(LoadLayoutText(path));

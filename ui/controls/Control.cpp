@@ -6,6 +6,7 @@
 #include "ui/core/WindowManager.h"
 #include "ui/draw/DrawClip.h"
 #include "ui/draw/DrawEngine.h"
+#include "ui/draw/HighContrast.h"
 #include "ui/draw/ImageData.h"
 
 namespace SkinUI {
@@ -636,12 +637,24 @@ bool CControlUI::PaintContent(HDC hDC, const RECT&, CControlUI*)
     CDrawClip roundClip;
     if (m_cxyBorderRound.cx > 0 || m_cxyBorderRound.cy > 0)
         CDrawClip::ClipToRoundRect(hDC, m_rcPaint, m_rcItem, m_cxyBorderRound.cx, m_cxyBorderRound.cy, roundClip);
+    if (m_pManager != nullptr && m_pManager->IsHighContrast()) {
+        PaintHighContrast(hDC);
+        PaintText(hDC);
+        return true;
+    }
     PaintBkColor(hDC);
     PaintBkImage(hDC);
     PaintStatusImage(hDC);
     PaintText(hDC);
     PaintBorder(hDC);
     return true;
+}
+
+void CControlUI::PaintHighContrast(HDC hDC)
+{
+    if (m_dwBackColor != 0 || !m_bkImage.drawString.IsEmpty()) CHighContrast::Frame(hDC, m_rcPaint, COLOR_WINDOW, -1, 0);
+    if (m_rcBorderSize.left > 0 && (m_dwBorderColor != 0 || m_dwFocusBorderColor != 0))
+        CHighContrast::Frame(hDC, m_rcItem, -1, COLOR_WINDOWTEXT, m_rcBorderSize.left);
 }
 
 void CControlUI::PaintBkColor(HDC hDC)

@@ -6,6 +6,7 @@
 #include "ui/core/ParseUtil.h"
 #include "ui/core/WindowManager.h"
 #include "ui/draw/DrawEngine.h"
+#include "ui/draw/HighContrast.h"
 
 namespace SkinUI {
 
@@ -141,7 +142,8 @@ LRESULT CEditWnd::OnCtlColor(HDC hDC)
     if (manager == nullptr) return 0;
     if (manager->IsLayered() && !manager->IsPainting()) manager->AddNativeWindow(owner, GetHWND());
     const DWORD bk = owner->GetNativeEditBkColor();
-    if (bk == 0xFFFFFFFF) return 0;
+    // High contrast: the system's own edit colours.
+    if (bk == 0xFFFFFFFF || manager->IsHighContrast()) return 0;
     ::SetBkMode(hDC, TRANSPARENT);
     DWORD textColor = owner->GetTextColor();
     if (textColor == 0) textColor = manager->GetDefaultFontColor();
@@ -479,6 +481,13 @@ void CEditUI::PaintStatusImage(HDC hDC)
     if (!m_normalImage.drawString.IsEmpty()) CDrawEngine::DrawImageAttr(hDC, m_pManager, m_rcItem, m_rcPaint, m_normalImage);
 }
 
+void CEditUI::PaintHighContrast(HDC hDC)
+{
+    const bool focused = IsFocused();
+    CHighContrast::Frame(hDC, m_rcItem, COLOR_WINDOW,
+                         !IsEnabled() ? COLOR_GRAYTEXT : focused ? COLOR_HIGHLIGHT : COLOR_WINDOWTEXT, focused ? 2 : 1);
+}
+
 void CEditUI::PaintText(HDC hDC)
 {
     DefaultTextColors();
@@ -498,8 +507,9 @@ void CEditUI::PaintText(HDC hDC)
         shown = m_sText;
     }
     RECT rc = TextRect();
-    CDrawEngine::DrawText(hDC, m_pManager, rc, shown, IsEnabled() ? m_dwTextColor : m_dwDisabledTextColor, m_iFont,
-                          DrawStyle(false) | DT_SINGLELINE);
+    DWORD color = IsEnabled() ? m_dwTextColor : m_dwDisabledTextColor;
+    if (m_pManager != nullptr && m_pManager->IsHighContrast()) color = CHighContrast::Color(HighContrastTextColor());
+    CDrawEngine::DrawText(hDC, m_pManager, rc, shown, color, m_iFont, DrawStyle(false) | DT_SINGLELINE);
 }
 
 } // namespace SkinUI

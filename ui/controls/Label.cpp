@@ -8,6 +8,7 @@
 #include "ui/core/WindowManager.h"
 #include "ui/draw/DrawEngine.h"
 #include "ui/draw/GdiPlusApi.h"
+#include "ui/draw/HighContrast.h"
 
 namespace SkinUI {
 
@@ -296,8 +297,14 @@ UINT CLabelUI::DrawStyle(bool markup) const
     return style;
 }
 
+int CLabelUI::HighContrastTextColor() const
+{
+    return IsEnabled() ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT;
+}
+
 void CLabelUI::DrawLabelText(HDC hDC, RECT rc, LPCWSTR pstrText, DWORD dwColor)
 {
+    if (m_pManager != nullptr && m_pManager->IsHighContrast()) dwColor = CHighContrast::Color(HighContrastTextColor());
     if (m_bShowHtml) {
         int links = 0;
         CDrawEngine::DrawMarkupText(hDC, m_pManager, rc, pstrText, dwColor, nullptr, nullptr, links, m_iFont,
@@ -320,7 +327,8 @@ void CLabelUI::PaintText(HDC hDC)
     DefaultTextColors();
     RECT rc = TextRect();
     if (m_sText.IsEmpty()) return;
-    if (m_bEnableEffect && PaintEffectText(hDC, rc)) return;
+    const bool highContrast = m_pManager != nullptr && m_pManager->IsHighContrast();
+    if (m_bEnableEffect && !highContrast && PaintEffectText(hDC, rc)) return;
     DrawLabelText(hDC, rc, m_sText, IsEnabled() ? m_dwTextColor : m_dwDisabledTextColor);
 }
 

@@ -79,6 +79,8 @@ protected:
     void DefaultTextColors();
     // The item rectangle shrunk by the text padding (its left and right swapped when mirrored).
     RECT TextRect() const;
+    // The system colour of the text in high contrast (window text, gray text when disabled).
+    virtual int HighContrastTextColor() const;
     // The text style to draw with: in a right-to-left tree the text reads right to left and,
     // for plain text, its horizontal alignment is mirrored (marked-up text mirrors its placement).
     UINT DrawStyle(bool markup) const;

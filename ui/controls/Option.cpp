@@ -6,6 +6,8 @@
 #include "ui/core/PtrArray.h"
 #include "ui/core/WindowManager.h"
 #include "ui/draw/DrawEngine.h"
+#include "ui/core/Dpi.h"
+#include "ui/draw/HighContrast.h"
 
 namespace SkinUI {
 
@@ -143,6 +145,42 @@ void COptionUI::PaintStatusImage(HDC hDC)
     CButtonUI::PaintStatusImage(hDC);
     m_uButtonState |= saved;
     DrawRecord(hDC, m_optionForeImage);
+}
+
+int COptionUI::HighContrastTextColor() const
+{
+    return IsEnabled() ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT;
+}
+
+void COptionUI::PaintHighContrast(HDC hDC)
+{
+    RefreshStateFlags();
+    CControlUI::PaintHighContrast(hDC);
+    // The box takes the place the skin gives its state images.
+    if (!m_normalImage.attempted) CDrawEngine::DrawImageAttr(nullptr, m_pManager, m_rcItem, m_rcPaint, m_normalImage);
+    RECT box = m_normalImage.dest;
+    const int height = m_rcItem.bottom - m_rcItem.top;
+    if (box.right <= box.left || box.bottom <= box.top) {
+        int side = ScaleForDpi(16, m_pManager->GetDpi());
+        if (side > height) side = height;
+        box = RECT{0, (height - side) / 2, side, (height - side) / 2 + side};
+    }
+    if (m_pManager->IsRightToLeft()) {
+        const int width = m_rcItem.right - m_rcItem.left;
+        box = RECT{width - box.right, box.top, width - box.left, box.bottom};
+    }
+    OffsetRect(&box, m_rcItem.left, m_rcItem.top);
+    const bool enabled = IsEnabled();
+    const bool hot = enabled && (m_uButtonState & ButtonStateHot) != 0;
+    CHighContrast::Frame(hDC, box, COLOR_WINDOW, !enabled ? COLOR_GRAYTEXT : hot ? COLOR_HOTLIGHT : COLOR_WINDOWTEXT,
+                         hot ? 2 : 1);
+    if (m_bSelected) {
+        const int inset = (box.right - box.left) / 6 + 1;
+        const RECT mark = {box.left + inset, box.top + inset, box.right - inset, box.bottom - inset};
+        CHighContrast::Frame(hDC, mark, enabled ? COLOR_HIGHLIGHT : COLOR_GRAYTEXT, -1, 0);
+        CHighContrast::CheckMark(hDC, mark, COLOR_HIGHLIGHTTEXT);
+    }
+    if (IsFocused()) CHighContrast::FocusCue(hDC, TextRect(), COLOR_WINDOWTEXT);
 }
 
 void COptionUI::PaintText(HDC hDC)

@@ -18,6 +18,8 @@ public:
     void SetAttribute(LPCWSTR pstrName, LPCWSTR pstrValue) override;
     // The fore image over the filled part (the range is repaired first when empty).
     void PaintStatusImage(HDC hDC) override;
+    // High contrast: a window-text frame, the filled part in the highlight colour.
+    void PaintHighContrast(HDC hDC) override;
 
     // Whether the bar fills from the left.
     bool IsHorizontal() const { return m_bHorizontal; }
