@@ -5,7 +5,7 @@
 ;
 ; Pages: welcome, directory, options, install files, finish; the uninstaller has its own
 ; page with a "delete my data" option, then install files and finish. Start the installer
-; with /LANG=2052 (or 1033, 1031, 1041, 1028) to pick its language.
+; with /LANG=2052 (or 1033, 1031, 1041, 1028, 1025) to pick its language.
 
 Unicode true
 ManifestDPIAware true
@@ -79,6 +79,7 @@ UninstPage custom un.UninstallShow un.UninstallLeave
 !insertmacro MUI_LANGUAGE "Japanese"
 !insertmacro MUI_LANGUAGE "TradChinese"
 !insertmacro MUI_LANGUAGE "German"
+!insertmacro MUI_LANGUAGE "Arabic"
 
 ;--------------------------------
 ; Texts of our own pages
@@ -88,46 +89,55 @@ LangString OPT_TITLE ${LANG_SIMPCHINESE} "选项"
 LangString OPT_TITLE ${LANG_JAPANESE} "オプション"
 LangString OPT_TITLE ${LANG_TRADCHINESE} "選項"
 LangString OPT_TITLE ${LANG_GERMAN} "Optionen"
+LangString OPT_TITLE ${LANG_ARABIC} "الخيارات"
 LangString OPT_SUBTITLE ${LANG_ENGLISH} "Choose how $(^NameDA) is set up."
 LangString OPT_SUBTITLE ${LANG_SIMPCHINESE} "选择 $(^NameDA) 的安装方式。"
 LangString OPT_SUBTITLE ${LANG_JAPANESE} "$(^NameDA) のセットアップ方法を選んでください。"
 LangString OPT_SUBTITLE ${LANG_TRADCHINESE} "選擇 $(^NameDA) 的安裝方式。"
 LangString OPT_SUBTITLE ${LANG_GERMAN} "Legen Sie fest, wie $(^NameDA) eingerichtet wird."
+LangString OPT_SUBTITLE ${LANG_ARABIC} "اختر طريقة إعداد $(^NameDA)."
 LangString OPT_CHOICE1 ${LANG_ENGLISH} "Install the example data"
 LangString OPT_CHOICE1 ${LANG_SIMPCHINESE} "安装示例数据"
 LangString OPT_CHOICE1 ${LANG_JAPANESE} "サンプル データをインストールする"
 LangString OPT_CHOICE1 ${LANG_TRADCHINESE} "安裝範例資料"
 LangString OPT_CHOICE1 ${LANG_GERMAN} "Beispieldaten installieren"
+LangString OPT_CHOICE1 ${LANG_ARABIC} "تثبيت بيانات المثال"
 LangString OPT_CHOICE2 ${LANG_ENGLISH} "Keep a log of this installation"
 LangString OPT_CHOICE2 ${LANG_SIMPCHINESE} "保存本次安装的日志"
 LangString OPT_CHOICE2 ${LANG_JAPANESE} "このインストールのログを残す"
 LangString OPT_CHOICE2 ${LANG_TRADCHINESE} "保留本次安裝的記錄"
 LangString OPT_CHOICE2 ${LANG_GERMAN} "Protokoll dieser Installation behalten"
+LangString OPT_CHOICE2 ${LANG_ARABIC} "الاحتفاظ بسجل لهذا التثبيت"
 LangString RUN_TEXT ${LANG_ENGLISH} "Open the readme"
 LangString RUN_TEXT ${LANG_SIMPCHINESE} "打开说明文件"
 LangString RUN_TEXT ${LANG_JAPANESE} "説明ファイルを開く"
 LangString RUN_TEXT ${LANG_TRADCHINESE} "開啟說明檔"
 LangString RUN_TEXT ${LANG_GERMAN} "Liesmich-Datei öffnen"
+LangString RUN_TEXT ${LANG_ARABIC} "فتح ملف اقرأني"
 LangString SHORTCUT_TEXT ${LANG_ENGLISH} "Create a desktop shortcut"
 LangString SHORTCUT_TEXT ${LANG_SIMPCHINESE} "创建桌面快捷方式"
 LangString SHORTCUT_TEXT ${LANG_JAPANESE} "デスクトップにショートカットを作成する"
 LangString SHORTCUT_TEXT ${LANG_TRADCHINESE} "建立桌面捷徑"
 LangString SHORTCUT_TEXT ${LANG_GERMAN} "Desktopverknüpfung erstellen"
+LangString SHORTCUT_TEXT ${LANG_ARABIC} "إنشاء اختصار على سطح المكتب"
 LangString UN_TITLE ${LANG_ENGLISH} "Remove $(^NameDA)"
 LangString UN_TITLE ${LANG_SIMPCHINESE} "移除 $(^NameDA)"
 LangString UN_TITLE ${LANG_JAPANESE} "$(^NameDA) の削除"
 LangString UN_TITLE ${LANG_TRADCHINESE} "移除 $(^NameDA)"
 LangString UN_TITLE ${LANG_GERMAN} "$(^NameDA) entfernen"
+LangString UN_TITLE ${LANG_ARABIC} "إزالة $(^NameDA)"
 LangString UN_SUBTITLE ${LANG_ENGLISH} "$(^NameDA) will be removed from $INSTDIR."
 LangString UN_SUBTITLE ${LANG_SIMPCHINESE} "将从 $INSTDIR 移除 $(^NameDA)。"
 LangString UN_SUBTITLE ${LANG_JAPANESE} "$(^NameDA) を $INSTDIR から削除します。"
 LangString UN_SUBTITLE ${LANG_TRADCHINESE} "將從 $INSTDIR 移除 $(^NameDA)。"
 LangString UN_SUBTITLE ${LANG_GERMAN} "$(^NameDA) wird aus $INSTDIR entfernt."
+LangString UN_SUBTITLE ${LANG_ARABIC} "ستتم إزالة $(^NameDA) من $INSTDIR."
 LangString UN_DELETEDATA ${LANG_ENGLISH} "Also delete my settings and data"
 LangString UN_DELETEDATA ${LANG_SIMPCHINESE} "同时删除我的设置和数据"
 LangString UN_DELETEDATA ${LANG_JAPANESE} "設定とデータも削除する"
 LangString UN_DELETEDATA ${LANG_TRADCHINESE} "同時刪除我的設定和資料"
 LangString UN_DELETEDATA ${LANG_GERMAN} "Auch meine Einstellungen und Daten löschen"
+LangString UN_DELETEDATA ${LANG_ARABIC} "حذف إعداداتي وبياناتي أيضاً"
 
 ;--------------------------------
 ; Start-up
@@ -145,6 +155,7 @@ Function .onInit
     ${OrIf} $R1 == "1041"
     ${OrIf} $R1 == "1028"
     ${OrIf} $R1 == "1031"
+    ${OrIf} $R1 == "1025"
       StrCpy $LANGUAGE $R1
     ${EndIf}
   ${EndIf}
@@ -161,6 +172,7 @@ Function un.onInit
     ${OrIf} $R1 == "1041"
     ${OrIf} $R1 == "1028"
     ${OrIf} $R1 == "1031"
+    ${OrIf} $R1 == "1025"
       StrCpy $LANGUAGE $R1
     ${EndIf}
   ${EndIf}

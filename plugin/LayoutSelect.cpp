@@ -11,7 +11,7 @@ namespace Vantrel {
 
 std::wstring SelectLayoutFile(const std::wstring& languageId)
 {
-    const bool own = languageId == L"2052" || languageId == L"1041" || languageId == L"1028";
+    const bool own = languageId == L"2052" || languageId == L"1041" || languageId == L"1028" || languageId == L"1025";
     return L"layout-" + (own ? languageId : std::wstring(L"1033")) + L".xml";
 }
 

@@ -5,7 +5,7 @@
 
 namespace Vantrel {
 
-// "layout-" + id + ".xml" for the ids with a layout of their own (2052, 1041, 1028), else 1033.
+// "layout-" + id + ".xml" for the ids with a layout of their own (2052, 1041, 1028, 1025), else 1033.
 std::wstring SelectLayoutFile(const std::wstring& languageId);
 
 // How the system asks applications to look.

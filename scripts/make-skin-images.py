@@ -36,6 +36,26 @@ DANGER = (0xE0, 0x4F, 0x5F)
 WHITE = (0xFF, 0xFF, 0xFF)
 
 
+# The dark skin's colours for the same pictures ("dark_*.png"): dark surfaces, light ink, the
+# accent a little lighter so it keeps its contrast.
+LIGHT_PALETTE = dict(ACCENT=ACCENT, ACCENT_HOT=ACCENT_HOT, ACCENT_PUSHED=ACCENT_PUSHED, ACCENT_MUTED=ACCENT_MUTED,
+                     SURFACE=SURFACE, SURFACE_HOT=SURFACE_HOT, SURFACE_PUSHED=SURFACE_PUSHED,
+                     SURFACE_DISABLED=SURFACE_DISABLED, LINE=LINE, LINE_HOT=LINE_HOT, LINE_DISABLED=LINE_DISABLED,
+                     INK=INK, INK_SOFT=INK_SOFT, INK_FAINT=INK_FAINT, TRACK=(0xE3, 0xE8, 0xF2),
+                     PANEL=(0xF7, 0xF8, 0xFB), PANEL_LINE=(0xE3, 0xE7, 0xEF), GLYPH_BG=(0xE9, 0xEC, 0xF3),
+                     GLYPH_BG_PUSHED=(0xDC, 0xE1, 0xEC))
+DARK_PALETTE = dict(ACCENT=(0x5B, 0x82, 0xF0), ACCENT_HOT=(0x72, 0x95, 0xF5), ACCENT_PUSHED=(0x45, 0x6C, 0xD9),
+                    ACCENT_MUTED=(0x3A, 0x4A, 0x78), SURFACE=(0x23, 0x28, 0x31), SURFACE_HOT=(0x2C, 0x33, 0x3E),
+                    SURFACE_PUSHED=(0x34, 0x3C, 0x49), SURFACE_DISABLED=(0x1F, 0x23, 0x2A),
+                    LINE=(0x3A, 0x42, 0x50), LINE_HOT=(0x55, 0x60, 0x73), LINE_DISABLED=(0x2C, 0x32, 0x3C),
+                    INK=(0xE7, 0xEA, 0xF0), INK_SOFT=(0xA9, 0xB1, 0xC0), INK_FAINT=(0x5D, 0x64, 0x73),
+                    TRACK=(0x33, 0x3A, 0x46), PANEL=(0x1F, 0x24, 0x2C), PANEL_LINE=(0x33, 0x3A, 0x46),
+                    GLYPH_BG=(0x33, 0x3A, 0x46), GLYPH_BG_PUSHED=(0x3D, 0x45, 0x53))
+TRACK, PANEL, PANEL_LINE = LIGHT_PALETTE["TRACK"], LIGHT_PALETTE["PANEL"], LIGHT_PALETTE["PANEL_LINE"]
+GLYPH_BG, GLYPH_BG_PUSHED = LIGHT_PALETTE["GLYPH_BG"], LIGHT_PALETTE["GLYPH_BG_PUSHED"]
+# Pictures whose colours come from the palette; the dark skin gets its own copy of each.
+THEMED = ("btn_secondary_", "edit_", "check_", "progress_track", "details_bg", "sys_close_", "sys_min_")
+
 # Pixels per 96-DPI pixel of the pictures being drawn (1, 1.5 or 2).
 SCALE = 1.0
 VARIANTS = ((1.0, ""), (1.5, "@1.5x"), (2.0, "@2x"))
@@ -245,17 +265,17 @@ def pictures_at_scale():
         "edit_hot.png": framed(40, 36, 7, SURFACE, LINE_HOT),
         "edit_focused.png": framed(40, 36, 7, SURFACE, ACCENT, 2.0),
         "edit_disabled.png": framed(40, 36, 7, SURFACE_DISABLED, LINE_DISABLED),
-        "progress_track.png": framed(24, 8, 4, None, (0xE3, 0xE8, 0xF2)),
+        "progress_track.png": framed(24, 8, 4, None, TRACK),
         "progress_fill.png": framed(24, 8, 4, None, ACCENT),
-        "details_bg.png": framed(24, 24, 8, (0xF7, 0xF8, 0xFB), (0xE3, 0xE7, 0xEF)),
+        "details_bg.png": framed(24, 24, 8, PANEL, PANEL_LINE),
         "sys_close_normal.png": glyph_button(32, "close", INK_SOFT),
         "sys_close_hot.png": glyph_button(32, "close", WHITE, DANGER),
         "sys_close_pushed.png": glyph_button(32, "close", WHITE, (0xC2, 0x3B, 0x4B)),
         "sys_close_disabled.png": glyph_button(32, "close", INK_FAINT),
-        "sys_close_focused.png": glyph_button(32, "close", INK, (0xE9, 0xEC, 0xF3)),
+        "sys_close_focused.png": glyph_button(32, "close", INK, GLYPH_BG),
         "sys_min_normal.png": glyph_button(32, "min", INK_SOFT),
-        "sys_min_hot.png": glyph_button(32, "min", INK, (0xE9, 0xEC, 0xF3)),
-        "sys_min_pushed.png": glyph_button(32, "min", INK, (0xDC, 0xE1, 0xEC)),
+        "sys_min_hot.png": glyph_button(32, "min", INK, GLYPH_BG),
+        "sys_min_pushed.png": glyph_button(32, "min", INK, GLYPH_BG_PUSHED),
     }
 
 
@@ -264,17 +284,22 @@ def build(out):
     global SCALE
     os.makedirs(out, exist_ok=True)
     written = []
-    for scale, suffix in VARIANTS:
-        SCALE = scale
-        pictures = pictures_at_scale()
-        for state in ("normal", "hot", "focused", "checked", "checkedhot", "disabled", "checkeddisabled"):
-            pictures["check_%s.png" % state] = check_box(state)
-        for name, canvas in sorted(pictures.items()):
-            if suffix and name in WITHOUT_VARIANTS:
-                continue
-            stem, ext = os.path.splitext(name)
-            canvas.save(os.path.join(out, stem + suffix + ext))
-            written.append(stem + suffix + ext)
+    for prefix, palette in (("", LIGHT_PALETTE), ("dark_", DARK_PALETTE)):
+        globals().update(palette)
+        for scale, suffix in VARIANTS:
+            SCALE = scale
+            pictures = pictures_at_scale()
+            for state in ("normal", "hot", "focused", "checked", "checkedhot", "disabled", "checkeddisabled"):
+                pictures["check_%s.png" % state] = check_box(state)
+            for name, canvas in sorted(pictures.items()):
+                if suffix and name in WITHOUT_VARIANTS:
+                    continue
+                if prefix and not name.startswith(THEMED):
+                    continue
+                stem, ext = os.path.splitext(name)
+                canvas.save(os.path.join(out, prefix + stem + suffix + ext))
+                written.append(prefix + stem + suffix + ext)
+    globals().update(LIGHT_PALETTE)
     SCALE = 1.0
     return sorted(written)
 

@@ -15,7 +15,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import skinlayout as S  # noqa: E402
 
-LANGUAGES = ("1033", "2052", "1041", "1028")
+LANGUAGES = ("1033", "2052", "1041", "1028", "1025")
 KINDS = {
     "title": ("Label",), "description": ("Label",), "version": ("Label",),
     "status": ("Label",), "space": ("Label",), "details": ("Text",),
@@ -179,6 +179,13 @@ def main(argv):
                 errors.append("layout-%s: %s keeps the English text %r" % (lang, who, text))
         if skin.window.find("Font").get("name") == english.window.find("Font").get("name"):
             errors.append("layout-%s: uses the English face; pick one with the script's glyphs" % lang)
+    # A dark variant is the same layout in other colours and images.
+    for lang, skin in list(skins.items()):
+        if skin is None or not os.path.exists(os.path.join(folder, "layout-%s-dark.xml" % lang)):
+            continue
+        dark = check_file(folder, lang + "-dark", errors)
+        if dark is not None and (structure(dark) != structure(skin) or texts(dark) != texts(skin)):
+            errors.append("layout-%s-dark: controls or texts differ from layout-%s" % (lang, lang))
     for e in errors:
         print("FAIL", e)
     print("check_layouts: %s, %d problem(s)" % (os.path.normpath(folder), len(errors)))

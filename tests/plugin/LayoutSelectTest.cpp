@@ -29,7 +29,7 @@ TEST(LayoutSelect, LanguageIdPicksItsOwnLayoutOrTheEnglishOne)
         {L"2052", L"layout-2052.xml"}, {L"1041", L"layout-1041.xml"}, {L"1028", L"layout-1028.xml"},
         {L"1033", L"layout-1033.xml"}, {L"1031", L"layout-1033.xml"}, {L"", L"layout-1033.xml"},
         {L" 2052", L"layout-1033.xml"}, {L"2052 ", L"layout-1033.xml"}, {L"02052", L"layout-1033.xml"},
-        {L"..\\x", L"layout-1033.xml"},
+        {L"..\\x", L"layout-1033.xml"}, {L"1025", L"layout-1025.xml"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(SelectLayoutFile(c.id), c.file) << Narrow(c.id);

@@ -31,6 +31,21 @@ bool IsAsciiLetter(wchar_t ch)
     return (ch >= L'A' && ch <= L'Z') || (ch >= L'a' && ch <= L'z');
 }
 
+// A letter (or mark) of an alphabet written with spaces between words: Latin beyond ASCII,
+// Greek, Cyrillic, Hebrew, Arabic and the like. A line does not break after one; it may after
+// CJK characters, which have no spaces between words.
+bool IsWordLetter(wchar_t ch)
+{
+    if (IsAsciiLetter(ch))
+        return true;
+    if (ch < 0x00C0 || ch >= 0x2E80)
+        return false;
+    WORD type = 0;
+    if (::GetStringTypeW(CT_CTYPE3, &ch, 1, &type) && (type & (C3_NONSPACING | C3_DIACRITIC)) != 0)
+        return true;
+    return ::IsCharAlphaW(ch) != FALSE;
+}
+
 // The text with multi-language tokens expanded; copies only when a token may be present.
 class ExpandedText
 {
@@ -518,7 +533,7 @@ Measure MarkupRenderer::MeasureRun(int start, int n)
         if (ce > fit)
             break;
         keep = ce;
-        if (!IsAsciiLetter(*p))
+        if (!IsWordLetter(*p))
             lastBreak = ce;
         p = next;
     }
@@ -549,10 +564,10 @@ Measure MarkupRenderer::MeasureRun(int start, int n)
     }
     m.cut = keep;
     m.lineEnd = true;
-    if (keep > 0 && keep <= fit)
+    if (keep > 0 && keep <= fit && !CTextRun::NeedsFallback(m_dc, s, keep, m_rtl))
         m.width = dx[static_cast<size_t>(keep - 1)];
     else
-        m.width = Extent(s, keep);
+        m.width = Extent(s, keep); // shaped text is as wide as its own shaping makes it
     return m;
 }
 
@@ -1108,8 +1123,9 @@ void CDrawEngine::DrawText(HDC hDC, CWindowManagerUI* manager, RECT& rc, LPCWSTR
         SetTextColor(hDC, ToColorRef(color));
         CSelectObject selected(hDC, manager->GetFont(font));
         const int length = static_cast<int>(wcslen(expanded.Get()));
-        if (CTextRun::NeedsFallback(hDC, expanded.Get(), length, false)) {
-            // Glyphs the font lacks come from fallback fonts: DrawTextW would show boxes.
+        // Glyphs the font lacks come from fallback fonts (DrawTextW would show boxes), and
+        // right-to-left text is measured as it is shaped, so that alignment and "..." fit it.
+        if (CTextRun::NeedsFallback(hDC, expanded.Get(), length, (style & DT_RTLREADING) != 0)) {
             if ((style & DT_SINGLELINE) != 0) {
                 DrawFallbackLine(hDC, rc, expanded.Get(), length, style);
                 return;

@@ -61,12 +61,13 @@ const Uniscribe& Api()
 class Analysis
 {
 public:
-    Analysis(HDC hDC, LPCWSTR text, int length, bool rtl)
+    // Shaped in left-to-right order: a right-to-left line is cut into pieces by VisualPieces
+    // first, and the letters of a right-to-left piece are still ordered right to left.
+    Analysis(HDC hDC, LPCWSTR text, int length)
     {
         const Uniscribe& api = Api();
         if (!api.ok || length <= 0) return;
-        DWORD flags = SSA_GLYPHS | SSA_FALLBACK | SSA_LINK;
-        if (rtl) flags |= SSA_RTL;
+        const DWORD flags = SSA_GLYPHS | SSA_FALLBACK | SSA_LINK;
         const int glyphs = length + length / 2 + 16;
         if (FAILED(api.analyse(hDC, text, length, glyphs, -1, flags, 0, nullptr, nullptr, nullptr, nullptr, nullptr,
                                &m_ssa)))
@@ -85,6 +86,59 @@ public:
 private:
     SCRIPT_STRING_ANALYSIS m_ssa = nullptr;
 };
+
+enum Direction { DirLeft, DirRight, DirNeutral };
+
+bool IsRightToLeftChar(wchar_t c)
+{
+    return (c >= 0x0590 && c <= 0x08FF) || (c >= 0xFB1D && c <= 0xFDFF) || (c >= 0xFE70 && c <= 0xFEFF);
+}
+
+Direction DirectionOf(wchar_t c)
+{
+    if (IsRightToLeftChar(c)) return DirRight;
+    if ((c >= L'0' && c <= L'9') || ::IsCharAlphaNumericW(c)) return DirLeft;
+    return DirNeutral;
+}
+
+// The text of a right-to-left line in visual pieces, first (rightmost) first: runs of
+// right-to-left letters with the blanks and marks between them, runs of left-to-right text
+// (letters, digits and what lies between them), and the neutral characters at their edges,
+// which follow the line's right-to-left direction. Each piece is then shaped on its own.
+struct Piece
+{
+    int start;
+    int length;
+};
+
+std::vector<Piece> VisualPieces(LPCWSTR text, int length)
+{
+    std::vector<Direction> dir(static_cast<size_t>(length));
+    for (int i = 0; i < length; ++i) dir[static_cast<size_t>(i)] = DirectionOf(text[i]);
+    // A neutral between two strong characters of one direction takes it; else right to left.
+    std::vector<Direction> resolved(dir);
+    for (int i = 0; i < length; ++i) {
+        if (dir[static_cast<size_t>(i)] != DirNeutral) continue;
+        int before = i - 1;
+        while (before >= 0 && dir[static_cast<size_t>(before)] == DirNeutral) --before;
+        int after = i + 1;
+        while (after < length && dir[static_cast<size_t>(after)] == DirNeutral) ++after;
+        const bool between = before >= 0 && after < length && dir[static_cast<size_t>(before)] == dir[static_cast<size_t>(after)];
+        resolved[static_cast<size_t>(i)] = between ? dir[static_cast<size_t>(before)] : DirNeutral;
+    }
+    std::vector<Piece> pieces;
+    for (int i = 0; i < length;) {
+        int end = i + 1;
+        if (resolved[static_cast<size_t>(i)] == DirNeutral) {
+            // Neutrals at a direction change: one piece each, read right to left.
+        } else {
+            while (end < length && resolved[static_cast<size_t>(end)] == resolved[static_cast<size_t>(i)]) ++end;
+        }
+        pieces.push_back(Piece{i, end - i});
+        i = end;
+    }
+    return pieces;
+}
 
 bool IsAscii(LPCWSTR text, int length)
 {
@@ -123,7 +177,7 @@ SIZE CTextRun::Measure(HDC hDC, LPCWSTR text, int length, bool rtl)
     SIZE size = {0, 0};
     if (hDC == nullptr || text == nullptr || length <= 0) return size;
     if (NeedsFallback(hDC, text, length, rtl)) {
-        Analysis run(hDC, text, length, rtl);
+        Analysis run(hDC, text, length);
         if (run.IsValid()) {
             if (const SIZE* measured = Api().size(run.Get())) return *measured;
         }
@@ -139,7 +193,7 @@ void CTextRun::MeasureFit(HDC hDC, LPCWSTR text, int length, int maxExtent, bool
     if (size != nullptr) *size = SIZE{0, 0};
     if (hDC == nullptr || text == nullptr || length <= 0) return;
     if (NeedsFallback(hDC, text, length, rtl)) {
-        Analysis run(hDC, text, length, rtl);
+        Analysis run(hDC, text, length);
         std::vector<int> widths;
         if (run.IsValid()) {
             widths.resize(static_cast<size_t>(length));
@@ -168,10 +222,38 @@ void CTextRun::MeasureFit(HDC hDC, LPCWSTR text, int length, int maxExtent, bool
 void CTextRun::Draw(HDC hDC, int x, int y, LPCWSTR text, int length, bool rtl)
 {
     if (hDC == nullptr || text == nullptr || length <= 0) return;
-    if (NeedsFallback(hDC, text, length, rtl)) {
-        Analysis run(hDC, text, length, rtl);
-        if (run.IsValid() && SUCCEEDED(Api().out(run.Get(), x, y, 0, nullptr, 0, 0, FALSE))) return;
+    if (!NeedsFallback(hDC, text, length, rtl)) {
+        ::TextOutW(hDC, x, y, text, length);
+        return;
     }
+    if (rtl) {
+        // Pieces from the right edge leftwards, in reading order.
+        int right = x + Measure(hDC, text, length, rtl).cx;
+        for (const Piece& piece : VisualPieces(text, length)) {
+            const int width = MeasurePiece(hDC, text + piece.start, piece.length);
+            right -= width;
+            DrawPiece(hDC, right, y, text + piece.start, piece.length);
+        }
+        return;
+    }
+    DrawPiece(hDC, x, y, text, length);
+}
+
+int CTextRun::MeasurePiece(HDC hDC, LPCWSTR text, int length)
+{
+    Analysis run(hDC, text, length);
+    if (run.IsValid()) {
+        if (const SIZE* measured = Api().size(run.Get())) return measured->cx;
+    }
+    SIZE size = {0, 0};
+    ::GetTextExtentPoint32W(hDC, text, length, &size);
+    return size.cx;
+}
+
+void CTextRun::DrawPiece(HDC hDC, int x, int y, LPCWSTR text, int length)
+{
+    Analysis run(hDC, text, length);
+    if (run.IsValid() && SUCCEEDED(Api().out(run.Get(), x, y, 0, nullptr, 0, 0, FALSE))) return;
     ::TextOutW(hDC, x, y, text, length);
 }
 

@@ -24,6 +24,12 @@ public:
     static void Draw(HDC hDC, int x, int y, LPCWSTR text, int length, bool rtl);
     // Whether Uniscribe could be loaded from the system directory.
     static bool IsAvailable();
+
+private:
+    // Width of one piece shaped in left-to-right order.
+    static int MeasurePiece(HDC hDC, LPCWSTR text, int length);
+    // Draws one piece shaped in left-to-right order.
+    static void DrawPiece(HDC hDC, int x, int y, LPCWSTR text, int length);
 };
 
 } // namespace SkinUI
