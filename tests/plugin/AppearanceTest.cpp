@@ -279,3 +279,85 @@ TEST(LayoutVariant, RightToLeftLanguages)
     for (const Case& c : cases)
         EXPECT_EQ(IsRightToLeftLanguage(c.id), c.rtl) << std::string(c.id, c.id + wcslen(c.id));
 }
+
+namespace {
+
+// Writes the skin window's pixels as a 24-bit BMP (the README's high-contrast picture is made so,
+// since Wine has no high contrast of its own: SKINUI_SHOT_DIR names the folder).
+void SaveWindow(HWND window, const std::wstring& path)
+{
+    RECT rc = {};
+    GetClientRect(window, &rc);
+    const int w = rc.right, h = rc.bottom;
+    BITMAPINFO bi = {};
+    bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
+    bi.bmiHeader.biWidth = w;
+    bi.bmiHeader.biHeight = h;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 24;
+    void* bits = nullptr;
+    HDC screen = GetDC(window);
+    HDC memory = CreateCompatibleDC(screen);
+    HBITMAP bmp = CreateDIBSection(screen, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ old = SelectObject(memory, bmp);
+    BitBlt(memory, 0, 0, w, h, screen, 0, 0, SRCCOPY);
+    GdiFlush();
+    const DWORD stride = (static_cast<DWORD>(w) * 3 + 3) & ~3u;
+    BITMAPFILEHEADER file = {};
+    file.bfType = 0x4D42;
+    file.bfOffBits = sizeof(file) + sizeof(bi.bmiHeader);
+    file.bfSize = file.bfOffBits + stride * h;
+    std::string bytes(reinterpret_cast<const char*>(&file), sizeof(file));
+    bytes.append(reinterpret_cast<const char*>(&bi.bmiHeader), sizeof(bi.bmiHeader));
+    bytes.append(static_cast<const char*>(bits), stride * h);
+    WriteFileBytes(path, bytes);
+    SelectObject(memory, old);
+    DeleteObject(bmp);
+    DeleteDC(memory);
+    ReleaseDC(window, screen);
+}
+
+}  // namespace
+
+TEST_F(AppearanceSerial, DemoSkinInHighContrastKeepsEveryControlVisible)
+{
+    // The demo skin has no contrast layout: its own layout drawn in the system's colours.
+    const std::wstring demo = std::wstring(SKINUI_FIXTURES_DIR) + L"..\\..\\examples\\skin";
+    wchar_t folder[MAX_PATH] = {};
+    const bool picture = GetEnvironmentVariableW(L"SKINUI_SHOT_DIR", folder, MAX_PATH) > 0;
+    // For the picture, the colours of the system's "High Contrast Black" scheme (Wine keeps its
+    // light ones otherwise); the checks below read whichever colours are in force.
+    const int elements[] = {COLOR_WINDOW, COLOR_WINDOWTEXT, COLOR_BTNFACE, COLOR_BTNTEXT, COLOR_HIGHLIGHT,
+                            COLOR_HIGHLIGHTTEXT, COLOR_HOTLIGHT, COLOR_GRAYTEXT};
+    const COLORREF contrast[] = {RGB(0, 0, 0), RGB(255, 255, 255), RGB(0, 0, 0), RGB(255, 255, 255),
+                                 RGB(26, 235, 255), RGB(0, 0, 0), RGB(255, 255, 0), RGB(63, 242, 63)};
+    COLORREF saved[8];
+    for (int i = 0; i < 8; ++i) saved[i] = GetSysColor(elements[i]);
+    if (picture) SetSysColors(8, elements, contrast);
+    g_highContrast = true;
+    NsisStack stack;
+    stack.PushArguments({demo, L"1.0.0", L"1033"});
+    DoAttach(wizard_->host(), stack.stringSize(), stack.top(), nullptr);
+    ASSERT_EQ(stack.Pop(), L"ok");
+    ShowPage(L"maintenance");
+    Bind(L"choice1", IdCheckRun);
+    SendMessageW(wizard_->item(IdCheckRun), BM_SETCHECK, BST_CHECKED, 0);
+    SyncFromHost();
+    ASSERT_TRUE(TheSkin()->manager().IsHighContrast());
+    HWND skin = TheSkin()->GetHwnd();
+    RedrawWindow(skin, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    const RECT next = Find(L"next")->GetPos();
+    const RECT box = Find(L"choice1")->GetPos();
+    HDC dc = GetDC(skin);
+    // The primary button: a button face framed in button text, no accent image.
+    EXPECT_EQ(GetPixel(dc, (next.left + next.right) / 2, next.top + 4), GetSysColor(COLOR_BTNFACE));
+    EXPECT_EQ(GetPixel(dc, (next.left + next.right) / 2, next.top), GetSysColor(COLOR_BTNTEXT));
+    // The selected check box: its box filled with the highlight colour.
+    const int dpi = GetWindowDpi(wizard_->host());
+    EXPECT_EQ(GetPixel(dc, box.left + MulDiv(5, dpi, 96), box.top + MulDiv(12, dpi, 96)), GetSysColor(COLOR_HIGHLIGHT));
+    ReleaseDC(skin, dc);
+    if (picture) {
+        SaveWindow(skin, std::wstring(folder) + L"\\high-contrast.bmp");
+        SetSysColors(8, elements, saved);
+    }
+}
