@@ -1,6 +1,7 @@
 #include "plugin/PluginCore.h"
 
 #include <algorithm>
+#include "plugin/HostContract.h"
 #include "plugin/HostStack.h"
 #include "plugin/HostTakeover.h"
 #include "plugin/LayoutSelect.h"
@@ -63,6 +64,7 @@ void RetireSkin(ISkinView* skin)
 {
     if (skin == nullptr)
         return;
+    skin->retired = true;
     HWND window = skin->GetHwnd();
     if (window != nullptr && IsWindow(window))
         DestroyWindow(window);
@@ -70,6 +72,27 @@ void RetireSkin(ISkinView* skin)
         State().retiredSkins.push_back(skin);
     else
         delete skin;
+}
+
+// What a new skin is made from: Attach's arguments, the host window as it is now, and the page.
+SkinInputs CurrentSkinInputs()
+{
+    PluginState& s = State();
+    SkinInputs inputs;
+    inputs.instance = s.moduleHandle;
+    inputs.hostWindow = s.hostWindow;
+    inputs.skinFolder = s.skinFolder;
+    // Dark and high contrast take the skin's own variant of the layout when it has one.
+    const SystemAppearance appearance = ReadSystemAppearance();
+    const std::wstring fileName = SelectLayoutVariant(s.skinFolder, s.layoutFileName, appearance);
+    inputs.layoutPath = SkinFilePath(s.skinFolder, fileName);
+    inputs.appearance = appearance;
+    inputs.highContrast = appearance == AppearanceHighContrast && fileName == s.layoutFileName;
+    inputs.rightToLeft = s.rightToLeft;
+    inputs.versionText = s.versionText;
+    inputs.dpi = GetWindowDpi(s.hostWindow);
+    inputs.page = &s;
+    return inputs;
 }
 
 void SkinVisible(bool show)
@@ -106,10 +129,6 @@ void AttachImpl(HWND parent, int stringSize, HostStackEntry** stacktop)
         PushString(stacktop, stringSize, kAttachFailed);
         return;
     }
-    if (ISkinView* skin = s.skin) {
-        SkinHandlerScope scope(skin);
-        skin->SetControlText(L"version", s.versionText);
-    }
     for (HWND child = GetWindow(parent, GW_CHILD); child != nullptr;) {
         // The next sibling is read first, so the walk does not depend on what the takeover does.
         HWND next = GetWindow(child, GW_HWNDNEXT);
@@ -140,8 +159,8 @@ void ShowPageImpl(int stringSize, HostStackEntry** stacktop)
                 return;
         }
         s.suspended = false;
-        TakeOverHostWindow(GetDlgItem(s.hostWindow, 1037));
-        TakeOverHostWindow(GetDlgItem(s.hostWindow, 1038));
+        TakeOverHostWindow(GetDlgItem(s.hostWindow, HostId::HeaderTitle));
+        TakeOverHostWindow(GetDlgItem(s.hostWindow, HostId::HeaderText));
         RestyleHostWindow();
         LayoutHostWindow(true);
     }
@@ -203,6 +222,8 @@ void Teardown()
 bool CreateSkin()
 {
     PluginState& s = State();
+    const SkinInputs inputs = CurrentSkinInputs();
+    s.skinAppearance = inputs.appearance;
     ISkinView* skin = nullptr;
     try {
         skin = s.skinFactory != nullptr ? s.skinFactory() : nullptr;
@@ -217,7 +238,7 @@ bool CreateSkin()
     bool created = false;
     {
         SkinHandlerScope scope(skin);
-        created = skin->CreateView(s.hostWindow) && skin->IsReady();
+        created = skin->CreateView(inputs) && skin->IsReady();
     }
     if (s.skin != skin)
         return false;  // torn down while its window was being created
