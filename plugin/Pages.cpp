@@ -139,6 +139,11 @@ void Skin::SyncControls()
                     progress->SetValue(reading.position);
             }
         }
+        // The busy animation plays while the installer works: its bar not yet full and its next
+        // and close buttons disabled (one of them comes back when the work ends or is aborted).
+        SetVisible(Find(SkinControl::Busy), reading.position < reading.high &&
+                                                !IsWindowEnabled(GetDlgItem(inputs_.hostWindow, HostId::Next)) &&
+                                                !IsWindowEnabled(GetDlgItem(inputs_.hostWindow, HostId::Close)));
         ReadWindowTextInto(GetDlgItem(page.pageDialog, HostId::Status), hostText_);
         SetText(Find(SkinControl::Status), hostText_);
         ReadDetailTail(GetDlgItem(page.pageDialog, HostId::DetailList), detailText_, detailLine_);

@@ -21,6 +21,7 @@ const wchar_t Minimize[] = L"minimize";                // minimizes the host win
 const wchar_t Browse[] = L"browse";                    // presses the host's browse button
 const wchar_t DetailsToggle[] = L"detailsToggle";      // shows or hides "details"
 const wchar_t Status[] = L"status";                    // the host's status line
+const wchar_t Busy[] = L"busy";                        // shown while the host works on "progress"
 const wchar_t BrandSidebar[] = L"brandSidebar";        // shown on every page
 const wchar_t WelcomeIntro[] = L"welcomeIntro";        // shown on "welcome" only
 const wchar_t ContentArea[] = L"contentArea";          // gets the page's "inset"

@@ -18,7 +18,7 @@ INK = {"#FF1F2430": "#FFE7EAF0", "#FF5B6475": "#FFA9B1C0", "#FF8A93A5": "#FF7D86
        "#FFE4E9F6": "#FF2A3A66", "#FFE9ECF2": "#FF2E3440"}
 SURFACE = "#FF1B1F27"
 # Images drawn in the dark palette too.
-THEMED = r"(btn_secondary_|edit_|check_|progress_track|details_bg|sys_close_|sys_min_)"
+THEMED = r"(btn_secondary_|edit_|check_|progress_track|details_bg|sys_close_|sys_min_|busy\.gif)"
 
 
 def darken(text):

@@ -240,6 +240,35 @@ TEST_F(SkinWindow, MirrorsTheHostButtonsAndProgressPage)
     EXPECT_EQ(Text(Find(L"status")), L"Extract: a&b.dll");
 }
 
+TEST_F(SkinWindow, TheBusyAnimationShowsWhileTheInstallerWorks)
+{
+    std::string layout = TestLayout("size=\"640,400\"");
+    layout.insert(layout.find("<Label name=\"status\""), "<GifAnim name=\"busy\" float=\"true\" pos=\"300,0,320,20\"/>");
+    folder_->Write(L"layout-1033.xml", layout);
+    ASSERT_EQ(Attach(), L"ok");
+    ShowPage(L"progress");
+    SendMessageW(wizard_->item(IdProgress), PBM_SETRANGE32, 0, 30000);
+    struct Row {
+        const char* name;
+        BOOL next, close;
+        int position;
+        bool shown;
+    } const rows[] = {
+        {"working", FALSE, FALSE, 7500, true},
+        {"the bar is full", FALSE, FALSE, 30000, false},
+        {"next is back: the work ended", TRUE, FALSE, 7500, false},
+        {"close is back: the work was aborted", FALSE, TRUE, 7500, false},
+        {"working again", FALSE, FALSE, 100, true},
+    };
+    for (const Row& r : rows) {
+        EnableWindow(wizard_->item(IdNext), r.next);
+        EnableWindow(wizard_->item(IdClose), r.close);
+        SendMessageW(wizard_->item(IdProgress), PBM_SETPOS, r.position, 0);
+        SyncFromHost();
+        EXPECT_EQ(Find(L"busy")->IsVisible(), r.shown) << r.name;
+    }
+}
+
 TEST_F(SkinWindow, TicksOfAnUnchangedHostRepaintNothing)
 {
     // The mirror timer ticks all the time; a tick that finds nothing new must leave the skin

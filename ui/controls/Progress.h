@@ -16,7 +16,7 @@ public:
     SKINUI_CONTROL_CLASS(L"Progress", CLabelUI)
     // "foreimage", "hor", "min", "max", "value"; other names go to the label.
     void SetAttribute(LPCWSTR pstrName, LPCWSTR pstrValue) override;
-    // The fore image over the filled part (the range is repaired first when empty).
+    // The fore image over the filled part (the stored range and value stay as set).
     void PaintStatusImage(HDC hDC) override;
     // High contrast: a window-text frame, the filled part in the highlight colour.
     void PaintHighContrast(HDC hDC) override;
@@ -45,9 +45,13 @@ public:
     ImageAttr& GetProgressImageAttr() { return m_foreImageAttr; }
 
     // The filled part relative to the item's top-left for a range, a value and a size. 64-bit
-    // intermediates, so large ranges and a maximum of INT_MAX do not overflow; the caller keeps
-    // nMax > nMin and the value inside the range.
+    // intermediates, so large ranges and a maximum of INT_MAX do not overflow; a maximum at or
+    // below the minimum counts as minimum + 1, and the value is taken into the range.
     static RECT FilledRect(bool bHorizontal, int nMin, int nMax, int nValue, int nWidth, int nHeight);
+    // The span the arithmetic divides by: maximum - minimum, at least 1, in 64 bits.
+    static long long RangeSpan(int nMin, int nMax);
+    // A value clamped as SetValue clamps: lowered to the maximum, then raised to the minimum.
+    static int ClampValue(long long value, int nMin, int nMax);
 
 protected:
     bool m_bHorizontal;

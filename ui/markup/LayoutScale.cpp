@@ -11,7 +11,7 @@ namespace {
 const wchar_t* const kScaledNames[] = {
     L"size",      L"mininfo",   L"roundcorner", L"pos",     L"width",       L"height",
     L"minwidth",  L"minheight", L"maxwidth",    L"maxheight", L"padding",   L"textpadding",
-    L"inset",     L"childpadding", L"bordersize", L"borderround",
+    L"inset",     L"childpadding", L"bordersize", L"borderround", L"thumbsize",
     // Pixel quantities of the window, the separators and the scroll bars, scaled like the rest.
     L"maxinfo",   L"caption",   L"sizebox",     L"sepwidth", L"sepheight",  L"linesize",
     L"scrollunit",

@@ -8,7 +8,7 @@ namespace SkinUI {
 
 // The text with the values of its size attributes scaled for dpi (unchanged at 96 DPI). Scaled:
 // size, mininfo, maxinfo, roundcorner, pos, width, height, minwidth, minheight, maxwidth,
-// maxheight, padding, textpadding, inset, childpadding, bordersize, borderround, sepwidth,
+// maxheight, padding, textpadding, inset, childpadding, bordersize, borderround, thumbsize, sepwidth,
 // sepheight, caption and sizebox, each followed by optional blanks, "=", optional blanks and a
 // value of digits, commas, blanks and minus signs between double quotes (or &quot;).
 std::wstring ScaleLayoutText(const std::wstring& text, int dpi);
