@@ -125,10 +125,11 @@ protected:
         DoAttach(wizard_->host(), stack.stringSize(), stack.top(), nullptr);
         return stack.Pop();
     }
-    void ShowPage(const std::wstring& name)
+    void ShowPage(const std::wstring& name, const std::wstring& title = L"Title",
+                  const std::wstring& description = L"Description")
     {
         NsisStack stack;
-        stack.PushArguments({name, Handle(wizard_->page()), L"Title", L"Description"});
+        stack.PushArguments({name, Handle(wizard_->page()), title, description});
         DoShowPage(wizard_->host(), stack.stringSize(), stack.top(), nullptr);
     }
     void Bind(const std::wstring& name, int id)
@@ -339,8 +340,12 @@ TEST_F(AppearanceSerial, DemoSkinInHighContrastKeepsEveryControlVisible)
     stack.PushArguments({demo, L"1.0.0", L"1033"});
     DoAttach(wizard_->host(), stack.stringSize(), stack.top(), nullptr);
     ASSERT_EQ(stack.Pop(), L"ok");
-    ShowPage(L"maintenance");
+    // The demo installer's own texts, so the picture shows the page as an installer has it.
+    SetWindowTextW(wizard_->item(IdCheckRun), L"Install the example data");
+    SetWindowTextW(wizard_->item(IdCheckShortcut), L"Keep a log of this installation");
+    ShowPage(L"maintenance", L"Options", L"Choose how Vantrel Demo is set up.");
     Bind(L"choice1", IdCheckRun);
+    Bind(L"choice2", IdCheckShortcut);
     SendMessageW(wizard_->item(IdCheckRun), BM_SETCHECK, BST_CHECKED, 0);
     SyncFromHost();
     ASSERT_TRUE(TheSkin()->manager().IsHighContrast());
