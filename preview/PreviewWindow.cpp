@@ -201,6 +201,8 @@ void PreviewWindow::Reload()
     inputs.layoutPath = Vantrel::SkinFilePath(folder_, layoutFile_);
     inputs.versionText = L"1.0";
     inputs.dpi = dpi_;
+    // An Arabic or Hebrew layout is previewed mirrored, as the installer shows it.
+    inputs.rightToLeft = Vantrel::IsRightToLeftLanguage(LanguageOf(layoutFile_));
     inputs.page = &wizard_->page();
     if (fresh->CreateView(inputs)) {
         if (skin_ && skin_->GetHWND() != nullptr)
