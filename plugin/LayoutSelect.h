@@ -5,8 +5,10 @@
 
 namespace Vantrel {
 
-// "layout-" + id + ".xml" for the ids with a layout of their own (2052, 1041, 1028, 1025), else 1033.
-std::wstring SelectLayoutFile(const std::wstring& languageId);
+// The layout file name for a language id (a decimal number as the installer writes it): "layout-" + id +
+// ".xml" when that file is in folder; else a layout of the folder in the same primary language (its
+// default sub-language first, then the lowest id); else "layout-1033.xml".
+std::wstring SelectLayoutFile(const std::wstring& folder, const std::wstring& languageId);
 
 // How the system asks applications to look.
 enum SystemAppearance {
@@ -36,7 +38,8 @@ int ScaleForDpi(int value, int dpi);
 // The UTF-8 file at path as text, unscaled; empty on any failure.
 std::wstring LoadLayoutText(const std::wstring& path);
 
-// The UTF-8 file at path as text, its size attributes scaled for dpi; empty on any failure.
+// The UTF-8 file at path (at most the document's 4 MiB) as text, its size attributes scaled for dpi;
+// empty on any failure.
 std::wstring LoadScaledLayout(const std::wstring& path, int dpi);
 
 // Scales the size attributes of already decoded layout text (unchanged at 96 DPI).

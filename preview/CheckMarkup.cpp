@@ -7,6 +7,7 @@
 #include "plugin/BrandPicture.h"
 #include "plugin/SkinDiagnosis.h"
 #include "plugin/SkinInputs.h"
+#include "plugin/SkinNames.h"
 #include "preview/Vocabulary.h"
 #include "ui/controls/Control.h"
 #include "ui/core/ParseUtil.h"
@@ -572,10 +573,17 @@ void MarkupChecker::CheckBrandPicture(const Source& source, ULONG offset, const 
 
 void MarkupChecker::CheckControl(const Source& source, const CXmlNode& node, const std::wstring& tag, ControlFact& fact)
 {
+    const wchar_t* ownName = node.GetAttributeValue(L"name");
+    const bool nativeFrame = ownName != nullptr && wcscmp(ownName, Vantrel::SkinControl::NativePage) == 0;
     for (int i = 0; i < node.GetAttributeCount(); ++i) {
         const std::wstring name = node.GetAttributeName(i);
         const std::wstring value = node.GetAttributeValue(i);
         const ULONG offset = node.GetAttributeOffset(i);
+        if (nativeFrame && name == L"textcolor") {
+            // The plug-in gives a page shown in this frame its text colour.
+            CheckValue(source, offset, L"Label", name, value, nullptr);
+            continue;
+        }
         if (name == L"cover") {
             // The builder's own attribute; only the exact value makes a cover.
             if (value != L"true" && value != L"false")

@@ -86,7 +86,7 @@ TEST(DpiScaling, CheckBoxGlyphAndTextKeepTheirProportions)
     const wchar_t* layout =
         L"<Window><VerticalLayout bkcolor=\"#FFFFFFFF\">"
         L"<CheckBox name=\"box\" text=\"Mm\" height=\"34\" align=\"left\" textpadding=\"32,0,0,0\" textcolor=\"#FFFF0000\""
-        L" normalimage=\"file='check.png' dest='0,7,20,27'\"/>"
+        L" normalimage=\"file='check.png' dest='0,7,20,27'\" focusedimage=\"file='check.png' dest='0,7,20,27'\"/>"
         L"</VerticalLayout></Window>";
     for (int dpi : kDpis) {
         SCOPED_TRACE(dpi);

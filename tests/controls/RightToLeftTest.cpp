@@ -130,7 +130,7 @@ TEST(RightToLeft, CheckBoxGlyphAndTextMoveToTheRight)
     const std::wstring layout =
         L"<Window><VerticalLayout bkcolor=\"#FFFFFFFF\">"
         L"<CheckBox name=\"box\" text=\"Mm\" height=\"34\" align=\"left\" textpadding=\"32,0,0,0\" textcolor=\"#FFFF0000\""
-        L" normalimage=\"file='check.png' dest='0,7,20,27'\"/><Control/>"
+        L" normalimage=\"file='check.png' dest='0,7,20,27'\" focusedimage=\"file='check.png' dest='0,7,20,27'\"/><Control/>"
         L"</VerticalLayout></Window>";
     Built rtl(layout, true);
     ControlsTest::Snapshot shot(rtl.host.hwnd());
@@ -152,4 +152,21 @@ TEST(RightToLeft, CheckBoxGlyphAndTextMoveToTheRight)
     EXPECT_GT(leftmost, kWidth / 2);
     EXPECT_LT(rightmost, kWidth - 32);
     EXPECT_GT(rightmost, kWidth - 32 - 8);
+
+    // Without a focused image the toolkit's focus cue (in the text colour) surrounds the mirrored
+    // text: nothing of it on the left half either.
+    const std::wstring plain =
+        L"<Window><VerticalLayout bkcolor=\"#FFFFFFFF\">"
+        L"<CheckBox name=\"box\" text=\"Mm\" height=\"34\" align=\"left\" textpadding=\"32,0,0,0\" textcolor=\"#FFFF0000\""
+        L" normalimage=\"file='check.png' dest='0,7,20,27'\"/><Control/>"
+        L"</VerticalLayout></Window>";
+    Built cued(plain, true);
+    cued.host.pm.SetFocus(cued.host.pm.FindControlByName(L"box"), false);
+    cued.Paint();
+    ControlsTest::Snapshot cuedShot(cued.host.hwnd());
+    for (int y = 0; y < 34; ++y)
+        for (int x = 0; x < kWidth / 2; ++x) {
+            const DWORD c = cuedShot.At(x, y);
+            ASSERT_FALSE(((c >> 16) & 0xFF) > 0xC0 && ((c >> 8) & 0xFF) < 0x90) << x << "," << y;
+        }
 }

@@ -85,7 +85,7 @@ SystemParametersInfoFn PatchImport(SystemParametersInfoFn replacement)
 std::string Layout(const char* colour, const char* variant)
 {
     std::string xml = TestLayout("size=\"640,400\"");
-    const std::string root = "<Container name=\"root\">";
+    const std::string root = "<Container name=\"root\" bkcolor=\"#FF102030\">";
     xml.replace(xml.find(root), root.size(),
                 "<Container name=\"root\" bkcolor=\"" + std::string(colour) + "\">"
                 "<Label name=\"variant\" float=\"true\" pos=\"0,0,10,10\" text=\"" + variant + "\"/>");

@@ -123,8 +123,8 @@ const Broken kBroken[] = {
     {"text measures itself", "<VerticalLayout name=\"detailsView\" height=\"150\"", "<VerticalLayout name=\"detailsView\"",
      nullptr, nullptr, Severity::Warning, L"layout-1033.xml", "<Text name=\"details\"",
      L"a multi-line <Text> without both width and height sizes itself"},
-    {"layout never picked", "", "", L"layout-1031.xml", nullptr, Severity::Warning, L"layout-1031.xml", nullptr,
-     L"the plug-in never picks this file: language 1031 gets layout-1033.xml"},
+    {"layout never picked", "", "", L"layout-01031.xml", nullptr, Severity::Warning, L"layout-01031.xml", nullptr,
+     L"the plug-in never picks this file: language 01031 gets layout-1033.xml"},
 };
 
 }  // namespace
@@ -132,7 +132,7 @@ const Broken kBroken[] = {
 TEST(SkinCheck, DemoSkinIsCleanAtEveryDpi)
 {
     const CheckResult result = CheckSkinFolder(DemoSkin(), CheckOptions());
-    EXPECT_EQ(10u, result.layouts.size());  // five languages, each with its dark layout
+    EXPECT_EQ(12u, result.layouts.size());  // six languages, each with its dark layout
     EXPECT_TRUE(result.findings.empty()) << All(result.findings);
     EXPECT_TRUE(result.badImages.empty());
 }

@@ -4,6 +4,7 @@
 #include "ui/core/WindowManager.h"
 
 #include "ui/controls/Control.h"
+#include "ui/core/BuildBudget.h"
 #include "ui/draw/ImageAttr.h"
 
 namespace SkinUI {
@@ -59,7 +60,6 @@ void CWindowManagerUI::PrepareProcess()
         ZeroMemory(&shared.defaultFont.tm, sizeof(shared.defaultFont.tm));
     }
 
-    s_hUpdateRectPen = ::CreatePen(PS_SOLID, 1, RGB(220, 0, 0));
     ::InitCommonControls();
     LoadSystemMsimg32();
 }
@@ -199,6 +199,8 @@ bool CWindowManagerUI::AttachDialog(CControlUI* pControl)
     m_bUpdateNeeded = true;
     m_bFirstLayout = true;
     m_bFocusNeeded = true;
+    // Child layouts build while the tree initialises: all of them share one budget.
+    CBuildBudget::Scope budget;
     return InitControls(pControl, nullptr);
 }
 

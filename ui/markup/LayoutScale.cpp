@@ -15,6 +15,8 @@ const wchar_t* const kScaledNames[] = {
     // Pixel quantities of the window, the separators and the scroll bars, scaled like the rest.
     L"maxinfo",   L"caption",   L"sizebox",     L"sepwidth", L"sepheight",  L"linesize",
     L"scrollunit",
+    // A list's rows, their text margins and grid lines.
+    L"itemheight", L"itemtextpadding", L"itemhlinesize", L"itemvlinesize",
 };
 
 const wchar_t kQuoteEntity[] = L"&quot;";
