@@ -18,6 +18,8 @@ public:
     void SetAttribute(LPCWSTR pstrName, LPCWSTR pstrValue) override;
     // The fore image over the filled part (the stored range and value stay as set).
     void PaintStatusImage(HDC hDC) override;
+    // High contrast: a window-text frame, the filled part in the highlight colour.
+    void PaintHighContrast(HDC hDC) override;
 
     // Whether the bar fills from the left.
     bool IsHorizontal() const { return m_bHorizontal; }
