@@ -15,6 +15,8 @@ public:
     void SetAttribute(LPCWSTR pstrName, LPCWSTR pstrValue) override;
     // Draws the picture in place of the background image.
     void PaintBkImage(HDC hDC) override;
+    // A graphic, named by "accname".
+    void GetAccessibleInfo(SkinUI::AccessibleInfo& info) override;
     // The picture (for inspection).
     const BrandPicture& picture() const { return picture_; }
 

@@ -46,6 +46,8 @@ public:
     void PaintStatusImage(HDC hDC) override;
     // The text in the colour of the current state.
     void PaintText(HDC hDC) override;
+    // A push button ("Press"), pressed and hot as shown; without words the tooltip names it.
+    void GetAccessibleInfo(AccessibleInfo& info) override;
 
     // Current state flags.
     UINT GetButtonState() const { return m_uButtonState; }

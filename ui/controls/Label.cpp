@@ -8,6 +8,7 @@
 #include "ui/core/WindowManager.h"
 #include "ui/draw/DrawEngine.h"
 #include "ui/draw/GdiPlusApi.h"
+#include "ui/draw/MarkupPlainText.h"
 
 namespace SkinUI {
 
@@ -40,6 +41,14 @@ void CLabelUI::SetText(LPCWSTR pstrText)
     // The base skips the repaint for an unchanged text; the estimate is asked for anyway.
     CControlUI::SetText(pstrText);
     m_bNeedEstimateSize = true;
+}
+
+void CLabelUI::GetAccessibleInfo(AccessibleInfo& info)
+{
+    CControlUI::GetAccessibleInfo(info);
+    if (info.role != AccessibleRoleGraphic) info.role = AccessibleRoleStaticText;
+    info.state |= AccessibleStateReadOnly;
+    if (m_bShowHtml && GetAccessibleName().IsEmpty()) info.name = MarkupPlainText(info.name);
 }
 
 void CLabelUI::SetFixedWidth(int cx)

@@ -29,6 +29,8 @@ public:
     void PaintStatusImage(HDC hDC) override;
     // The text in the selected colour when selected, else as the button (never the pushed colour).
     void PaintText(HDC hDC) override;
+    // A radio button ("Select") in a group, else a check box ("Check" / "Uncheck"); checked when selected.
+    void GetAccessibleInfo(AccessibleInfo& info) override;
 
     // Changes the selected state; with bTriggerEvent a newly selected option (or a toggled one
     // without a group) reports "selectchanged". Other options of the group are deselected.

@@ -18,6 +18,8 @@ public:
     void SetAttribute(LPCWSTR pstrName, LPCWSTR pstrValue) override;
     // The fore image over the filled part (the range is repaired first when empty).
     void PaintStatusImage(HDC hDC) override;
+    // A progress bar whose value is the filled share in percent ("45%").
+    void GetAccessibleInfo(AccessibleInfo& info) override;
 
     // Whether the bar fills from the left.
     bool IsHorizontal() const { return m_bHorizontal; }
@@ -46,8 +48,13 @@ public:
     // intermediates, so large ranges and a maximum of INT_MAX do not overflow; the caller keeps
     // nMax > nMin and the value inside the range.
     static RECT FilledRect(bool bHorizontal, int nMin, int nMax, int nValue, int nWidth, int nHeight);
+    // The filled share in whole percent, 0 for an empty range.
+    int GetPercent() const;
 
 protected:
+    // Tells accessibility clients that the value (or the range) changed.
+    void NotifyValueChange();
+
     bool m_bHorizontal;
     int m_nMax;
     int m_nMin;
