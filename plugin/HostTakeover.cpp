@@ -38,6 +38,21 @@ bool SkinActive()
     return s.skin != nullptr && !s.suspended;
 }
 
+// Whether the focus would go to the installer's own (hidden) window or controls while the skin
+// shows: screen readers would announce a control nobody can see.
+bool IsHiddenHostFocus(HWND target)
+{
+    PluginState& s = State();
+    HWND skinWindow = SkinHwnd();
+    // A disabled installer window has a modal dialog of its own in front: that is left alone.
+    if (!SkinActive() || target == nullptr || skinWindow == nullptr || !IsWindowVisible(skinWindow) ||
+        !IsWindowEnabled(s.hostWindow))
+        return false;
+    if (target == skinWindow || IsChild(skinWindow, target))
+        return false;
+    return target == s.hostWindow || IsChild(s.hostWindow, target);
+}
+
 BOOL CALLBACK SubclassDescendant(HWND window, LPARAM)
 {
     SetWindowSubclass(window, HostChildProc, kChildSubclassId, 0);
@@ -404,6 +419,14 @@ LRESULT CALLBACK CbtHookProc(int code, WPARAM wParam, LPARAM lParam)
     PluginState& s = State();
     HHOOK hook = s.cbtHook;
     try {
+        if (code == HCBT_SETFOCUS && IsHiddenHostFocus(reinterpret_cast<HWND>(wParam))) {
+            // The skin window takes it instead (its manager keeps its own focused control).
+            HWND skinWindow = SkinHwnd();
+            HWND focus = GetFocus();
+            if (focus != skinWindow && !IsChild(skinWindow, focus))
+                SetFocus(skinWindow);
+            return 1;
+        }
         if (code == HCBT_CREATEWND && s.hostWindow != nullptr && s.skin != nullptr) {
             HWND created = reinterpret_cast<HWND>(wParam);
             CBT_CREATEWNDW* info = reinterpret_cast<CBT_CREATEWNDW*>(lParam);

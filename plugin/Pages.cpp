@@ -62,6 +62,36 @@ void Skin::ApplyPageControls()
     SetVisible(Find(L"details"), false);
     for (const wchar_t* option : kOptionNames)
         SetVisible(Find(option), OptionVisible(option));
+    // A new page: the end of an installation was told on the page before.
+    progressStartButtons_ = -1;
+    sawInstalling_ = false;
+    installEndTold_ = false;
+    manager_.RaiseAccessibleAlert(nullptr);
+}
+
+void Skin::WatchInstallationEnd()
+{
+    const PluginState& s = State();
+    if (s.pageName != kPageProgress || installEndTold_)
+        return;
+    // While the installer works, its next and close buttons are both off; it ends with one of them
+    // on: next when it succeeded, close when the script aborted.
+    const int buttons = (IsWindowEnabled(GetDlgItem(s.hostWindow, 1)) ? 1 : 0) |
+                        (IsWindowEnabled(GetDlgItem(s.hostWindow, 2)) ? 2 : 0);
+    if (progressStartButtons_ < 0)
+        progressStartButtons_ = buttons;
+    if (buttons == 0)
+        sawInstalling_ = true;
+    const bool ended = buttons == 1 || buttons == 2;
+    // An installation faster than one tick is seen only by the buttons having changed.
+    if (!ended || (!sawInstalling_ && buttons == progressStartButtons_))
+        return;
+    installEndTold_ = true;
+    // The installer's own words: "Completed" (in its language), or what the script aborted with.
+    std::wstring text = ReadWindowText(GetDlgItem(s.pageDialog, 1006));
+    if (text.empty())
+        text = s.pageTitle;
+    manager_.RaiseAccessibleAlert(text.c_str());
 }
 
 const wchar_t* Skin::HostLabel()
@@ -142,6 +172,7 @@ void Skin::SyncControls()
         ReadDetailTail(GetDlgItem(s.pageDialog, 1016), detailText_, detailLine_);
         SetText(Find(L"details"), detailText_);
     }
+    WatchInstallationEnd();
 }
 
 }  // namespace Vantrel

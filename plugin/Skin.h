@@ -66,6 +66,8 @@ private:
     SkinUI::CControlUI* Find(const wchar_t* name) { return manager_.FindControlByName(name); }
     // The text in hostText_ without accelerator markers; hostText_ itself when it has none.
     const wchar_t* HostLabel();
+    // On the progress page: raises the alert screen readers announce once the installation ends.
+    void WatchInstallationEnd();
 
     SkinUI::CWindowManagerUI manager_;
     bool ready_ = false;
@@ -75,6 +77,11 @@ private:
     std::wstring label_;
     std::wstring detailText_;
     std::vector<wchar_t> detailLine_;
+    // The installer's next and close buttons as the progress page found them (bit 0 next, bit 1 close),
+    // -1 before its first tick; whether they were both off (installing); whether the end was told.
+    int progressStartButtons_ = -1;
+    bool sawInstalling_ = false;
+    bool installEndTold_ = false;
 };
 
 }  // namespace Vantrel

@@ -203,6 +203,13 @@ public:
         for (const WinEvent& e : Of(hwnd, event)) n += e.child == child ? 1 : 0;
         return n;
     }
+    // How many events of a kind named a window, whatever part of it.
+    int CountFor(HWND hwnd, DWORD event) const
+    {
+        int n = 0;
+        for (const WinEvent& e : Events()) n += (e.hwnd == hwnd && e.event == event) ? 1 : 0;
+        return n;
+    }
     void Clear() { Events().clear(); }
 
 private:
