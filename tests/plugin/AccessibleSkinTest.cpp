@@ -56,10 +56,13 @@ protected:
         folder_.reset(new SkinFolder(L"accessible-skin"));
         folder_->Write(L"layout-1033.xml", NamedLayout());
         folder_->Write(L"logo.bmp", SolidBmp(8, 8, RGB(40, 90, 200)));
+    }
+    std::wstring Attach(const std::wstring& folder, const std::wstring& language = L"1033")
+    {
         NsisStack stack;
-        stack.PushArguments({folder_->path(), L"v1.2", L"1033"});
+        stack.PushArguments({folder, L"v1.2", language});
         DoAttach(wizard_->host(), stack.stringSize(), stack.top(), nullptr);
-        ASSERT_EQ(stack.Pop(), L"ok");
+        return stack.Pop();
     }
     void TearDown() override
     {
@@ -115,6 +118,7 @@ struct Seen {
 
 TEST_F(AccessibleSkin, EveryPageShowsItsControlsToScreenReaders)
 {
+    ASSERT_EQ(Attach(folder_->path()), L"ok");
     Bind(L"path", IdPath);
     const Seen top[] = {{L"minimize", ROLE_SYSTEM_PUSHBUTTON, L"Minimize"},
                         {L"title", ROLE_SYSTEM_STATICTEXT, L"PAGE"},
@@ -172,6 +176,7 @@ TEST_F(AccessibleSkin, EveryPageShowsItsControlsToScreenReaders)
 
 TEST_F(AccessibleSkin, DefaultActionOfNextMovesTheWizard)
 {
+    ASSERT_EQ(Attach(folder_->path()), L"ok");
     ShowPage(L"directory", L"Choose");
     Ref<IAccessible> client = ClientOf(SkinHwnd());
     ASSERT_TRUE(client);
@@ -194,6 +199,7 @@ TEST_F(AccessibleSkin, DefaultActionOfNextMovesTheWizard)
 // Moves the real keyboard focus.
 TEST_F(AccessibleSkin, FocusSerialEventsFollowTabAndNeverNameTheWizardsHiddenControls)
 {
+    ASSERT_EQ(Attach(folder_->path()), L"ok");
     ShowPage(L"directory", L"Choose");
     Bind(L"path", IdPath);
     SetForegroundWindow(wizard_->host());
@@ -226,6 +232,7 @@ TEST_F(AccessibleSkin, FocusSerialEventsFollowTabAndNeverNameTheWizardsHiddenCon
 
 TEST_F(AccessibleSkin, TheEndOfAnInstallationIsAnnouncedOnce)
 {
+    ASSERT_EQ(Attach(folder_->path()), L"ok");
     // Host buttons tick by tick (bit 0 next, bit 1 close) and the alert the last tick raises.
     struct Case {
         const char* what;
@@ -274,3 +281,56 @@ TEST_F(AccessibleSkin, TheEndOfAnInstallationIsAnnouncedOnce)
     for (const Ref<IAccessible>& child : Children(client.Get()))
         EXPECT_NE(Role(child.Get()), ROLE_SYSTEM_ALERT);
 }
+
+namespace {
+
+// Every element below an object, depth first: how many, the unnamed ones, the names of the pictures.
+struct Survey {
+    int seen = 0;
+    std::vector<std::wstring> unnamed;
+    std::vector<std::wstring> graphics;
+};
+
+void Walk(IAccessible* object, Survey& survey)
+{
+    for (const Ref<IAccessible>& child : Children(object)) {
+        if (!child)
+            continue;
+        ++survey.seen;
+        const std::wstring name = Name(child.Get());
+        if (name.empty())
+            survey.unnamed.push_back(std::to_wstring(Role(child.Get())) + L" at " +
+                                     std::to_wstring(Location(child.Get()).top));
+        if (Role(child.Get()) == ROLE_SYSTEM_GRAPHIC)
+            survey.graphics.push_back(name);
+        Walk(child.Get(), survey);
+    }
+}
+
+}  // namespace
+
+TEST_F(AccessibleSkin, DemoSkinNamesEveryElementOfEveryPageInEveryLanguage)
+{
+    const std::wstring demo = std::wstring(SKINUI_FIXTURES_DIR) + L"..\\..\\examples\\skin";
+    for (const wchar_t* language : {L"1033", L"2052", L"1041", L"1028"}) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(language)));
+        ASSERT_EQ(Attach(demo, language), L"ok");
+        for (const wchar_t* page : {L"welcome", L"directory", L"maintenance", L"progress", L"finish", L"uninstall"}) {
+            SCOPED_TRACE(testing::PrintToString(std::wstring(page)));
+            ShowPage(page, L"PAGE");
+            Bind(L"path", IdPath);
+            Bind(L"choice1", IdCheckRun);
+            Bind(L"run", IdCheckRun);
+            Bind(L"deleteData", IdCheckRun);
+            Ref<IAccessible> client = ClientOf(SkinHwnd());
+            ASSERT_TRUE(client);
+            Survey survey;
+            Walk(client.Get(), survey);
+            EXPECT_GT(survey.seen, 8);
+            EXPECT_TRUE(survey.unnamed.empty()) << testing::PrintToString(survey.unnamed);
+            // The logo is no decoration: it is there, and named.
+            EXPECT_EQ(survey.graphics, std::vector<std::wstring>{L"Vantrel"});
+        }
+    }
+}
+
