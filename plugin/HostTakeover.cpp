@@ -44,9 +44,10 @@ bool IsHiddenHostFocus(HWND target)
 {
     PluginState& s = State();
     HWND skinWindow = SkinHwnd();
-    // A disabled installer window has a modal dialog of its own in front: that is left alone.
-    if (!SkinActive() || target == nullptr || skinWindow == nullptr || !IsWindowVisible(skinWindow) ||
-        !IsWindowEnabled(s.hostWindow))
+    // A disabled installer window has a modal dialog of its own in front: that is left alone. The
+    // skin's own style counts, not the installer window's: before that shows, it focuses its controls.
+    if (!SkinActive() || target == nullptr || skinWindow == nullptr ||
+        !(GetWindowLongW(skinWindow, GWL_STYLE) & WS_VISIBLE) || !IsWindowEnabled(s.hostWindow))
         return false;
     if (target == skinWindow || IsChild(skinWindow, target))
         return false;

@@ -62,11 +62,21 @@ void Skin::ApplyPageControls()
     SetVisible(Find(L"details"), false);
     for (const wchar_t* option : kOptionNames)
         SetVisible(Find(option), OptionVisible(option));
-    // A new page: the end of an installation was told on the page before.
+    if (s.pageDialog != watchedPage_ || s.pageName != watchedPageName_)
+        WatchNewPage();
+}
+
+void Skin::WatchNewPage()
+{
+    const PluginState& s = State();
+    const bool wentOnByItself = sawInstalling_ && !installEndTold_;
+    watchedPage_ = s.pageDialog;
+    watchedPageName_ = s.pageName;
     progressStartButtons_ = -1;
     sawInstalling_ = false;
     installEndTold_ = false;
-    manager_.RaiseAccessibleAlert(nullptr);
+    const std::wstring& words = s.pageTitle.empty() ? s.pageDescription : s.pageTitle;
+    manager_.RaiseAccessibleAlert(wentOnByItself ? words.c_str() : nullptr);
 }
 
 void Skin::WatchInstallationEnd()

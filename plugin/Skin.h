@@ -68,6 +68,9 @@ private:
     const wchar_t* HostLabel();
     // On the progress page: raises the alert screen readers announce once the installation ends.
     void WatchInstallationEnd();
+    // A page shown for the first time: the watch starts again; an installation that went on to
+    // this page by itself (auto close) ended well, which this page's title announces.
+    void WatchNewPage();
 
     SkinUI::CWindowManagerUI manager_;
     bool ready_ = false;
@@ -79,6 +82,9 @@ private:
     std::vector<wchar_t> detailLine_;
     // The installer's next and close buttons as the progress page found them (bit 0 next, bit 1 close),
     // -1 before its first tick; whether they were both off (installing); whether the end was told.
+    // The page the watch belongs to: its dialog and name.
+    HWND watchedPage_ = nullptr;
+    std::wstring watchedPageName_;
     int progressStartButtons_ = -1;
     bool sawInstalling_ = false;
     bool installEndTold_ = false;

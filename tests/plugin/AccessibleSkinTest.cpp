@@ -249,6 +249,7 @@ TEST_F(AccessibleSkin, TheEndOfAnInstallationIsAnnouncedOnce)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        ShowPage(L"directory", L"Choose");  // the page before
         SetHostButtons(c.ticks.front());
         SetWindowTextW(wizard_->item(IdStatus), L"Extract: app.exe");
         ShowPage(L"progress", L"PAGE");
@@ -274,12 +275,26 @@ TEST_F(AccessibleSkin, TheEndOfAnInstallationIsAnnouncedOnce)
             EXPECT_EQ(events.Count(SkinHwnd(), EVENT_OBJECT_NAMECHANGE, Id(L"status")), 1);
         }
     }
-    SetHostButtons(3);
     // The next page withdraws the alert.
+    SetHostButtons(3);
     ShowPage(L"finish", L"Done");
     Ref<IAccessible> client = ClientOf(SkinHwnd());
     for (const Ref<IAccessible>& child : Children(client.Get()))
         EXPECT_NE(Role(child.Get()), ROLE_SYSTEM_ALERT);
+
+    // An installer that closes its progress page by itself when done goes on to the next page: that
+    // page's title tells of the end.
+    ShowPage(L"progress", L"Installing");
+    SetHostButtons(0);
+    SyncFromHost();
+    WinEventLog events;
+    SetHostButtons(1);
+    ShowPage(L"finish", L"Completing Test Setup");
+    Pump(0);
+    const std::vector<WinEvent> alerts = events.Of(SkinHwnd(), EVENT_SYSTEM_ALERT);
+    ASSERT_EQ(alerts.size(), 1u);
+    client = ClientOf(SkinHwnd());
+    EXPECT_EQ(Name(client.Get(), alerts[0].child), L"Completing Test Setup");
 }
 
 namespace {
