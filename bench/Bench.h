@@ -55,8 +55,9 @@ public:
 
     explicit Context(const std::string& name) : m_name(name) {}
 
-    // Times `op` (bytes: processed per operation, 0 for none) and prints min and median.
-    void Measure(const char* label, double bytes, const std::function<void()>& op)
+    // Times `op` (bytes: processed per operation, 0 for none) and prints min and median; answers
+    // the minimum in seconds per operation, for ratios against a peer of the same run.
+    double Measure(const char* label, double bytes, const std::function<void()>& op)
     {
         LARGE_INTEGER frequency;
         QueryPerformanceFrequency(&frequency);
@@ -83,6 +84,7 @@ public:
             std::printf("  %8.1f MB/s (min)  %8.1f MB/s (median)", bytes / best / 1e6, bytes / median / 1e6);
         std::printf("  [%d runs x %lld]\n", runs, reps);
         std::fflush(stdout);
+        return best;
     }
 
 private:

@@ -5,17 +5,14 @@
 #include <commctrl.h>
 #include <set>
 #include <string>
-#include "plugin/BrandImage.cpp"
-#include "plugin/BrandPicture.cpp"
-#include "plugin/HostStack.cpp"
-#include "plugin/HostTakeover.cpp"
-#include "plugin/LayoutSelect.cpp"
-#include "plugin/PageMirror.cpp"
-#include "plugin/Pages.cpp"
-#include "plugin/PluginCore.cpp"
-#include "plugin/Skin.cpp"
+#include "plugin/LayoutSelect.h"
+#include "plugin/PageMirror.h"
+#include "plugin/PluginCore.h"
+#include "plugin/PluginState.h"
+#include "plugin/Skin.h"
 #include "tests/plugin/NsisHost.h"
-#include "tests/plugin/TestWizard.cpp"
+#include "tests/plugin/TestWizard.h"
+#include "ui/core/WindowManager.h"
 #include "ui/draw/DrawEngine.h"
 
 namespace {
@@ -187,7 +184,7 @@ SKINUI_BENCH(plugin_attach_first_frame)
     // The floor: decoding each image file the layout names, as the first frame's images are.
     const std::wstring layout = ReadUtf8File(attached.folder() + L"\\layout-1033.xml");
     const std::set<std::wstring> images = LayoutImageFiles(layout);
-    SkinUI::CWindowManagerUI::SetResourcePath((attached.folder() + L"\\").c_str());
+    SkinUI::CWindowManagerUI::SetResourcePath(attached.folder().c_str());
     int decoded = 0;
     for (const std::wstring& image : images) {
         if (SkinUI::ImageData* data = SkinUI::CDrawEngine::LoadImage(image.c_str())) {

@@ -34,10 +34,6 @@ if(CMAKE_SCRIPT_MODE_FILE)
   return()
 endif()
 
-if(NOT TARGET VantrelUI)
-  return()
-endif()
-
 set(VANTRELUI_PACKAGE_VERSION "1.0.0" CACHE STRING "Version in the release zip's name")
 set(VANTRELUI_PACKAGE_ZIP "${CMAKE_BINARY_DIR}/VantrelUI-${VANTRELUI_PACKAGE_VERSION}.zip")
 file(GLOB VANTRELUI_PACKAGE_INPUTS CONFIGURE_DEPENDS

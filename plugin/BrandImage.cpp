@@ -1,13 +1,13 @@
 #include "plugin/BrandImage.h"
 
-#include "plugin/PluginState.h"
+#include "plugin/SkinInputs.h"
 
 namespace Vantrel {
 
 void BrandImage::SetAttribute(LPCWSTR pstrName, LPCWSTR pstrValue)
 {
     if (pstrName != nullptr && lstrcmpW(pstrName, L"source") == 0) {
-        picture_.Load(State().skinFolder + L"\\" + (pstrValue != nullptr ? pstrValue : L""));
+        picture_.Load(SkinFilePath(skinFolder_, pstrValue != nullptr ? pstrValue : L""));
         Invalidate();
         return;
     }

@@ -1,5 +1,6 @@
 #pragma once
 // The layout element "BrandImage": a picture from the skin folder fitted into the control.
+#include <string>
 #include "plugin/BrandPicture.h"
 #include "ui/controls/Control.h"
 
@@ -7,8 +8,8 @@ namespace Vantrel {
 
 class BrandImage : public SkinUI::CControlUI {
 public:
-    // Starts GDI+ for this control.
-    BrandImage() = default;
+    // Starts GDI+ for this control; "source" files are read from skinFolder.
+    explicit BrandImage(const std::wstring& skinFolder) : skinFolder_(skinFolder) {}
     // Frees the picture, then stops GDI+.
     ~BrandImage() override = default;
     // "source" loads a picture from the skin folder; everything else is the base's.
@@ -21,6 +22,7 @@ public:
     const BrandPicture& picture() const { return picture_; }
 
 private:
+    std::wstring skinFolder_;
     BrandPicture picture_;
 };
 

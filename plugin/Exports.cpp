@@ -18,37 +18,19 @@ extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID)
     return TRUE;
 }
 
-extern "C" __declspec(dllexport) void __cdecl Attach(HWND hwndParent, int string_size, wchar_t* variables,
-                                                     HostStackEntry** stacktop, HostExtraParameters* extra)
-{
-    (void)variables;
-    Vantrel::DoAttach(hwndParent, string_size, stacktop, extra);
-}
+// One export: the installer's plug-in signature, cdecl and undecorated (VantrelUI.def), handing
+// its arguments to the work behind it. The installer's variables are not used.
+#define VANTRELUI_EXPORT(name, work)                                                                  \
+    extern "C" __declspec(dllexport) void __cdecl name(HWND hwndParent, int string_size,              \
+                                                       wchar_t* variables, HostStackEntry** stacktop, \
+                                                       HostExtraParameters* extra)                    \
+    {                                                                                                 \
+        (void)variables;                                                                              \
+        work(hwndParent, string_size, stacktop, extra);                                               \
+    }
 
-extern "C" __declspec(dllexport) void __cdecl ShowPage(HWND hwndParent, int string_size, wchar_t* variables,
-                                                       HostStackEntry** stacktop, HostExtraParameters* extra)
-{
-    (void)variables;
-    Vantrel::DoShowPage(hwndParent, string_size, stacktop, extra);
-}
-
-extern "C" __declspec(dllexport) void __cdecl Bind(HWND hwndParent, int string_size, wchar_t* variables,
-                                                   HostStackEntry** stacktop, HostExtraParameters* extra)
-{
-    (void)variables;
-    Vantrel::DoBind(hwndParent, string_size, stacktop, extra);
-}
-
-extern "C" __declspec(dllexport) void __cdecl Suspend(HWND hwndParent, int string_size, wchar_t* variables,
-                                                      HostStackEntry** stacktop, HostExtraParameters* extra)
-{
-    (void)variables;
-    Vantrel::DoSuspend(hwndParent, string_size, stacktop, extra);
-}
-
-extern "C" __declspec(dllexport) void __cdecl Detach(HWND hwndParent, int string_size, wchar_t* variables,
-                                                     HostStackEntry** stacktop, HostExtraParameters* extra)
-{
-    (void)variables;
-    Vantrel::DoDetach(hwndParent, string_size, stacktop, extra);
-}
+VANTRELUI_EXPORT(Attach, Vantrel::DoAttach)
+VANTRELUI_EXPORT(ShowPage, Vantrel::DoShowPage)
+VANTRELUI_EXPORT(Bind, Vantrel::DoBind)
+VANTRELUI_EXPORT(Suspend, Vantrel::DoSuspend)
+VANTRELUI_EXPORT(Detach, Vantrel::DoDetach)

@@ -1,6 +1,7 @@
 #include "plugin/HostTakeover.h"
 
 #include <string>
+#include "plugin/HostContract.h"
 #include "plugin/LayoutSelect.h"
 #include "plugin/PluginCore.h"
 #include "plugin/PluginState.h"
@@ -23,7 +24,7 @@ bool IsHeaderLabel(HWND window)
     if (s.hostWindow == nullptr || GetParent(window) != s.hostWindow)
         return false;
     int id = GetDlgCtrlID(window);
-    return id == 1037 || id == 1038;
+    return id == HostId::HeaderTitle || id == HostId::HeaderText;
 }
 
 HWND SkinHwnd()
@@ -147,9 +148,9 @@ LRESULT HostMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     if (!s.suspended) {
         switch (message) {
         case WM_NCACTIVATE:
-            return DefWindowProcW(window, message, wParam, -1);
-        case 0x00AE:
-        case 0x00AF:
+            return DefWindowProcW(window, message, wParam, kNcActivateNoRepaint);
+        case MsgNcUahDrawCaption:
+        case MsgNcUahDrawFrame:
             return 0;
         case WM_STYLECHANGING: {
             STYLESTRUCT* style = reinterpret_cast<STYLESTRUCT*>(lParam);
@@ -345,7 +346,7 @@ void RestoreHostControls(HWND dialog)
     GiveBackHostControls();
     if (IsWindow(dialog))
         ShowWindow(dialog, SW_SHOWNA);
-    // The host buttons 1, 2 and 3 are not forced visible: those the takeover hid came back above
+    // The host buttons next, close and back are not forced visible: those the takeover hid came back above
     // with the visibility the installer last asked for, and a button the installer hid stays hidden.
 }
 
@@ -397,28 +398,101 @@ void TakeOverHostWindow(HWND window)
         HideHostWindow(window);
 }
 
-LRESULT CALLBACK HostChildProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR)
+namespace {
+
+// The work of the CBT hook: takes over a child window the installer is creating.
+void OnCbtHook(int code, WPARAM wParam, LPARAM lParam)
+{
+    PluginState& s = State();
+    if (code != HCBT_CREATEWND || s.hostWindow == nullptr || s.skin == nullptr)
+        return;
+    HWND created = reinterpret_cast<HWND>(wParam);
+    CBT_CREATEWNDW* info = reinterpret_cast<CBT_CREATEWNDW*>(lParam);
+    CREATESTRUCTW* cs = info != nullptr ? info->lpcs : nullptr;
+    if (cs == nullptr)
+        return;
+    // The class may be given as an atom, which has no name to compare.
+    const bool skinOwn = !IS_INTRESOURCE(cs->lpszClass) && lstrcmpW(cs->lpszClass, kSkinWindowClass) == 0;
+    HWND parent = cs->hwndParent;
+    HWND skinWindow = SkinHwnd();
+    const bool inSkin = parent != nullptr && (parent == skinWindow || IsChild(skinWindow, parent));
+    const bool inHost = parent == s.hostWindow || (IsChild(s.hostWindow, parent) && !inSkin);
+    if (!skinOwn && inHost && (cs->style & WS_CHILD)) {
+        s.hiddenWindows[created] = (cs->style & WS_VISIBLE) != 0;
+        if (!s.suspended)
+            cs->style &= ~WS_VISIBLE;
+        SetWindowSubclass(created, HostChildProc, kChildSubclassId, 0);
+    }
+}
+
+// The work of the GETMESSAGE hook: Tab, Enter and Escape for the skin, and the window
+// managers' pre-translation; a message taken becomes WM_NULL.
+void OnGetMessageHook(int code, WPARAM wParam, LPARAM lParam)
+{
+    PluginState& s = State();
+    MSG* msg = reinterpret_cast<MSG*>(lParam);
+    ISkinView* skin = s.skin;
+    if (code < 0 || wParam != PM_REMOVE || msg == nullptr || skin == nullptr || s.suspended)
+        return;
+    HWND skinWindow = skin->GetHwnd();
+    if (skinWindow == nullptr || (msg->hwnd != skinWindow && !IsChild(skinWindow, msg->hwnd)))
+        return;
+    SkinHandlerScope scope(skin);
+    bool swallow = false;
+    if (msg->message == WM_KEYDOWN && msg->wParam == VK_TAB) {
+        skin->MoveTabFocus(GetKeyState(VK_SHIFT) >= 0);
+        swallow = true;
+    } else if (msg->message == WM_KEYDOWN && msg->wParam == VK_RETURN) {
+        if (!skin->ActivateFocusedButton())
+            PostHostCommand(HostId::Next);
+        swallow = true;
+    } else if (msg->message == WM_KEYDOWN && msg->wParam == VK_ESCAPE) {
+        PostHostCommand(HostId::Close);
+        swallow = true;
+    } else {
+        swallow = skin->PreTranslate(msg);
+    }
+    if (swallow)
+        msg->message = WM_NULL;
+}
+
+// A subclass procedure around its handler: nothing the handler throws leaves the callback,
+// and the message then goes on down the chain.
+LRESULT RunSubclassHandler(LRESULT (*handler)(HWND, UINT, WPARAM, LPARAM), HWND window, UINT message,
+                           WPARAM wParam, LPARAM lParam)
 {
     try {
-        return HostChildMessage(window, message, wParam, lParam);
+        return handler(window, message, wParam, lParam);
     } catch (...) {
         return DefSubclassProc(window, message, wParam, lParam);
     }
+}
+
+// A thread hook around its handler: nothing the handler throws leaves the callback, and the
+// next hook runs in any case. hook is read by the caller before the handler may remove it.
+LRESULT RunHookHandler(HHOOK hook, void (*handler)(int, WPARAM, LPARAM), int code, WPARAM wParam, LPARAM lParam)
+{
+    try {
+        handler(code, wParam, lParam);
+    } catch (...) {
+    }
+    return CallNextHookEx(hook, code, wParam, lParam);
+}
+
+}  // namespace
+
+LRESULT CALLBACK HostChildProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR)
+{
+    return RunSubclassHandler(HostChildMessage, window, message, wParam, lParam);
 }
 
 LRESULT CALLBACK HostWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR)
 {
-    try {
-        return HostMessage(window, message, wParam, lParam);
-    } catch (...) {
-        return DefSubclassProc(window, message, wParam, lParam);
-    }
+    return RunSubclassHandler(HostMessage, window, message, wParam, lParam);
 }
 
 LRESULT CALLBACK CbtHookProc(int code, WPARAM wParam, LPARAM lParam)
 {
-    PluginState& s = State();
-    HHOOK hook = s.cbtHook;
     try {
         if (code == HCBT_SETFOCUS && IsHiddenHostFocus(reinterpret_cast<HWND>(wParam))) {
             // The skin window takes it instead (its manager keeps its own focused control).
@@ -428,63 +502,14 @@ LRESULT CALLBACK CbtHookProc(int code, WPARAM wParam, LPARAM lParam)
                 SetFocus(skinWindow);
             return 1;
         }
-        if (code == HCBT_CREATEWND && s.hostWindow != nullptr && s.skin != nullptr) {
-            HWND created = reinterpret_cast<HWND>(wParam);
-            CBT_CREATEWNDW* info = reinterpret_cast<CBT_CREATEWNDW*>(lParam);
-            CREATESTRUCTW* cs = info != nullptr ? info->lpcs : nullptr;
-            if (cs != nullptr) {
-                const UINT_PTR className = reinterpret_cast<UINT_PTR>(cs->lpszClass);
-                const bool skinOwn = className > 0xFFFF && lstrcmpW(cs->lpszClass, kSkinWindowClass) == 0;
-                HWND parent = cs->hwndParent;
-                HWND skinWindow = SkinHwnd();
-                const bool inSkin = parent != nullptr && (parent == skinWindow || IsChild(skinWindow, parent));
-                const bool inHost = parent == s.hostWindow || (IsChild(s.hostWindow, parent) && !inSkin);
-                if (!skinOwn && inHost && (cs->style & WS_CHILD)) {
-                    s.hiddenWindows[created] = (cs->style & WS_VISIBLE) != 0;
-                    if (!s.suspended)
-                        cs->style &= ~WS_VISIBLE;
-                    SetWindowSubclass(created, HostChildProc, kChildSubclassId, 0);
-                }
-            }
-        }
     } catch (...) {
     }
-    return CallNextHookEx(hook, code, wParam, lParam);
+    return RunHookHandler(State().cbtHook, OnCbtHook, code, wParam, lParam);
 }
 
 LRESULT CALLBACK GetMessageHookProc(int code, WPARAM wParam, LPARAM lParam)
 {
-    PluginState& s = State();
-    HHOOK hook = s.getMessageHook;
-    try {
-        MSG* msg = reinterpret_cast<MSG*>(lParam);
-        ISkinView* skin = s.skin;
-        if (code >= 0 && wParam == PM_REMOVE && msg != nullptr && skin != nullptr && !s.suspended) {
-            HWND skinWindow = skin->GetHwnd();
-            if (skinWindow != nullptr && (msg->hwnd == skinWindow || IsChild(skinWindow, msg->hwnd))) {
-                SkinHandlerScope scope(skin);
-                bool swallow = false;
-                if (msg->message == WM_KEYDOWN && msg->wParam == VK_TAB) {
-                    skin->MoveTabFocus(GetKeyState(VK_SHIFT) >= 0);
-                    swallow = true;
-                } else if (msg->message == WM_KEYDOWN && msg->wParam == VK_RETURN) {
-                    if (!skin->ActivateFocusedButton())
-                        PostHostCommand(1);
-                    swallow = true;
-                } else if (msg->message == WM_KEYDOWN && msg->wParam == VK_ESCAPE) {
-                    PostHostCommand(2);
-                    swallow = true;
-                } else {
-                    swallow = skin->PreTranslate(msg);
-                }
-                if (swallow) {
-                    msg->message = WM_NULL;
-                }
-            }
-        }
-    } catch (...) {
-    }
-    return CallNextHookEx(hook, code, wParam, lParam);
+    return RunHookHandler(State().getMessageHook, OnGetMessageHook, code, wParam, lParam);
 }
 
 }  // namespace Vantrel

@@ -13,7 +13,7 @@ namespace {
 const wchar_t* const kScaledNames[] = {
     L"size",      L"mininfo",   L"roundcorner", L"pos",     L"width",       L"height",
     L"minwidth",  L"minheight", L"maxwidth",    L"maxheight", L"padding",   L"textpadding",
-    L"inset",     L"childpadding", L"bordersize", L"borderround",
+    L"inset",     L"childpadding", L"bordersize", L"borderround", L"thumbsize",
 };
 
 const wchar_t kQuoteEntity[] = L"&quot;";

@@ -5,12 +5,8 @@
 #include <vector>
 #include "plugin/LayoutSelect.h"
 #include "plugin/PluginCore.h"
-#include "plugin/PluginState.h"
 
 namespace Vantrel {
-
-const wchar_t* const kPagesWithControls[5] = {L"directory", L"maintenance", L"progress", L"finish", L"uninstall"};
-const wchar_t* const kOptionNames[5] = {L"choice1", L"choice2", L"run", L"shortcut", L"deleteData"};
 
 namespace {
 
@@ -152,11 +148,10 @@ int ContentTopSpace(bool welcome, int dpi)
     return ScaleForDpi(welcome ? 68 : 36, dpi);
 }
 
-bool OptionVisible(const std::wstring& name)
+bool OptionVisible(const HostBindings& bindings, const std::wstring& name)
 {
-    const PluginState& s = State();
-    auto binding = s.bindings.find(name);
-    return binding != s.bindings.end() && IsWindow(binding->second.hostWindow) &&
+    auto binding = bindings.find(name);
+    return binding != bindings.end() && IsWindow(binding->second.hostWindow) &&
            !ReadWindowText(binding->second.hostWindow).empty();
 }
 

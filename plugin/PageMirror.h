@@ -3,16 +3,9 @@
 #include <string>
 #include <vector>
 #include <windows.h>
+#include "plugin/SkinInputs.h"
 
 namespace Vantrel {
-
-// Page names the skin knows.
-const wchar_t kPageWelcome[] = L"welcome";
-const wchar_t kPageProgress[] = L"progress";
-// Pages with a container named page + "Controls", in the order they are shown or hidden.
-extern const wchar_t* const kPagesWithControls[5];
-// Skin options shown only when bound to a host control with a text.
-extern const wchar_t* const kOptionNames[5];
 
 // Text without accelerator markers: "(&X)" groups with the space before them, single '&'; "&&" is '&'.
 std::wstring StripMnemonic(const std::wstring& text);
@@ -43,6 +36,6 @@ int TitleHeight(bool welcome, int dpi);
 int ContentTopSpace(bool welcome, int dpi);
 
 // Whether a bound option is shown: bound to a live window with a non-empty text.
-bool OptionVisible(const std::wstring& name);
+bool OptionVisible(const HostBindings& bindings, const std::wstring& name);
 
 }  // namespace Vantrel

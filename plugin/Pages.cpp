@@ -1,9 +1,10 @@
 // The skin's side of the page model: adapting the controls to the page and mirroring the host.
 #include "plugin/PageMirror.h"
+#include "plugin/HostContract.h"
 #include "plugin/LayoutSelect.h"
 #include "plugin/PluginCore.h"
-#include "plugin/PluginState.h"
 #include "plugin/Skin.h"
+#include "plugin/SkinNames.h"
 #include "ui/controls/Control.h"
 #include "ui/controls/Option.h"
 #include "ui/controls/Progress.h"
@@ -40,35 +41,35 @@ void SetText(SkinUI::CControlUI* control, const std::wstring& text)
 
 void Skin::ApplyPageControls()
 {
-    const PluginState& s = State();
-    SetText(Find(L"title"), s.pageTitle);
-    SetText(Find(L"description"), s.pageDescription);
-    SetText(Find(L"version"), s.versionText);
-    const bool welcome = s.pageName == kPageWelcome;
-    SetVisible(Find(L"brandSidebar"), true);
-    SetVisible(Find(L"welcomeIntro"), welcome);
-    SetVisible(Find(L"description"), !welcome);
-    const int dpi = GetWindowDpi(s.hostWindow);
-    if (SkinUI::CControlUI* title = Find(L"title"))
+    const PageState& page = *inputs_.page;
+    SetText(Find(SkinControl::Title), page.pageTitle);
+    SetText(Find(SkinControl::Description), page.pageDescription);
+    SetText(Find(SkinControl::Version), inputs_.versionText);
+    const bool welcome = page.pageName == PageName::Welcome;
+    SetVisible(Find(SkinControl::BrandSidebar), true);
+    SetVisible(Find(SkinControl::WelcomeIntro), welcome);
+    SetVisible(Find(SkinControl::Description), !welcome);
+    const int dpi = inputs_.dpi;
+    if (SkinUI::CControlUI* title = Find(SkinControl::Title))
         title->SetFixedHeight(TitleHeight(welcome, dpi));
-    if (SkinUI::CControlUI* content = Find(L"contentArea"))
+    if (SkinUI::CControlUI* content = Find(SkinControl::ContentArea))
         content->SetAttribute(L"inset", ContentInset(dpi).c_str());
-    if (SkinUI::CControlUI* topSpace = Find(L"contentTopSpace"))
+    if (SkinUI::CControlUI* topSpace = Find(SkinControl::ContentTopSpace))
         topSpace->SetFixedHeight(ContentTopSpace(welcome, dpi));
     manager_.NeedUpdate();
-    for (const wchar_t* page : kPagesWithControls)
-        SetVisible(Find((std::wstring(page) + L"Controls").c_str()), s.pageName == page);
-    SetVisible(Find(L"detailsToggle"), s.pageName == kPageProgress);
-    SetVisible(Find(L"details"), false);
+    for (const wchar_t* name : kPagesWithControls)
+        SetVisible(Find((name + std::wstring(SkinControl::PageControlsSuffix)).c_str()), page.pageName == name);
+    SetVisible(Find(SkinControl::DetailsToggle), page.pageName == PageName::Progress);
+    SetVisible(Find(SkinControl::Details), false);
     for (const wchar_t* option : kOptionNames)
-        SetVisible(Find(option), OptionVisible(option));
-    if (s.pageDialog != watchedPage_ || s.pageName != watchedPageName_)
+        SetVisible(Find(option), OptionVisible(page.bindings, option));
+    if (page.pageDialog != watchedPage_ || page.pageName != watchedPageName_)
         WatchNewPage();
 }
 
 void Skin::WatchNewPage()
 {
-    const PluginState& s = State();
+    const PageState& s = *inputs_.page;
     const bool wentOnByItself = sawInstalling_ && !installEndTold_;
     watchedPage_ = s.pageDialog;
     watchedPageName_ = s.pageName;
@@ -81,13 +82,13 @@ void Skin::WatchNewPage()
 
 void Skin::WatchInstallationEnd()
 {
-    const PluginState& s = State();
-    if (s.pageName != kPageProgress || installEndTold_)
+    const PageState& s = *inputs_.page;
+    if (s.pageName != PageName::Progress || installEndTold_)
         return;
     // While the installer works, its next and close buttons are both off; it ends with one of them
     // on: next when it succeeded, close when the script aborted.
-    const int buttons = (IsWindowEnabled(GetDlgItem(s.hostWindow, 1)) ? 1 : 0) |
-                        (IsWindowEnabled(GetDlgItem(s.hostWindow, 2)) ? 2 : 0);
+    const int buttons = (IsWindowEnabled(GetDlgItem(inputs_.hostWindow, HostId::Next)) ? 1 : 0) |
+                        (IsWindowEnabled(GetDlgItem(inputs_.hostWindow, HostId::Close)) ? 2 : 0);
     if (progressStartButtons_ < 0)
         progressStartButtons_ = buttons;
     if (buttons == 0)
@@ -98,7 +99,7 @@ void Skin::WatchInstallationEnd()
         return;
     installEndTold_ = true;
     // The installer's own words: "Completed" (in its language), or what the script aborted with.
-    std::wstring text = ReadWindowText(GetDlgItem(s.pageDialog, 1006));
+    std::wstring text = ReadWindowText(GetDlgItem(s.pageDialog, HostId::Status));
     if (text.empty())
         text = s.pageTitle;
     manager_.RaiseAccessibleAlert(text.c_str());
@@ -115,39 +116,40 @@ const wchar_t* Skin::HostLabel()
 
 void Skin::SyncControls()
 {
-    PluginState& s = State();
+    PageState& page = *inputs_.page;
     SyncingScope scope(syncing_);
     struct HostButton {
         const wchar_t* name;
         int id;
-    } const buttons[] = {{L"next", 1}, {L"back", 3}, {L"close", 2}};
+    } const buttons[] = {{SkinControl::Next, HostId::Next}, {SkinControl::Back, HostId::Back},
+                         {SkinControl::Close, HostId::Close}};
     for (const HostButton& button : buttons) {
-        HWND host = GetDlgItem(s.hostWindow, button.id);
+        HWND host = GetDlgItem(inputs_.hostWindow, button.id);
         SkinUI::CControlUI* control = Find(button.name);
         if (control == nullptr)
             continue;
         const bool enabled = IsWindowEnabled(host) != FALSE;
         control->SetEnabled(enabled);
-        if (button.id == 3)
+        if (button.id == HostId::Back)
             control->SetVisible(enabled);
-        if (button.id != 2) {
+        if (button.id != HostId::Close) {
             ReadWindowTextInto(host, hostText_);
             control->SetText(HostLabel());
         }
     }
-    for (auto& entry : s.bindings) {
+    for (auto& entry : page.bindings) {
         SkinUI::CControlUI* control = Find(entry.first.c_str());
         HWND host = entry.second.hostWindow;
         if (control == nullptr || !IsWindow(host))
             continue;
         control->SetEnabled(IsWindowEnabled(host) != FALSE);
-        if (entry.first == L"path") {
+        if (entry.first == SkinControl::Path) {
             ReadLiveWindowText(host, hostText_);
             if (hostText_ != entry.second.lastText) {
                 control->SetText(hostText_.c_str());
                 entry.second.lastText = hostText_;
             }
-        } else if (entry.first == L"space") {
+        } else if (entry.first == SkinControl::Space) {
             ReadLiveWindowText(host, hostText_);
             control->SetText(HostLabel());
         } else if (SkinUI::COptionUI* option = static_cast<SkinUI::COptionUI*>(control->GetInterface(L"Option"))) {
@@ -156,9 +158,9 @@ void Skin::SyncControls()
             option->Selected(IsHostChecked(host), false);
         }
     }
-    if (s.pageName == kPageProgress && IsWindow(s.pageDialog)) {
-        const ProgressReading reading = ReadHostProgress(GetDlgItem(s.pageDialog, 1004));
-        if (SkinUI::CControlUI* control = Find(L"progress")) {
+    if (page.pageName == PageName::Progress && IsWindow(page.pageDialog)) {
+        const ProgressReading reading = ReadHostProgress(GetDlgItem(page.pageDialog, HostId::Progress));
+        if (SkinUI::CControlUI* control = Find(SkinControl::Progress)) {
             if (SkinUI::CProgressUI* progress = static_cast<SkinUI::CProgressUI*>(control->GetInterface(L"Progress"))) {
                 // The bar's setters repaint even for the value it has; a tick that finds the
                 // installer's bar unchanged must repaint nothing.
@@ -177,10 +179,15 @@ void Skin::SyncControls()
                     progress->SetValue(reading.position);
             }
         }
-        ReadWindowTextInto(GetDlgItem(s.pageDialog, 1006), hostText_);
-        SetText(Find(L"status"), hostText_);
-        ReadDetailTail(GetDlgItem(s.pageDialog, 1016), detailText_, detailLine_);
-        SetText(Find(L"details"), detailText_);
+        // The busy animation plays while the installer works: its bar not yet full and its next
+        // and close buttons disabled (one of them comes back when the work ends or is aborted).
+        SetVisible(Find(SkinControl::Busy), reading.position < reading.high &&
+                                                !IsWindowEnabled(GetDlgItem(inputs_.hostWindow, HostId::Next)) &&
+                                                !IsWindowEnabled(GetDlgItem(inputs_.hostWindow, HostId::Close)));
+        ReadWindowTextInto(GetDlgItem(page.pageDialog, HostId::Status), hostText_);
+        SetText(Find(SkinControl::Status), hostText_);
+        ReadDetailTail(GetDlgItem(page.pageDialog, HostId::DetailList), detailText_, detailLine_);
+        SetText(Find(SkinControl::Details), detailText_);
     }
     WatchInstallationEnd();
 }

@@ -1,6 +1,7 @@
 #include "plugin/PluginCore.h"
 
 #include <algorithm>
+#include "plugin/HostContract.h"
 #include "plugin/HostStack.h"
 #include "plugin/HostTakeover.h"
 #include "plugin/LayoutSelect.h"
@@ -63,6 +64,7 @@ void RetireSkin(ISkinView* skin)
 {
     if (skin == nullptr)
         return;
+    skin->retired = true;
     HWND window = skin->GetHwnd();
     if (window != nullptr && IsWindow(window))
         DestroyWindow(window);
@@ -70,6 +72,21 @@ void RetireSkin(ISkinView* skin)
         State().retiredSkins.push_back(skin);
     else
         delete skin;
+}
+
+// What a new skin is made from: Attach's arguments, the host window as it is now, and the page.
+SkinInputs CurrentSkinInputs()
+{
+    PluginState& s = State();
+    SkinInputs inputs;
+    inputs.instance = s.moduleHandle;
+    inputs.hostWindow = s.hostWindow;
+    inputs.skinFolder = s.skinFolder;
+    inputs.layoutPath = SkinFilePath(s.skinFolder, s.layoutFileName);
+    inputs.versionText = s.versionText;
+    inputs.dpi = GetWindowDpi(s.hostWindow);
+    inputs.page = &s;
+    return inputs;
 }
 
 void SkinVisible(bool show)
@@ -105,10 +122,6 @@ void AttachImpl(HWND parent, int stringSize, HostStackEntry** stacktop)
         PushString(stacktop, stringSize, kAttachFailed);
         return;
     }
-    if (ISkinView* skin = s.skin) {
-        SkinHandlerScope scope(skin);
-        skin->SetControlText(L"version", s.versionText);
-    }
     for (HWND child = GetWindow(parent, GW_CHILD); child != nullptr;) {
         // The next sibling is read first, so the walk does not depend on what the takeover does.
         HWND next = GetWindow(child, GW_HWNDNEXT);
@@ -139,8 +152,8 @@ void ShowPageImpl(int stringSize, HostStackEntry** stacktop)
                 return;
         }
         s.suspended = false;
-        TakeOverHostWindow(GetDlgItem(s.hostWindow, 1037));
-        TakeOverHostWindow(GetDlgItem(s.hostWindow, 1038));
+        TakeOverHostWindow(GetDlgItem(s.hostWindow, HostId::HeaderTitle));
+        TakeOverHostWindow(GetDlgItem(s.hostWindow, HostId::HeaderText));
         RestyleHostWindow();
         LayoutHostWindow(true);
     }
@@ -202,6 +215,7 @@ void Teardown()
 bool CreateSkin()
 {
     PluginState& s = State();
+    const SkinInputs inputs = CurrentSkinInputs();
     ISkinView* skin = nullptr;
     try {
         skin = s.skinFactory != nullptr ? s.skinFactory() : nullptr;
@@ -216,7 +230,7 @@ bool CreateSkin()
     bool created = false;
     {
         SkinHandlerScope scope(skin);
-        created = skin->CreateView(s.hostWindow) && skin->IsReady();
+        created = skin->CreateView(inputs) && skin->IsReady();
     }
     if (s.skin != skin)
         return false;  // torn down while its window was being created

@@ -33,7 +33,7 @@ void ReapRetiredSkins();
 void ApplyPage();
 // Mirrors the host's controls into the skin and keeps the host's own controls hidden.
 void SyncFromHost();
-// Posts a host command (1 next, 2 close, 3 back) when the host's button is enabled.
+// Posts a host command (HostId::Next, Close or Back) when the host's button is enabled.
 void PostHostCommand(int id);
 // Window text as the mirroring reads it; empty for a dead window.
 std::wstring ReadWindowText(HWND window);

@@ -1,10 +1,11 @@
 #include "plugin/Skin.h"
 
 #include "plugin/BrandImage.h"
+#include "plugin/HostContract.h"
 #include "plugin/HostTakeover.h"
 #include "plugin/LayoutSelect.h"
 #include "plugin/PluginCore.h"
-#include "plugin/PluginState.h"
+#include "plugin/SkinNames.h"
 #include "ui/controls/Control.h"
 #include "ui/controls/Option.h"
 
@@ -13,13 +14,9 @@ namespace Vantrel {
 namespace {
 
 const int kDragBandHeight = 48;  // at 96 DPI
-const wchar_t* const kRequiredControls[] = {L"title", L"description", L"next", L"back",
-                                            L"close", L"progress", L"details"};
-
-bool IsPathSeparator(wchar_t c)
-{
-    return c == L'\\' || c == L'/';
-}
+const wchar_t* const kRequiredControls[] = {SkinControl::Title, SkinControl::Description, SkinControl::Next,
+                                            SkinControl::Back,  SkinControl::Close,       SkinControl::Progress,
+                                            SkinControl::Details};
 
 }  // namespace
 
@@ -37,28 +34,24 @@ LPCWSTR Skin::GetWindowClassName() const
     return kSkinWindowClass;
 }
 
-bool Skin::CreateView(HWND parent)
+bool Skin::CreateView(const SkinInputs& inputs)
 {
-    const PluginState& s = State();
-    SkinUI::CWindowManagerUI::SetInstance(s.moduleHandle);
-    std::wstring resourcePath = s.skinFolder;
-    if (resourcePath.empty() || !IsPathSeparator(resourcePath.back()))
-        resourcePath += L'\\';
-    SkinUI::CWindowManagerUI::SetResourcePath(resourcePath.c_str());
-    HWND window = Create(parent, L"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, 0, 0, 0,
-                         kSkinWidth, kSkinHeight, nullptr);
+    if (inputs.page == nullptr)
+        return false;
+    inputs_ = inputs;
+    SkinUI::CWindowManagerUI::SetInstance(inputs_.instance);
+    SkinUI::CWindowManagerUI::SetResourcePath(inputs_.skinFolder.c_str());
+    const DWORD style = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
+    HWND window = Create(inputs_.hostWindow, L"", style, 0, 0, 0, kSkinWidth, kSkinHeight, nullptr);
     return window != nullptr && ready_;
 }
 
 LRESULT Skin::OnCreate()
 {
-    const PluginState& s = State();
     manager_.Init(GetHWND());
-    const int dpi = GetWindowDpi(s.hostWindow);
-    const std::wstring path = s.skinFolder + L"\\" + s.layoutFileName;
     // A byte-order mark or white space before the first element is still a layout: the builder
     // only takes text that starts with '<' for layout text.
-    const std::wstring text = TrimLayoutStart(LoadScaledLayout(path, dpi));
+    const std::wstring text = TrimLayoutStart(LoadScaledLayout(inputs_.layoutPath, inputs_.dpi));
     if (text.empty())
         return -1;
     SkinUI::CControlUI* root = nullptr;
@@ -83,19 +76,18 @@ LRESULT Skin::OnCreate()
 
 LRESULT Skin::HandleSkinMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
-    PluginState& s = State();
     switch (message) {
     case WM_CREATE:
         return OnCreate();
     case WM_LBUTTONDOWN: {
         POINT point = {static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
-        const int band = ScaleForDpi(kDragBandHeight, GetWindowDpi(s.hostWindow));
+        const int band = ScaleForDpi(kDragBandHeight, inputs_.dpi);
         if (point.y < band) {
             SkinUI::CControlUI* hit = manager_.FindControlAt(point);
             if (hit == nullptr || hit->GetInterface(L"Button") == nullptr) {
                 ReleaseCapture();
                 // The system's move loop runs inside this call.
-                SendMessageW(s.hostWindow, WM_NCLBUTTONDOWN, HTCAPTION, 0);
+                SendMessageW(inputs_.hostWindow, WM_NCLBUTTONDOWN, HTCAPTION, 0);
                 return 0;
             }
         }
@@ -103,7 +95,7 @@ LRESULT Skin::HandleSkinMessage(UINT message, WPARAM wParam, LPARAM lParam)
     }
     case WM_KEYDOWN:
         if (wParam == VK_ESCAPE) {
-            PostHostCommand(2);
+            PostHostCommand(HostId::Close);
             return 0;
         }
         break;
@@ -126,15 +118,9 @@ LRESULT Skin::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
     }
 }
 
-void Skin::SetControlText(const wchar_t* name, const std::wstring& text)
-{
-    if (SkinUI::CControlUI* control = Find(name))
-        control->SetText(text.c_str());
-}
-
 void Skin::FocusNext()
 {
-    if (SkinUI::CControlUI* next = Find(L"next")) {
+    if (SkinUI::CControlUI* next = Find(SkinControl::Next)) {
         // The manager focuses its window only when its focused control changes; the installer
         // may have taken the platform focus while "next" stayed the manager's focus.
         HWND window = GetHWND();
@@ -165,7 +151,7 @@ SkinUI::CControlUI* Skin::CreateControl(LPCWSTR pstrClass)
 {
     if (pstrClass != nullptr && lstrcmpW(pstrClass, L"BrandImage") == 0) {
         try {
-            return new BrandImage();
+            return new BrandImage(inputs_.skinFolder);
         } catch (...) {
             return nullptr;
         }
@@ -181,7 +167,7 @@ void Skin::Notify(SkinUI::UINotify& msg)
 {
     SkinHandlerScope scope(this);
     try {
-        PluginState& s = State();
+        PageState& page = *inputs_.page;
         // Changes the mirroring makes, and notifications of a control destroyed while queued, act on nothing.
         if (syncing_ || msg.sender == nullptr)
             return;
@@ -189,33 +175,33 @@ void Skin::Notify(SkinUI::UINotify& msg)
         const std::wstring name = sender->GetName().GetData();
         const std::wstring type = msg.type.GetData();
         if (type == L"click") {
-            if (name == L"next") {
-                PostHostCommand(1);
-            } else if (name == L"back") {
-                PostHostCommand(3);
-            } else if (name == L"close") {
-                PostHostCommand(2);
-            } else if (name == L"minimize") {
-                ShowWindow(s.hostWindow, SW_MINIMIZE);
-            } else if (name == L"browse") {
+            if (name == SkinControl::Next) {
+                PostHostCommand(HostId::Next);
+            } else if (name == SkinControl::Back) {
+                PostHostCommand(HostId::Back);
+            } else if (name == SkinControl::Close) {
+                PostHostCommand(HostId::Close);
+            } else if (name == SkinControl::Minimize) {
+                ShowWindow(inputs_.hostWindow, SW_MINIMIZE);
+            } else if (name == SkinControl::Browse) {
                 // Like the host's own button: only while it is enabled. Its folder dialog runs a
                 // message loop inside this call, in which the skin may be rebuilt or detached.
-                HWND browse = GetDlgItem(s.pageDialog, 1001);
+                HWND browse = GetDlgItem(page.pageDialog, HostId::Browse);
                 if (IsWindowEnabled(browse))
-                    SendMessageW(s.pageDialog, WM_COMMAND, 1001, reinterpret_cast<LPARAM>(browse));
-                if (s.skin != this)
+                    SendMessageW(page.pageDialog, WM_COMMAND, HostId::Browse, reinterpret_cast<LPARAM>(browse));
+                if (retired)
                     return;
-            } else if (name == L"detailsToggle") {
-                if (SkinUI::CControlUI* details = Find(L"details"))
+            } else if (name == SkinControl::DetailsToggle) {
+                if (SkinUI::CControlUI* details = Find(SkinControl::Details))
                     details->SetVisible(!details->IsVisible());
             }
         }
-        auto binding = s.bindings.find(name);
-        if (binding == s.bindings.end() || !IsWindow(binding->second.hostWindow))
+        auto binding = page.bindings.find(name);
+        if (binding == page.bindings.end() || !IsWindow(binding->second.hostWindow))
             return;
         HWND host = binding->second.hostWindow;
         const bool hostTakesInput = IsWindowEnabled(host) != FALSE;
-        if (name == L"path" && type == L"textchanged") {
+        if (name == SkinControl::Path && type == L"textchanged") {
             if (hostTakesInput && !(GetWindowLongW(host, GWL_STYLE) & ES_READONLY)) {
                 const std::wstring text = sender->GetText().GetData();
                 binding->second.lastText = text;

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 #include <windows.h>
+#include "plugin/SkinInputs.h"
 #include "plugin/SkinView.h"
 #include "ui/core/Notify.h"
 #include "ui/core/WindowManager.h"
@@ -25,12 +26,11 @@ public:
     ~Skin() override = default;
 
     // ---- ISkinView (each as documented there)
-    bool CreateView(HWND parent) override;
+    bool CreateView(const SkinInputs& inputs) override;
     HWND GetHwnd() const override { return GetHWND(); }
     bool IsReady() const override { return ready_; }
     SIZE GetInitSize() const override { return manager_.GetInitSize(); }
     void ShowView(bool show) override { Show(show, false); }
-    void SetControlText(const wchar_t* name, const std::wstring& text) override;
     void ApplyPageControls() override;
     void SyncControls() override;
     void FocusNext() override;
@@ -57,6 +57,8 @@ public:
 
     // The window manager running the tree.
     SkinUI::CWindowManagerUI& manager() { return manager_; }
+    // What the skin was made from (empty before CreateView).
+    const SkinInputs& inputs() const { return inputs_; }
     // Whether SyncControls is writing into the controls.
     bool syncing() const { return syncing_; }
 
@@ -72,6 +74,7 @@ private:
     // this page by itself (auto close) ended well, which this page's title announces.
     void WatchNewPage();
 
+    SkinInputs inputs_;
     SkinUI::CWindowManagerUI manager_;
     bool ready_ = false;
     bool syncing_ = false;

@@ -1,7 +1,7 @@
 #pragma once
 // What the plug-in front needs of a skin window; the toolkit-based Skin implements it.
-#include <string>
 #include <windows.h>
+#include "plugin/SkinInputs.h"
 
 namespace Vantrel {
 
@@ -9,8 +9,9 @@ class ISkinView {
 public:
     virtual ~ISkinView() {}
 
-    // Creates the 720 x 480 child window of parent and builds the layout; true when ready.
-    virtual bool CreateView(HWND parent) = 0;
+    // Keeps inputs, creates the 720 x 480 child window of inputs.hostWindow and builds the
+    // layout; true when ready.
+    virtual bool CreateView(const SkinInputs& inputs) = 0;
     // The skin window, null before creation.
     virtual HWND GetHwnd() const = 0;
     // Whether the layout was built and every required control exists.
@@ -19,8 +20,6 @@ public:
     virtual SIZE GetInitSize() const = 0;
     // Shows or hides the skin window without taking the focus.
     virtual void ShowView(bool show) = 0;
-    // Sets the text of the named control, when the layout has one.
-    virtual void SetControlText(const wchar_t* name, const std::wstring& text) = 0;
     // Adapts the controls to the current page (texts, sizes, visibility).
     virtual void ApplyPageControls() = 0;
     // Copies the host's buttons, bound controls and progress page into the controls.
@@ -36,6 +35,9 @@ public:
 
     // Frames of this skin's handlers on the stack; the object is deleted only at zero.
     int activeHandlers = 0;
+    // Set when the plug-in gave the skin up (its window is destroyed); a handler that ran the
+    // installer's code finds out through it.
+    bool retired = false;
 };
 
 // Counts a handler frame of a skin for as long as it lives.

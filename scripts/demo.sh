@@ -18,7 +18,6 @@ bash scripts/setup.sh
 build="$root/build"
 bash scripts/build.sh --target VantrelUI
 dll="$build/VantrelUI.dll"
-[[ -f "$dll" ]] || { echo "demo: $dll was not built" >&2; exit 1; }
 
 mkdir -p "$out"
 makensis -V2 -DVANTRELUI_PLUGIN_DIR="$build" -DOUTFILE="$out/VantrelDemoSetup.exe" "$root/examples/demo.nsi"

@@ -3,7 +3,7 @@
 
 Every picture is described by signed-distance shapes and rendered with analytic
 anti-aliasing, so the output is the same on every machine and the script needs no
-image library.  Run it after changing a colour; the PNG files are committed.
+image library.  Run it after changing a colour; the PNG and GIF files are committed.
 
     scripts/make-skin-images.py [output folder]   (default: examples/skin)
 """
@@ -92,6 +92,74 @@ class Canvas:
         png += chunk(b"IEND", b"")
         with open(path, "wb") as f:
             f.write(png)
+
+
+# ---- animated GIF ----------------------------------------------------------
+
+def lzw_codes(indices, min_size):
+    """The GIF flavour of LZW: variable-width codes as (code, width) pairs."""
+    clear, end = 1 << min_size, (1 << min_size) + 1
+    out = [(clear, min_size + 1)]
+    table, next_code, width = {}, end + 1, min_size + 1
+    current = indices[0]
+    for index in indices[1:]:
+        key = (current, index)
+        if key in table:
+            current = table[key]
+            continue
+        out.append((current, width))
+        if next_code < 4096:
+            table[key] = next_code
+            next_code += 1
+            # The decoder adds each entry one code later: it widens when this code is read.
+            if next_code > (1 << width) and width < 12:
+                width += 1
+        else:
+            out.append((clear, width))
+            table, next_code, width = {}, end + 1, min_size + 1
+        current = index
+    out.append((current, width))
+    out.append((end, width))
+    return out
+
+
+def pack_codes(codes):
+    """Codes packed least significant bit first, in data sub-blocks of up to 255 bytes."""
+    data, acc, bits = bytearray(), 0, 0
+    for code, width in codes:
+        acc |= code << bits
+        bits += width
+        while bits >= 8:
+            data.append(acc & 0xFF)
+            acc >>= 8
+            bits -= 8
+    if bits:
+        data.append(acc & 0xFF)
+    blocks = bytearray()
+    for i in range(0, len(data), 255):
+        chunk = data[i:i + 255]
+        blocks += bytes([len(chunk)]) + chunk
+    return bytes(blocks + b"\x00")
+
+
+def save_gif(path, frames, delay):
+    """Opaque RGB frames (lists of (r, g, b) rows) of one size, looping, delay in hundredths."""
+    h, w = len(frames[0]), len(frames[0][0])
+    palette = sorted({p for f in frames for row in f for p in row})
+    if len(palette) > 256:
+        raise ValueError("%s: %d colours, a GIF holds 256" % (path, len(palette)))
+    lookup = {c: i for i, c in enumerate(palette)}
+    palette += [(0, 0, 0)] * (256 - len(palette))
+    gif = b"GIF89a" + struct.pack("<HHBBB", w, h, 0xF7, 0, 0)
+    gif += b"".join(bytes(c) for c in palette)
+    gif += b"\x21\xFF\x0BNETSCAPE2.0\x03\x01\x00\x00\x00"  # loop for ever
+    for frame in frames:
+        gif += b"\x21\xF9\x04" + struct.pack("<BHBB", 0x04, delay, 0, 0)  # keep the frame, no transparency
+        gif += b"\x2C" + struct.pack("<HHHHB", 0, 0, w, h, 0)
+        gif += b"\x08" + pack_codes(lzw_codes([lookup[p] for row in frame for p in row], 8))
+    gif += b"\x3B"
+    with open(path, "wb") as f:
+        f.write(gif)
 
 
 # ---- signed distance shapes (negative inside) ------------------------------
@@ -209,6 +277,38 @@ def check_box(state):
     return c
 
 
+def busy_frames(size=40, count=12, background=SURFACE):
+    """A spinner: a quiet ring with an accent arc turning once per cycle, drawn on the page's
+    surface (GIF has no partial transparency). Coverage comes in eighths, which keeps the
+    frames to a few dozen colours."""
+    centre, radius, half_width = size / 2.0, size * 0.36, size * 0.075
+    track = (0xE3, 0xE8, 0xF2)
+    frames = []
+    for k in range(count):
+        start = 2.0 * math.pi * k / count - math.pi / 2.0
+        span = math.pi * 0.6
+        ends = [(centre + radius * math.cos(a), centre + radius * math.sin(a)) for a in (start, start + span)]
+        rows = []
+        for y in range(size):
+            row = []
+            for x in range(size):
+                px, py = x + 0.5, y + 0.5
+                dx, dy = px - centre, py - centre
+                ring = abs(math.hypot(dx, dy) - radius) - half_width
+                angle = (math.atan2(dy, dx) - start) % (2.0 * math.pi)
+                if angle <= span:
+                    arc = ring
+                else:
+                    arc = min(math.hypot(px - ex, py - ey) for ex, ey in ends) - half_width
+                t = round(min(1.0, max(0.0, 0.5 - ring)) * 8) / 8.0
+                a = round(min(1.0, max(0.0, 0.5 - arc)) * 8) / 8.0
+                colour = mix(mix(background, track, t), ACCENT, a)
+                row.append(tuple(int(round(v)) for v in colour))
+            rows.append(row)
+        frames.append(rows)
+    return frames
+
+
 def build(out):
     os.makedirs(out, exist_ok=True)
     pictures = {
@@ -247,7 +347,9 @@ def build(out):
         pictures["check_%s.png" % state] = check_box(state)
     for name, canvas in sorted(pictures.items()):
         canvas.save(os.path.join(out, name))
-    return sorted(pictures)
+    # The installing page's busy animation: 40 x 40, shown at 20 x 20 at 96 DPI.
+    save_gif(os.path.join(out, "busy.gif"), busy_frames(), 8)
+    return sorted(pictures) + ["busy.gif"]
 
 
 if __name__ == "__main__":

@@ -23,7 +23,8 @@ class NotifyLog : public SkinUI::INotifyUI
 public:
     void Notify(SkinUI::UINotify& msg) override
     {
-        static const wchar_t* const kept[] = {L"click", L"selectchanged", L"textchanged", L"return", L"link", L"menu"};
+        static const wchar_t* const kept[] = {L"click", L"selectchanged", L"textchanged", L"return",
+                                              L"link",  L"menu",          L"valuechanged"};
         bool keep = false;
         for (const wchar_t* type : kept) keep = keep || msg.type == type;
         if (!keep) return;

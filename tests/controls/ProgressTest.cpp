@@ -37,6 +37,13 @@ TEST(ProgressFill, TableOfRanges)
         {"maximum INT_MAX, full", true, 0, INT_MAX, INT_MAX, 300, 12, {0, 0, 300, 12}},
         {"range wider than INT_MAX", true, INT_MIN, INT_MAX, 0, 400, 12, {0, 0, 200, 12}},
         {"vertical large range", false, 0, 10000000, 2500000, 10, 400, {0, 300, 10, 400}},
+        // An empty or reversed range counts as minimum .. minimum + 1, the value taken into it.
+        {"empty range", true, 0, 0, 0, 100, 10, {0, 0, 0, 10}},
+        {"empty range, vertical", false, 7, 7, 7, 10, 100, {0, 100, 10, 100}},
+        {"reversed range", true, 10, 0, 10, 100, 10, {0, 0, 0, 10}},
+        {"reversed range, vertical", false, 10, 0, 10, 10, 100, {0, 100, 10, 100}},
+        {"value left above a lowered maximum", true, 0, 0, 50, 100, 10, {0, 0, 100, 10}},
+        {"empty range at INT_MAX", true, INT_MAX, INT_MAX, INT_MAX, 100, 10, {0, 0, 0, 10}},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
@@ -94,6 +101,26 @@ TEST(ProgressValues, ClampingAttributesAndDefaults)
     EXPECT_STREQ(L"color='#FF00FF00'", p.GetForeImage());
 }
 
+TEST(ProgressPaint, ARangeSetInTwoStepsAroundAPaintKeepsBothValues)
+{
+    // A new range 0..50 after 100..200, maximum first: the paint between the two calls sees
+    // maximum < minimum. Repairing the stored maximum there would leave 0..101 behind.
+    CVerticalLayoutUI* root = new CVerticalLayoutUI();
+    CProgressUI* bar = new CProgressUI();
+    bar->SetFixedWidth(100);
+    bar->SetAttribute(L"foreimage", L"color='#FF00FF00'");
+    root->Add(bar);
+    Window w(root, 120, 40);
+    bar->SetMinValue(100);
+    bar->SetMaxValue(200);
+    w.Paint();
+    bar->SetMaxValue(50);
+    w.Paint();
+    bar->SetMinValue(0);
+    EXPECT_EQ(0, bar->GetMinValue());
+    EXPECT_EQ(50, bar->GetMaxValue());
+}
+
 TEST(ProgressPaint, FilledPartOnARealWindowForATableOfRanges)
 {
     // Horizontal bars 300 wide: the last green column and the first white one.
@@ -146,11 +173,16 @@ TEST(ProgressPaint, FilledPartOnARealWindow)
     EXPECT_EQ(0x00FF00u, w.Pixel(99, 10));
     EXPECT_EQ(0xFFFFFFu, w.Pixel(100, 10));
 
-    // An empty range is repaired at the next paint.
+    // An empty range paints as if the maximum were one above the minimum (the value 50 above it
+    // fills the bar), but stays as set: a repair stored by the paint would be undone (and
+    // repainted) by every caller that sets the range again, as the installer's mirroring does
+    // ten times a second.
     bar->SetMinValue(0);
     bar->SetMaxValue(0);
     w.Paint();
-    EXPECT_EQ(1, bar->GetMaxValue());
+    EXPECT_EQ(0, bar->GetMaxValue());
+    EXPECT_EQ(50, bar->GetValue());
+    EXPECT_EQ(0x00FF00u, w.Pixel(199, 10));
 
     // A large range stays inside the bar.
     bar->SetMaxValue(10000000);

@@ -43,6 +43,13 @@ public:
         static int count = 0;
         return count;
     }
+    // Objects made so far: a new object is told from a deleted one by its serial, not its
+    // address, which the heap may hand out again.
+    static int& Serials()
+    {
+        static int count = 0;
+        return count;
+    }
     static Vantrel::ISkinView* Make()
     {
         if (Config().failCreate && Config().notReady)
@@ -50,7 +57,7 @@ public:
         return new FakeSkin();
     }
 
-    FakeSkin() { Live().insert(this); }
+    FakeSkin() : serial(++Serials()) { Live().insert(this); }
     ~FakeSkin() override
     {
         Live().erase(this);
@@ -58,12 +65,14 @@ public:
             DestroyWindow(hwnd_);
     }
 
-    bool CreateView(HWND parent) override
+    bool CreateView(const Vantrel::SkinInputs& given) override
     {
+        inputs = given;
         RegisterClassOnce();
         if (Config().failCreate)
             return false;
-        hwnd_ = CreateWindowExW(0, Vantrel::kSkinWindowClass, L"", 0x56000000, 0, 0, 720, 480, parent, nullptr,
+        const DWORD style = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
+        hwnd_ = CreateWindowExW(0, Vantrel::kSkinWindowClass, L"", style, 0, 0, 720, 480, inputs.hostWindow, nullptr,
                                 GetModuleHandleW(nullptr), nullptr);
         ++Created();
         ready_ = hwnd_ != nullptr && !Config().notReady;
@@ -73,10 +82,6 @@ public:
     bool IsReady() const override { return ready_; }
     SIZE GetInitSize() const override { return Config().initSize; }
     void ShowView(bool show) override { ShowWindow(hwnd_, show ? SW_SHOWNA : SW_HIDE); }
-    void SetControlText(const wchar_t* name, const std::wstring& text) override
-    {
-        texts.push_back(std::wstring(name) + L"=" + text);
-    }
     void ApplyPageControls() override
     {
         ++applyCount;
@@ -111,13 +116,14 @@ public:
         return Config().consumeAll;
     }
 
+    const int serial;
     int applyCount = 0;
     int syncCount = 0;
     int focusNextCount = 0;
     int activateCount = 0;
     std::vector<bool> tabMoves;
     std::vector<UINT> preTranslated;
-    std::vector<std::wstring> texts;
+    Vantrel::SkinInputs inputs;  // as CreateView received them
 
 private:
     static LRESULT CALLBACK Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)

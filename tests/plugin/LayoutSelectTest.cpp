@@ -64,6 +64,8 @@ TEST(LayoutSelect, ScaleLayoutTextScalesOnlyMatchingAttributes)
         {144, L"<X inset=\"10, -3\"/>", L"<X inset=\"15, -5\"/>"},
         {120, L"<X width=\"1\" height=\"2\"/>", L"<X width=\"1\" height=\"3\"/>"},
         {144, L"<Font size=\"12\"/>", L"<Font size=\"18\"/>"},
+        // A slider's thumb grows with its track.
+        {144, L"<Slider thumbsize=\"10,14\"/>", L"<Slider thumbsize=\"15,21\"/>"},
         // Not scaled: single quotes, upper case, glued to a longer word, letters in the value.
         {144, L"<X width='7'/>", L"<X width='7'/>"},
         {144, L"<X Width=\"7\"/>", L"<X Width=\"7\"/>"},

@@ -100,12 +100,12 @@ TEST(PageMirror, OptionsShowOnlyWhenBoundToALabelledHostControl)
     TestWizard wizard;
     PluginState& s = State();
     s.bindings.clear();
-    EXPECT_FALSE(OptionVisible(L"run"));
+    EXPECT_FALSE(OptionVisible(s.bindings, L"run"));
     s.bindings[L"run"].hostWindow = wizard.item(IdCheckRun);
     s.bindings[L"shortcut"].hostWindow = wizard.item(IdCheckShortcut);  // no text
     s.bindings[L"choice1"].hostWindow = reinterpret_cast<HWND>(0x1234);  // no window
-    EXPECT_TRUE(OptionVisible(L"run"));
-    EXPECT_FALSE(OptionVisible(L"shortcut"));
-    EXPECT_FALSE(OptionVisible(L"choice1"));
+    EXPECT_TRUE(OptionVisible(s.bindings, L"run"));
+    EXPECT_FALSE(OptionVisible(s.bindings, L"shortcut"));
+    EXPECT_FALSE(OptionVisible(s.bindings, L"choice1"));
     s.bindings.clear();
 }

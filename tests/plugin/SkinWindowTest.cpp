@@ -104,6 +104,42 @@ TEST_F(SkinWindow, BuildsTheLayoutOverTheHost)
     EXPECT_EQ(Text(Find(L"version")), L"v1.2");
 }
 
+TEST_F(SkinWindow, BuildsFromItsInputsAlone)
+{
+    // No Attach: the plug-in's state knows no folder, layout or version; the skin reads only
+    // the record it is given, and the page it points to.
+    folder_->Write(L"other-name.xml", TestLayout("size=\"640,400\""));
+    folder_->Write(L"logo.bmp", SolidBmp(20, 10, RGB(255, 0, 0)));
+    PageState page;
+    page.pageName = L"directory";
+    page.pageTitle = L"Where";
+    SkinInputs inputs;
+    inputs.instance = GetModuleHandleW(nullptr);
+    inputs.hostWindow = wizard_->host();
+    inputs.skinFolder = folder_->path();
+    inputs.layoutPath = folder_->path() + L"\\other-name.xml";
+    inputs.versionText = L"v9";
+    inputs.dpi = 96;
+    inputs.page = &page;
+    Skin skin;
+    ASSERT_TRUE(skin.CreateView(inputs));
+    skin.ApplyPageControls();
+    SkinUI::CWindowManagerUI& manager = skin.manager();
+    EXPECT_EQ(Text(manager.FindControlByName(L"version")), L"v9");
+    EXPECT_EQ(Text(manager.FindControlByName(L"title")), L"Where");
+    EXPECT_TRUE(manager.FindControlByName(L"directoryControls")->IsVisible());
+    EXPECT_EQ(manager.FindControlByName(L"title")->GetFixedHeight(), 64);  // scaled for inputs.dpi
+    auto* brand = static_cast<BrandImage*>(manager.FindControlByName(L"brandSidebar"));
+    ASSERT_NE(brand, nullptr);
+    EXPECT_TRUE(brand->picture().HasPicture());
+    DestroyWindow(skin.GetHwnd());
+    // Without a page to read there is no skin.
+    inputs.page = nullptr;
+    Skin pageless;
+    EXPECT_FALSE(pageless.CreateView(inputs));
+    EXPECT_EQ(pageless.GetHwnd(), nullptr);
+}
+
 TEST_F(SkinWindow, LayoutsThatDoNotBuildFail)
 {
     struct Case {
@@ -202,6 +238,35 @@ TEST_F(SkinWindow, MirrorsTheHostButtonsAndProgressPage)
     SetWindowTextW(wizard_->item(IdStatus), L"Done");
     SyncFromHost();
     EXPECT_EQ(Text(Find(L"status")), L"Extract: a&b.dll");
+}
+
+TEST_F(SkinWindow, TheBusyAnimationShowsWhileTheInstallerWorks)
+{
+    std::string layout = TestLayout("size=\"640,400\"");
+    layout.insert(layout.find("<Label name=\"status\""), "<GifAnim name=\"busy\" float=\"true\" pos=\"300,0,320,20\"/>");
+    folder_->Write(L"layout-1033.xml", layout);
+    ASSERT_EQ(Attach(), L"ok");
+    ShowPage(L"progress");
+    SendMessageW(wizard_->item(IdProgress), PBM_SETRANGE32, 0, 30000);
+    struct Row {
+        const char* name;
+        BOOL next, close;
+        int position;
+        bool shown;
+    } const rows[] = {
+        {"working", FALSE, FALSE, 7500, true},
+        {"the bar is full", FALSE, FALSE, 30000, false},
+        {"next is back: the work ended", TRUE, FALSE, 7500, false},
+        {"close is back: the work was aborted", FALSE, TRUE, 7500, false},
+        {"working again", FALSE, FALSE, 100, true},
+    };
+    for (const Row& r : rows) {
+        EnableWindow(wizard_->item(IdNext), r.next);
+        EnableWindow(wizard_->item(IdClose), r.close);
+        SendMessageW(wizard_->item(IdProgress), PBM_SETPOS, r.position, 0);
+        SyncFromHost();
+        EXPECT_EQ(Find(L"busy")->IsVisible(), r.shown) << r.name;
+    }
 }
 
 TEST_F(SkinWindow, TicksOfAnUnchangedHostRepaintNothing)

@@ -143,7 +143,12 @@ TEST_F(Takeover, AttachTakesTheWizardOverAndAnswersOk)
     EXPECT_EQ(wizard_->text(IdHeaderTitle), L"");
     EXPECT_EQ(wizard_->text(IdHeaderText), L"");
     EXPECT_EQ(s.savedHeaderTexts.at(wizard_->item(IdHeaderTitle)), L"Choose Install Location");
-    EXPECT_EQ(Skin()->texts, std::vector<std::wstring>{L"version=v1.2"});
+    // The skin is made from Attach's arguments and the current page.
+    EXPECT_EQ(Skin()->inputs.versionText, L"v1.2");
+    EXPECT_EQ(Skin()->inputs.skinFolder, L"C:\\skin");
+    EXPECT_EQ(Skin()->inputs.layoutPath, L"C:\\skin\\layout-2052.xml");
+    EXPECT_EQ(Skin()->inputs.hostWindow, Host());
+    EXPECT_EQ(Skin()->inputs.page, static_cast<PageState*>(&s));
     EXPECT_NE(s.cbtHook, nullptr);
     EXPECT_NE(s.getMessageHook, nullptr);
     EXPECT_GE(Skin()->applyCount, 1);
@@ -176,10 +181,10 @@ TEST_F(Takeover, AttachFailureAnswersTheTextAndLeavesTheWizardAsItWas)
 TEST_F(Takeover, SecondAttachStartsAfresh)
 {
     ASSERT_EQ(Attach(), L"ok");
-    FakeSkin* first = Skin();
+    const int first = Skin()->serial;
     const LONG takenStyle = wizard_->style();
     ASSERT_EQ(Attach(), L"ok");
-    EXPECT_NE(Skin(), first);
+    EXPECT_NE(Skin()->serial, first);
     EXPECT_EQ(FakeSkin::Live().size(), 1u);
     EXPECT_EQ(FindWindowExW(Host(), SkinWindow(), kSkinWindowClass, nullptr), nullptr);
     EXPECT_EQ(FindWindowExW(Host(), nullptr, kSkinWindowClass, nullptr), SkinWindow());

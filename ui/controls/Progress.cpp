@@ -1,6 +1,5 @@
 #include "ui/controls/Progress.h"
 
-#include <climits>
 #include <cwchar>
 
 #include "ui/core/ParseUtil.h"
@@ -41,9 +40,7 @@ void CProgressUI::SetMaxValue(int nMax)
 void CProgressUI::SetValue(int nValue)
 {
     const int before = m_nValue;
-    m_nValue = nValue;
-    if (m_nValue > m_nMax) m_nValue = m_nMax;
-    if (m_nValue < m_nMin) m_nValue = m_nMin;
+    m_nValue = ClampValue(nValue, m_nMin, m_nMax);
     Invalidate();
     if (m_nValue != before) NotifyValueChange();
 }
@@ -58,9 +55,7 @@ int CProgressUI::GetPercent() const
 {
     const long long range = static_cast<long long>(m_nMax) - m_nMin;
     if (range <= 0) return 0;
-    long long value = m_nValue;
-    if (value > m_nMax) value = m_nMax;
-    if (value < m_nMin) value = m_nMin;
+    const long long value = ClampValue(m_nValue, m_nMin, m_nMax);
     return static_cast<int>((value - m_nMin) * 100 / range);
 }
 
@@ -89,32 +84,41 @@ void CProgressUI::SetAttribute(LPCWSTR pstrName, LPCWSTR pstrValue)
     else CLabelUI::SetAttribute(pstrName, pstrValue);
 }
 
+long long CProgressUI::RangeSpan(int nMin, int nMax)
+{
+    const long long span = static_cast<long long>(nMax) - nMin;
+    return span > 0 ? span : 1;
+}
+
+int CProgressUI::ClampValue(long long value, int nMin, int nMax)
+{
+    if (value > nMax) value = nMax;
+    if (value < nMin) value = nMin;
+    return static_cast<int>(value);
+}
+
 RECT CProgressUI::FilledRect(bool bHorizontal, int nMin, int nMax, int nValue, int nWidth, int nHeight)
 {
     // (value - min) * size can pass 2^31 long before the range does (10,000,000 on 300 pixels), and
-    // max - min itself overflows for ranges wider than INT_MAX; 64 bits hold every case, and the
-    // quotient lies between 0 and the size again.
-    const long long range = static_cast<long long>(nMax) - nMin;
+    // max - min itself overflows for ranges wider than INT_MAX; 64 bits hold every case. An empty
+    // or reversed range divides by 1 with the maximum one above the minimum, as if repaired, but
+    // the stored values stay as set: a repair would be undone by the next caller that sets them.
+    const long long span = RangeSpan(nMin, nMax);
+    const long long high = static_cast<long long>(nMin) + span;
+    long long value = nValue;
+    if (value > high) value = high;
+    if (value < nMin) value = nMin;
     RECT rc = {0, 0, nWidth, nHeight};
-    if (range <= 0) return rc;
     if (bHorizontal) {
-        rc.right = static_cast<LONG>((static_cast<long long>(nValue) - nMin) * nWidth / range);
+        rc.right = static_cast<LONG>((value - nMin) * nWidth / span);
     } else {
-        rc.top = static_cast<LONG>((static_cast<long long>(nMax) - nValue) * nHeight / range);
+        rc.top = static_cast<LONG>((high - value) * nHeight / span);
     }
     return rc;
 }
 
 void CProgressUI::PaintStatusImage(HDC hDC)
 {
-    if (m_nMax <= m_nMin) {
-        // min + 1 would overflow for INT_MAX: keep the range valid by lowering the minimum instead.
-        if (m_nMin == INT_MAX) m_nMin = INT_MAX - 1;
-        m_nMax = m_nMin + 1;
-    }
-    if (m_nValue > m_nMax) m_nValue = m_nMax;
-    if (m_nValue < m_nMin) m_nValue = m_nMin;
-
     const RECT rcDest = FilledRect(m_bHorizontal, m_nMin, m_nMax, m_nValue, m_rcItem.right - m_rcItem.left,
                                    m_rcItem.bottom - m_rcItem.top);
     // Parse and load first so the stored destination replaces the one of the draw string.

@@ -28,6 +28,26 @@ bool Resolve(HMODULE module, const char* name, F& function)
     return function != nullptr;
 }
 
+// The library's own start-up and shutdown, called through the counting pair below; GUI thread only.
+GdiPlus::Status(WINAPI* g_libraryStartup)(ULONG_PTR*, const GdiPlus::StartupInput*, void*) = nullptr;
+void(WINAPI* g_libraryShutdown)(ULONG_PTR) = nullptr;
+int g_startedCount = 0;
+
+GdiPlus::Status WINAPI CountedStartup(ULONG_PTR* token, const GdiPlus::StartupInput* input, void* output)
+{
+    const GdiPlus::Status status = g_libraryStartup(token, input, output);
+    if (status == GdiPlus::Ok)
+        ++g_startedCount;
+    return status;
+}
+
+void WINAPI CountedShutdown(ULONG_PTR token)
+{
+    g_libraryShutdown(token);
+    if (g_startedCount > 0)
+        --g_startedCount;
+}
+
 }  // namespace
 
 const CGdiPlusApi& CGdiPlusApi::Get()
@@ -57,6 +77,31 @@ CGdiPlusApi::CGdiPlusApi()
     ok &= Resolve(m_hModule, "GdipDisposeImageAttributes", DisposeImageAttributes);
     ok &= Resolve(m_hModule, "GdipDrawImageRectRect", DrawImageRectRect);
     m_bAvailable = ok;
+    if (!ok)
+        return;
+    // Every start-up and shutdown, also the label effects' own, goes through the count.
+    g_libraryStartup = Startup;
+    g_libraryShutdown = Shutdown;
+    Startup = &CountedStartup;
+    Shutdown = &CountedShutdown;
+
+    bool animation = true;
+    animation &= Resolve(m_hModule, "GdipLoadImageFromStream", LoadImageFromStream);
+    animation &= Resolve(m_hModule, "GdipImageGetFrameDimensionsCount", ImageGetFrameDimensionsCount);
+    animation &= Resolve(m_hModule, "GdipImageGetFrameDimensionsList", ImageGetFrameDimensionsList);
+    animation &= Resolve(m_hModule, "GdipImageGetFrameCount", ImageGetFrameCount);
+    animation &= Resolve(m_hModule, "GdipImageSelectActiveFrame", ImageSelectActiveFrame);
+    animation &= Resolve(m_hModule, "GdipGetPropertyItemSize", GetPropertyItemSize);
+    animation &= Resolve(m_hModule, "GdipGetPropertyItem", GetPropertyItem);
+    animation &= Resolve(m_hModule, "GdipDrawImageRectI", DrawImageRectI);
+    animation &= Resolve(m_hModule, "GdipCreateBitmapFromScan0", CreateBitmapFromScan0);
+    animation &= Resolve(m_hModule, "GdipGetImageGraphicsContext", GetImageGraphicsContext);
+    m_bAnimation = animation;
+}
+
+int CGdiPlusApi::GetStartedCount() const
+{
+    return g_startedCount;
 }
 
 FARPROC CGdiPlusApi::GetProc(const char* name) const

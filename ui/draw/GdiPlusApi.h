@@ -28,6 +28,17 @@ const int InterpolationModeHighQualityBicubic = 7;
 const int PixelOffsetModeHighQuality = 2;
 const int WrapModeTileFlipXY = 3;
 const int UnitPixel = 2;
+// 32 bits per pixel, premultiplied alpha (the drawing engine's own layout).
+const int PixelFormat32bppPARGB = 0xE200B;
+// One property of an image as GdipGetPropertyItem fills it in: `value` points into the same buffer.
+struct PropertyItem {
+    ULONG id;
+    ULONG length;  // bytes at value
+    WORD type;
+    void* value;
+};
+// The property holding one 32-bit delay per frame, in hundredths of a second.
+const ULONG PropertyTagFrameDelay = 0x5100;
 
 }  // namespace GdiPlus
 
@@ -67,6 +78,37 @@ public:
                                                         DWORD argb, BOOL clamp) = nullptr;
     // GdipDisposeImageAttributes.
     GdiPlus::Status(WINAPI* DisposeImageAttributes)(GdiPlus::GpImageAttributes* attributes) = nullptr;
+    // Whether the functions of animated images below were found too (the others do not need them).
+    bool HasAnimation() const { return m_bAnimation; }
+    // Start-ups made through Startup that Shutdown has not ended yet (GDI+ runs while above 0).
+    int GetStartedCount() const;
+
+    // GdipLoadImageFromStream.
+    GdiPlus::Status(WINAPI* LoadImageFromStream)(IStream* stream, GdiPlus::GpImage** image) = nullptr;
+    // GdipImageGetFrameDimensionsCount.
+    GdiPlus::Status(WINAPI* ImageGetFrameDimensionsCount)(GdiPlus::GpImage* image, UINT* count) = nullptr;
+    // GdipImageGetFrameDimensionsList.
+    GdiPlus::Status(WINAPI* ImageGetFrameDimensionsList)(GdiPlus::GpImage* image, GUID* dimensions,
+                                                         UINT count) = nullptr;
+    // GdipImageGetFrameCount.
+    GdiPlus::Status(WINAPI* ImageGetFrameCount)(GdiPlus::GpImage* image, const GUID* dimension, UINT* count) = nullptr;
+    // GdipImageSelectActiveFrame.
+    GdiPlus::Status(WINAPI* ImageSelectActiveFrame)(GdiPlus::GpImage* image, const GUID* dimension,
+                                                    UINT frame) = nullptr;
+    // GdipGetPropertyItemSize.
+    GdiPlus::Status(WINAPI* GetPropertyItemSize)(GdiPlus::GpImage* image, ULONG id, UINT* size) = nullptr;
+    // GdipGetPropertyItem.
+    GdiPlus::Status(WINAPI* GetPropertyItem)(GdiPlus::GpImage* image, ULONG id, UINT size,
+                                             GdiPlus::PropertyItem* item) = nullptr;
+    // GdipDrawImageRectI.
+    GdiPlus::Status(WINAPI* DrawImageRectI)(GdiPlus::GpGraphics* graphics, GdiPlus::GpImage* image, INT x, INT y,
+                                            INT width, INT height) = nullptr;
+    // GdipCreateBitmapFromScan0.
+    GdiPlus::Status(WINAPI* CreateBitmapFromScan0)(INT width, INT height, INT stride, INT format, BYTE* scan0,
+                                                   GdiPlus::GpImage** bitmap) = nullptr;
+    // GdipGetImageGraphicsContext.
+    GdiPlus::Status(WINAPI* GetImageGraphicsContext)(GdiPlus::GpImage* image, GdiPlus::GpGraphics** graphics) = nullptr;
+
     // GdipDrawImageRectRect (single-precision rectangles).
     GdiPlus::Status(WINAPI* DrawImageRectRect)(GdiPlus::GpGraphics* graphics, GdiPlus::GpImage* image, float dstX,
                                                float dstY, float dstWidth, float dstHeight, float srcX, float srcY,
@@ -81,6 +123,7 @@ private:
 
     HMODULE m_hModule = nullptr;
     bool m_bAvailable = false;
+    bool m_bAnimation = false;
 };
 
 // CHandle traits for a GDI+ object of type T, released by `Release`. GDI+ must still be started

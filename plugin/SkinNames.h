@@ -1,0 +1,55 @@
+#pragma once
+// The names shared with the layouts and the installer script, named once: the controls the
+// plug-in looks up in a layout, and the page names ShowPage receives.
+
+namespace Vantrel {
+
+namespace SkinControl {
+
+// Required: a layout without any of these is refused.
+const wchar_t Title[] = L"title";              // the page's title
+const wchar_t Description[] = L"description";  // the page's description (not on "welcome")
+const wchar_t Next[] = L"next";                // host button next
+const wchar_t Back[] = L"back";                // host button back, shown while that is enabled
+const wchar_t Close[] = L"close";              // host button close
+const wchar_t Progress[] = L"progress";        // the host's progress bar
+const wchar_t Details[] = L"details";          // the last lines of the host's detail list
+
+// Optional.
+const wchar_t Version[] = L"version";                  // the version text Attach received
+const wchar_t Minimize[] = L"minimize";                // minimizes the host window
+const wchar_t Browse[] = L"browse";                    // presses the host's browse button
+const wchar_t DetailsToggle[] = L"detailsToggle";      // shows or hides "details"
+const wchar_t Status[] = L"status";                    // the host's status line
+const wchar_t Busy[] = L"busy";                        // shown while the host works on "progress"
+const wchar_t BrandSidebar[] = L"brandSidebar";        // shown on every page
+const wchar_t WelcomeIntro[] = L"welcomeIntro";        // shown on "welcome" only
+const wchar_t ContentArea[] = L"contentArea";          // gets the page's "inset"
+const wchar_t ContentTopSpace[] = L"contentTopSpace";  // gets the page's top space
+// Bound controls with a role of their own (every bound control follows its host's enabling).
+const wchar_t Path[] = L"path";    // two-way text with the host's edit
+const wchar_t Space[] = L"space";  // the host's text, without accelerator markers
+
+// A page's container is the page name followed by this ("directoryControls").
+const wchar_t PageControlsSuffix[] = L"Controls";
+
+}  // namespace SkinControl
+
+namespace PageName {
+
+const wchar_t Welcome[] = L"welcome";
+const wchar_t Directory[] = L"directory";
+const wchar_t Maintenance[] = L"maintenance";
+const wchar_t Progress[] = L"progress";
+const wchar_t Finish[] = L"finish";
+const wchar_t Uninstall[] = L"uninstall";
+
+}  // namespace PageName
+
+// Pages with a container named page + "Controls", in the order they are shown or hidden.
+const wchar_t* const kPagesWithControls[] = {PageName::Directory, PageName::Maintenance, PageName::Progress,
+                                             PageName::Finish, PageName::Uninstall};
+// Skin options shown only when bound to a host control with a text.
+const wchar_t* const kOptionNames[] = {L"choice1", L"choice2", L"run", L"shortcut", L"deleteData"};
+
+}  // namespace Vantrel
