@@ -71,6 +71,11 @@ TEST(AccessibleInfo, EveryFamilyAnswersItsRoleNameValueStateAndAction)
         {L"Progress", L"min=\"5\" max=\"5\" value=\"5\"", AccessibleRoleProgressBar, L"", L"", L"0%", L"", 0, 0},
         {L"Progress", L"min=\"-2147483648\" max=\"2147483647\" value=\"2147483647\"", AccessibleRoleProgressBar, L"",
          L"", L"100%", L"", 0, 0},
+        // A slider holds a number the user sets; the busy animation is named by its author.
+        {L"Slider", L"min=\"0\" max=\"200\" value=\"50\" accname=\"Volume\"", AccessibleRoleSlider, L"Volume", L"",
+         L"50", L"", focusable, readOnly},
+        {L"GifAnim", L"bkimage=\"busy.gif\" accname=\"Working\"", AccessibleRoleAnimation, L"Working", L"", nullptr,
+         L"", 0, focusable},
         // An edit's text is its value, never its name.
         {L"Edit", L"text=\"C:\\Apps\"", AccessibleRoleText, L"", L"", L"C:\\Apps", L"", focusable, readOnly},
         {L"Edit", L"text=\"x\" readonly=\"true\" accname=\"Folder\"", AccessibleRoleText, L"Folder", L"", L"x", L"",
