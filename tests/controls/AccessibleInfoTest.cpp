@@ -76,6 +76,9 @@ TEST(AccessibleInfo, EveryFamilyAnswersItsRoleNameValueStateAndAction)
          L"50", L"", focusable, readOnly},
         {L"GifAnim", L"bkimage=\"busy.gif\" accname=\"Working\"", AccessibleRoleAnimation, L"Working", L"", nullptr,
          L"", 0, focusable},
+        // A date picker's date is its value; its default action opens the picker.
+        {L"DateTime", L"text=\"2026-12-26\" accname=\"Start date\"", AccessibleRoleComboBox, L"Start date", L"",
+         L"2026-12-26", L"Open", focusable, readOnly},
         // An edit's text is its value, never its name.
         {L"Edit", L"text=\"C:\\Apps\"", AccessibleRoleText, L"", L"", L"C:\\Apps", L"", focusable, readOnly},
         {L"Edit", L"text=\"x\" readonly=\"true\" accname=\"Folder\"", AccessibleRoleText, L"Folder", L"", L"x", L"",

@@ -395,3 +395,48 @@ TEST_F(AccessibleTree, FocusSerialEventsAndAccFocusFollowTab)
     EXPECT_EQ(back.back().child, Id(L"run"));
     ::DestroyWindow(other);
 }
+
+// A slider and a date picker under their labels: read by the label, their number and date as the
+// value; a drag of the slider is told as a value change of its element.
+TEST(AccessibleTreeFields, SliderAndDatePickerTellTheirValues)
+{
+    ComScope com;
+    SkinUITest::ManagerHost host(300, 200, WS_POPUP | WS_VISIBLE, 0, nullptr, 50, 40);
+    SkinUI::CDialogBuilder builder;
+    CControlUI* root = builder.Create(
+        L"<Window size=\"300,200\"><VerticalLayout>"
+        L"<Label text=\"Volume\" height=\"20\"/>"
+        L"<Slider name=\"volume\" min=\"0\" max=\"100\" value=\"20\" width=\"200\" height=\"20\" thumbsize=\"10,10\"/>"
+        L"<Label text=\"Start date\" height=\"20\"/>"
+        L"<DateTime name=\"date\" text=\"2026-12-26\" width=\"120\" height=\"24\"/>"
+        L"<Control/></VerticalLayout></Window>",
+        nullptr, &host.pm, nullptr);
+    ASSERT_NE(root, nullptr);
+    host.pm.AttachDialog(root);
+    ::InvalidateRect(host.hwnd(), nullptr, FALSE);
+    ::UpdateWindow(host.hwnd());
+    Ref<IAccessible> client = ClientOf(host.hwnd());
+    ASSERT_TRUE(client);
+    CControlUI* volume = host.pm.FindControlByName(L"volume");
+    const LONG volumeId = host.pm.GetAccessibleId(volume);
+    const LONG dateId = host.pm.GetAccessibleId(host.pm.FindControlByName(L"date"));
+    EXPECT_EQ(Role(client.Get(), volumeId), ROLE_SYSTEM_SLIDER);
+    EXPECT_EQ(Name(client.Get(), volumeId), L"Volume");
+    EXPECT_EQ(Value(client.Get(), volumeId), L"20");
+    EXPECT_EQ(Role(client.Get(), dateId), ROLE_SYSTEM_COMBOBOX);
+    EXPECT_EQ(Name(client.Get(), dateId), L"Start date");
+    EXPECT_EQ(Value(client.Get(), dateId), L"2026-12-26");
+
+    WinEventLog events;
+    const RECT rc = volume->GetPos();
+    const int y = (rc.top + rc.bottom) / 2;
+    ::SendMessageW(host.hwnd(), WM_MOUSEMOVE, 0, MAKELPARAM(rc.left + 100, y));
+    ::SendMessageW(host.hwnd(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(rc.left + 100, y));
+    ::SendMessageW(host.hwnd(), WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(rc.left + 150, y));
+    ::SendMessageW(host.hwnd(), WM_LBUTTONUP, 0, MAKELPARAM(rc.left + 150, y));
+    PumpFor(600);
+    const int value = static_cast<SkinUI::CProgressUI*>(volume)->GetValue();
+    EXPECT_GT(value, 50);
+    EXPECT_EQ(Value(client.Get(), volumeId), std::to_wstring(value));
+    EXPECT_GE(events.Count(host.hwnd(), EVENT_OBJECT_VALUECHANGE, volumeId), 1);
+}
