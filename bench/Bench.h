@@ -87,6 +87,14 @@ public:
         return best;
     }
 
+    // Prints a measured time as a ratio against a floor measured in the same run.
+    void Ratio(const char* label, double seconds, const char* floorLabel, double floor) const
+    {
+        const std::string title = m_name + "/" + label;
+        std::printf("%-36s ratio %7.2f  against %s\n", title.c_str(), floor > 0 ? seconds / floor : 0.0, floorLabel);
+        std::fflush(stdout);
+    }
+
 private:
     static double TimeRun(const std::function<void()>& op, long long reps, double tick)
     {

@@ -247,6 +247,10 @@ Section "Vantrel Demo" SecMain
   FileOpen $0 "$INSTDIR\vantrelui-attach.txt" w
   FileWrite $0 "$VantrelUI.Result"
   FileClose $0
+  ; And why, when the skin did not load.
+  ${If} ${FileExists} "${VANTRELUI_LOG}"
+    CopyFiles /SILENT "${VANTRELUI_LOG}" "$INSTDIR\vantrelui-attach.log"
+  ${EndIf}
 !endif
   DetailPrint "Done"
 SectionEnd
@@ -289,6 +293,7 @@ Section "Uninstall"
   Delete "$INSTDIR\VantrelDemo.cmd"
   Delete "$INSTDIR\install-log.txt"
   Delete "$INSTDIR\vantrelui-attach.txt"
+  Delete "$INSTDIR\vantrelui-attach.log"
   Delete "$INSTDIR\data\example.vtdemo"
   RMDir "$INSTDIR\data"
   Sleep 250

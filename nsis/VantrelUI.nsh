@@ -79,6 +79,37 @@ Var VantrelUI.OutDir   ; $OUTDIR kept across the skin extraction
   ${EndIf}
 !macroend
 
+; Where the plug-in says why it could not show the skin: file, line and column of a layout
+; error, or the control the layout lacks. It lies beside the plug-in in $PLUGINSDIR and exists
+; only after a failed attach. To keep it: CopyFiles /SILENT "${VANTRELUI_LOG}" "$EXEDIR"
+!define VANTRELUI_LOG "$PLUGINSDIR\VantrelUI.log"
+
+; Shows that reason in a message box (skipped in silent mode); nothing while the skin is
+; attached. Meant for the author's test builds, after VantrelUI_Attach.
+!macro VantrelUI_ShowLog
+  ${If} $VantrelUI.Result != "ok"
+  ${AndIf} ${FileExists} "${VANTRELUI_LOG}"
+    Push $0
+    Push $1
+    Push $2
+    StrCpy $2 ""
+    ClearErrors
+    FileOpen $0 "${VANTRELUI_LOG}" r
+    ${IfNot} ${Errors}
+      ${Do}
+        FileReadUTF16LE $0 $1
+        ${IfThen} ${Errors} ${|} ${ExitDo} ${|}
+        StrCpy $2 "$2$1"
+      ${Loop}
+      FileClose $0
+      MessageBox MB_OK|MB_ICONEXCLAMATION "$2" /SD IDOK
+    ${EndIf}
+    Pop $2
+    Pop $1
+    Pop $0
+  ${EndIf}
+!macroend
+
 ; ---- the current page -------------------------------------------------------
 
 ; Finds the inner dialog of the page being shown (valid in a page's show function).

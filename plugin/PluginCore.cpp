@@ -1,6 +1,7 @@
 #include "plugin/PluginCore.h"
 
 #include <algorithm>
+#include "plugin/AttachLog.h"
 #include "plugin/HostContract.h"
 #include "plugin/HostStack.h"
 #include "plugin/HostTakeover.h"
@@ -131,6 +132,7 @@ void AttachImpl(HWND parent, int stringSize, HostStackEntry** stacktop)
     s.cbtHook = SetWindowsHookExW(WH_CBT, CbtHookProc, nullptr, GetCurrentThreadId());
     s.getMessageHook = SetWindowsHookExW(WH_GETMESSAGE, GetMessageHookProc, nullptr, GetCurrentThreadId());
     SetTimer(parent, kMirrorTimerId, kMirrorPeriodMs, nullptr);
+    ClearAttachLog(s.moduleHandle);
     PushString(stacktop, stringSize, kAttachOk);
 }
 
@@ -222,8 +224,10 @@ bool CreateSkin()
     } catch (...) {
         skin = nullptr;
     }
-    if (skin == nullptr)
+    if (skin == nullptr) {
+        LogSkinFailure(s.moduleHandle, inputs.layoutPath, L"no skin could be made");
         return false;
+    }
     ISkinView* previous = s.skin;
     s.skin = skin;
     RetireSkin(previous);
@@ -235,6 +239,7 @@ bool CreateSkin()
     if (s.skin != skin)
         return false;  // torn down while its window was being created
     if (!created) {
+        LogSkinFailure(s.moduleHandle, inputs.layoutPath, skin->GetFailureReason());
         DestroySkin();
         return false;
     }

@@ -5,6 +5,7 @@
 #include "plugin/HostTakeover.h"
 #include "plugin/LayoutSelect.h"
 #include "plugin/PluginCore.h"
+#include "plugin/SkinDiagnosis.h"
 #include "plugin/SkinNames.h"
 #include "ui/controls/Control.h"
 #include "ui/controls/Option.h"
@@ -42,32 +43,60 @@ bool Skin::CreateView(const SkinInputs& inputs)
     SkinUI::CWindowManagerUI::SetInstance(inputs_.instance);
     SkinUI::CWindowManagerUI::SetResourcePath(inputs_.skinFolder.c_str());
     const DWORD style = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
+    failure_.clear();
     HWND window = Create(inputs_.hostWindow, L"", style, 0, 0, 0, kSkinWidth, kSkinHeight, nullptr);
+    if (window == nullptr && failure_.empty())
+        failure_ = L"the skin window could not be created (error " + std::to_wstring(GetLastError()) + L")";
     return window != nullptr && ready_;
+}
+
+LRESULT Skin::Refuse(const std::wstring& reason)
+{
+    failure_ = reason;
+    return -1;
 }
 
 LRESULT Skin::OnCreate()
 {
     manager_.Init(GetHWND());
+    const std::wstring fileText = LoadScaledLayout(inputs_.layoutPath, inputs_.dpi);
     // A byte-order mark or white space before the first element is still a layout: the builder
     // only takes text that starts with '<' for layout text.
-    const std::wstring text = TrimLayoutStart(LoadScaledLayout(inputs_.layoutPath, inputs_.dpi));
+    const std::wstring text = TrimLayoutStart(fileText);
     if (text.empty())
-        return -1;
+        return Refuse(DescribeLayoutFileProblem(inputs_.layoutPath));
+    // What the build leaves out explains a missing control; the notes cost nothing unless it fails.
+    const bool marked = fileText[0] == 0xFEFF;
+    BuildNotes notes(FileNameOf(inputs_.layoutPath), marked ? fileText.substr(1) : fileText,
+                     fileText.size() - text.size() - (marked ? 1 : 0),
+                     SkinUI::CWindowManagerUI::GetResourcePath().GetData());
+    SkinUI::CDialogBuilder::ReportScope report(&notes);
     SkinUI::CControlUI* root = nullptr;
     {
         SkinUI::CDialogBuilder builder;
         root = builder.Create(text.c_str(), this, &manager_, nullptr);
+        if (root == nullptr && !builder.GetMarkup()->IsLoaded())
+            return Refuse(DescribeLayoutParseFailure(inputs_.layoutPath, *builder.GetMarkup()));
     }
+    std::wstring noteLines;
+    for (const std::wstring& note : notes.notes())
+        noteLines += L"\nnote: " + note;
     if (root == nullptr)
-        return -1;
+        return Refuse(FileNameOf(inputs_.layoutPath) + L": no control is built from its root element" + noteLines);
     if (!manager_.AttachDialog(root)) {
         root->Delete();
-        return -1;
+        return Refuse(L"the control tree could not be attached to the skin window");
     }
     for (const wchar_t* name : kRequiredControls) {
-        if (Find(name) == nullptr)
-            return -1;
+        if (Find(name) == nullptr) {
+            // Child layouts built while the tree was attached may have added notes.
+            noteLines.clear();
+            for (const std::wstring& note : notes.notes())
+                noteLines += L"\nnote: " + note;
+            return Refuse(FileNameOf(inputs_.layoutPath) + L": no control named \"" + name +
+                          L"\" (every layout needs title, description, next, back, close, progress and details)" +
+                          noteLines);
+        }
     }
     manager_.AddNotifier(this);
     ready_ = true;

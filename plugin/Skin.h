@@ -37,6 +37,7 @@ public:
     void MoveTabFocus(bool forward) override;
     bool ActivateFocusedButton() override;
     bool PreTranslate(MSG* message) override { return SkinUI::CWindowManagerUI::TranslateMessage(message); }
+    std::wstring GetFailureReason() const override { return failure_; }
 
     // ---- CWindowWnd
     // "VantrelProInstallerUI".
@@ -64,6 +65,8 @@ public:
 
 private:
     LRESULT OnCreate();
+    // Refuses the window's creation for a reason (kept for GetFailureReason).
+    LRESULT Refuse(const std::wstring& reason);
     LRESULT HandleSkinMessage(UINT message, WPARAM wParam, LPARAM lParam);
     SkinUI::CControlUI* Find(const wchar_t* name) { return manager_.FindControlByName(name); }
     // The text in hostText_ without accelerator markers; hostText_ itself when it has none.
@@ -78,6 +81,7 @@ private:
     SkinUI::CWindowManagerUI manager_;
     bool ready_ = false;
     bool syncing_ = false;
+    std::wstring failure_;
     // What the mirroring tick reads from the host, kept between ticks so an unchanged one allocates nothing.
     std::wstring hostText_;
     std::wstring label_;

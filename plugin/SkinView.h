@@ -1,5 +1,6 @@
 #pragma once
 // What the plug-in front needs of a skin window; the toolkit-based Skin implements it.
+#include <string>
 #include <windows.h>
 #include "plugin/SkinInputs.h"
 
@@ -32,6 +33,9 @@ public:
     virtual bool ActivateFocusedButton() = 0;
     // The window managers' common pre-translation of a retrieved message; true when consumed.
     virtual bool PreTranslate(MSG* message) = 0;
+    // Why the last CreateView failed, one line per part ("file:line:column: message", then notes);
+    // empty when it did not fail or the skin cannot tell.
+    virtual std::wstring GetFailureReason() const { return std::wstring(); }
 
     // Frames of this skin's handlers on the stack; the object is deleted only at zero.
     int activeHandlers = 0;

@@ -5,7 +5,8 @@
 #   scripts/demo.sh            (output in out/demo/)
 #
 # Leaves in out/demo/: VantrelDemoSetup.exe, screens-96/ and screens-144/ (one picture per
-# page, installer and uninstaller), installed-96/ and installed-144/ (what was installed).
+# page, installer and uninstaller), installed-96/ and installed-144/ (what was installed), and
+# the release zip (plug-in, include, previewer, docs) in the NSIS folder layout.
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -16,10 +17,13 @@ bash scripts/setup.sh
 
 # The build lives in build/ of this checkout (scripts/build.sh configures it).
 build="$root/build"
-bash scripts/build.sh --target VantrelUI
+bash scripts/build.sh --target VantrelUI release
 dll="$build/VantrelUI.dll"
 
 mkdir -p "$out"
+rm -f "$out"/VantrelUI-*.zip
+cp "$build"/VantrelUI-*.zip "$out/"
+zip="$(ls "$out"/VantrelUI-*.zip)"
 makensis -V2 -DVANTRELUI_PLUGIN_DIR="$build" -DOUTFILE="$out/VantrelDemoSetup.exe" "$root/examples/demo.nsi"
 
 status=0
@@ -31,6 +35,7 @@ done
 
 echo
 echo "demo: the installer:       $out/VantrelDemoSetup.exe"
+echo "demo: the release zip:     $zip"
 for dpi in 96 144; do
   echo "demo: pages at $dpi DPI:    $out/screens-$dpi/"
   echo "demo: installed at $dpi DPI: $out/installed-$dpi/"

@@ -334,6 +334,10 @@ def build(out):
         "progress_track.png": framed(24, 8, 4, None, (0xE3, 0xE8, 0xF2)),
         "progress_fill.png": framed(24, 8, 4, None, ACCENT),
         "details_bg.png": framed(24, 24, 8, (0xF7, 0xF8, 0xFB), (0xE3, 0xE7, 0xEF)),
+        # Scroll bar thumb: a pill with a 4-pixel middle to stretch, drawn with corner='4,4,4,4' at every DPI.
+        "scroll_thumb_normal.png": framed(12, 24, 4, None, (0xC4, 0xCB, 0xD8)),
+        "scroll_thumb_hot.png": framed(12, 24, 4, None, LINE_HOT),
+        "scroll_thumb_pushed.png": framed(12, 24, 4, None, ACCENT),
         "sys_close_normal.png": glyph_button(32, "close", INK_SOFT),
         "sys_close_hot.png": glyph_button(32, "close", WHITE, DANGER),
         "sys_close_pushed.png": glyph_button(32, "close", WHITE, (0xC2, 0x3B, 0x4B)),

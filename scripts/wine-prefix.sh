@@ -9,7 +9,7 @@ mkdir -p "$dir"
 dir="$(cd "$dir" && pwd)"
 stamp="$dir/.skinui-prefix-ready"
 # Bump the version when the settings below change: existing prefixes then take them.
-want="settings-2 dpi-$dpi"
+want="settings-3 dpi-$dpi"
 if [[ -f "$stamp" && "$(cat "$stamp")" == "$want" ]]; then
   exit 0
 fi
@@ -38,6 +38,11 @@ reg="$dir/skinui-settings.reg"
   echo
   echo '[HKEY_CURRENT_USER\Control Panel\Desktop]'
   printf '"LogPixels"=dword:%08x\n' "$dpi"
+  echo
+  # Windows has had Segoe UI since Vista; Wine has none and draws it in Liberation Sans anyway.
+  # Named as a substitute, layouts that use it check as they do on Windows; nothing looks different.
+  echo '[HKEY_LOCAL_MACHINE\Software\Microsoft\Windows NT\CurrentVersion\FontSubstitutes]'
+  echo '"Segoe UI"="Liberation Sans"'
   echo
   if fc-list 2>/dev/null | grep -q 'Droid Sans Fallback' ||
      [[ -f /usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf ]]; then

@@ -139,7 +139,8 @@ TEST_F(InputMouse, WheelDirectionAndHoverFollowsTheContent)
         ASSERT_FALSE(log.events.empty());
         EXPECT_EQ(log.events[0].type, EventScrollWheel);
         EXPECT_EQ(log.events[0].control, "A");
-        EXPECT_EQ(log.events[0].wParam, c.expected) << "delta " << c.delta;
+        EXPECT_EQ(LOWORD(log.events[0].wParam), c.expected) << "delta " << c.delta;
+        EXPECT_EQ(static_cast<short>(HIWORD(log.events[0].wParam)), c.delta);
         EXPECT_EQ(log.events[0].lParam, where);
         EXPECT_EQ(log.events[0].pt.x, 30);
         EXPECT_EQ(log.events[0].pt.y, 25);

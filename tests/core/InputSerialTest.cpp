@@ -96,7 +96,7 @@ TEST_F(InputSerial, RealWheelOverTheHoveredControl)
     for (const LoggedEvent& e : log.events) {
         if (e.type == EventScrollWheel) {
             EXPECT_EQ(e.control, "B");
-            directions.push_back(e.wParam);
+            directions.push_back(LOWORD(e.wParam));
         }
     }
     ASSERT_EQ(directions.size(), 2u);

@@ -804,6 +804,10 @@ def scenario_broken_skin(session, args, checks, out):
     exe = build_installer(args.work, args.dll, skin_dir=BROKEN_SKIN_DIR)
     attach = native_journey(session, exe, "C:\\VantrelE2E\\Broken skin", out, checks)
     checks.expect(attach == ATTACH_FAILED, "Attach answered %r (got %r)" % (ATTACH_FAILED, attach))
+    # The plug-in's log (copied from $PLUGINSDIR by the test build) names the missing control.
+    log_path = os.path.join(session.unix_path("C:\\VantrelE2E\\Broken skin"), "vantrelui-attach.log")
+    reason = open(log_path, encoding="utf-16", errors="replace").read() if os.path.isfile(log_path) else ""
+    checks.expect('no control named "details"' in reason, "the log names the missing control (got %r)" % reason)
 
 
 def scenario_tour(session, args, checks, out):

@@ -172,6 +172,58 @@ TEST(BuilderInclude, ChildLayoutIsBuiltAtItsFirstInitialisationOnly)
     holder.RemoveAll();
 }
 
+// Records what builds report, one line each: kind, source, element or message, line.
+class RecordingReport : public IDialogBuilderReport
+{
+public:
+    void OnLoadFailed(LPCWSTR source, const CXmlDocument& document) override
+    {
+        lines.push_back(L"load " + std::wstring(source) + L" " + document.GetLastErrorMessage() + L" " +
+                        std::to_wstring(document.GetLastErrorLine()));
+    }
+    void OnUnknownElement(LPCWSTR source, const CXmlNode& element) override
+    {
+        lines.push_back(L"unknown " + std::wstring(source) + L" " + element.GetName());
+    }
+    void OnNoContainer(LPCWSTR source, const CXmlNode& element) override
+    {
+        lines.push_back(L"nocontainer " + std::wstring(source) + L" " + element.GetName());
+    }
+    std::vector<std::wstring> lines;
+};
+
+TEST(BuilderReport, SkippedPartsAreReportedWithTheirSource)
+{
+    FixturePath path;
+    ProbeFactory factory;
+    RecordingReport report;
+    CContainerUI holder;
+    {
+        CDialogBuilder::ReportScope scope(&report);
+        CDialogBuilder builder;
+        CControlUI* root = builder.Create(L"<Window><VerticalLayout>"
+                                          L"<Probe/><Buton name=\"next\"><Label/></Buton>"
+                                          L"<Include source=\"builder\\missing.xml\"/>"
+                                          L"<Label><Label name=\"inner\"/><Button/></Label>"
+                                          L"</VerticalLayout></Window>",
+                                          &factory);
+        ASSERT_NE(nullptr, root);
+        root->Delete();
+        // An included file is named by its source; one that fails to parse says where.
+        CDialogBuilder file;
+        EXPECT_EQ(nullptr, file.Create(L"builder\\broken.png", nullptr, nullptr, &holder));
+    }
+    EXPECT_EQ((std::vector<std::wstring>{L"unknown  Buton", L"load builder\\missing.xml Error opening file 0",
+                                         L"nocontainer  Label", L"load builder\\broken.png Expected start tag 1"}),
+              report.lines);
+
+    // Outside the scope nothing is reported.
+    CDialogBuilder quiet;
+    CControlUI* root = quiet.Create(L"<Window><Buton/></Window>");
+    EXPECT_EQ(nullptr, root);
+    EXPECT_EQ(4u, report.lines.size());
+}
+
 TEST(BuilderResources, BrokenImagesAreSkippedSilently)
 {
     FixturePath path;

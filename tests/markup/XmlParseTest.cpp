@@ -132,6 +132,85 @@ TEST(XmlParse, MalformedDocumentsFailWithTheirMessage)
     }
 }
 
+// Where a failure happened, as an editor counts it: lines from 1 at LF, CR LF or a lone CR,
+// columns from 1 in characters. The parse overwrites line breaks that end names with
+// terminators and moves text after entities, so the place is found in the unparsed text.
+struct Placed
+{
+    const wchar_t* text;
+    int line;
+    int column;
+};
+
+const Placed kPlaced[] = {
+    { L"<a b='1'>", 1, 6 },                                        // at the quote, not after it
+    { L"<Window>\n  <Label\n    text=\"x\" bad>\n</Window>", 3, 17 }, // name ends in a line break
+    { L"<Window>\r\n<Label\r\ntext=\"x\"/>\r\n<a b>", 4, 5 },        // CR LF is one break
+    { L"<Window>\r<a\rb>", 3, 2 },                                   // so is a lone CR
+    { L"<a t=\"&amp;&lt;\n\"/>\n<b c=\"1\" / >", 3, 10 },              // entities before a break
+    { L"<a t=\"\U0001F600\U0001F600\" \u00e9=x/>", 1, 13 },            // a pair is one column
+    { L"<Window></Windowx>", 1, 17 },                              // the unit that is not '>'
+    { L"<Window>\n\t<A><B>", 2, 8 },                                // the end of the text
+    { L"<a x=\"1", 1, 8 },
+    { L"<a", 1, 3 },
+};
+
+TEST(XmlParse, FailuresReportTheirLineAndColumn)
+{
+    for (const Placed& c : kPlaced) {
+        CXmlDocument doc;
+        EXPECT_FALSE(doc.LoadFromString(c.text)) << Narrow(c.text);
+        EXPECT_EQ(c.line, doc.GetLastErrorLine()) << Narrow(c.text) << ": " << Narrow(doc.GetLastErrorMessage());
+        EXPECT_EQ(c.column, doc.GetLastErrorColumn()) << Narrow(c.text) << ": " << Narrow(doc.GetLastErrorMessage());
+
+        // The same bytes as UTF-8 with a mark: the mark is not a column.
+        std::string bytes = "\xEF\xBB\xBF";
+        const int n = WideCharToMultiByte(CP_UTF8, 0, c.text, -1, nullptr, 0, nullptr, nullptr);
+        std::string utf8(static_cast<size_t>(n), '\0');
+        WideCharToMultiByte(CP_UTF8, 0, c.text, -1, &utf8[0], n, nullptr, nullptr);
+        bytes += utf8.substr(0, utf8.size() - 1);
+        CXmlDocument fromBytes;
+        EXPECT_FALSE(fromBytes.LoadFromMemory(reinterpret_cast<const BYTE*>(bytes.data()),
+                                              static_cast<DWORD>(bytes.size())));
+        EXPECT_EQ(c.line, fromBytes.GetLastErrorLine()) << Narrow(c.text);
+        EXPECT_EQ(c.column, fromBytes.GetLastErrorColumn()) << Narrow(c.text);
+    }
+
+    // A success, and a failure with no place in the text, answer 0; a later failure its own place.
+    CXmlDocument doc;
+    EXPECT_TRUE(doc.LoadFromString(L"<a/>"));
+    EXPECT_EQ(0, doc.GetLastErrorLine());
+    EXPECT_FALSE(doc.LoadFromFile(L"no-such-layout.xml"));
+    EXPECT_EQ(0, doc.GetLastErrorLine());
+    EXPECT_EQ(0, doc.GetLastErrorColumn());
+    EXPECT_FALSE(doc.LoadFromString(L"\n\n<a b>"));
+    EXPECT_EQ(3, doc.GetLastErrorLine());
+    EXPECT_EQ(5, doc.GetLastErrorColumn());
+    // Text of the document itself that fails is located although it goes with the old document.
+    CXmlDocument own(L"<Outer>\n&lt;a&gt;\n&lt;/b&gt;</Outer>");
+    EXPECT_FALSE(own.LoadFromString(own.GetRoot().GetValue()));
+    EXPECT_EQ(3, own.GetLastErrorLine());
+    EXPECT_EQ(3, own.GetLastErrorColumn());
+}
+
+TEST(XmlParse, OffsetsAreTheirPlacesInTheUnparsedText)
+{
+    const std::wstring text = L"<Window a=\"&amp;&amp;\">\n  <Label\n   text=\"x\" name=\"n\"/></Window>";
+    CXmlDocument doc(text.c_str());
+    CXmlNode label = doc.GetRoot().GetChild();
+    ASSERT_TRUE(label.IsValid());
+    EXPECT_EQ(text.find(L"Label"), label.GetNameOffset());
+    EXPECT_EQ(text.find(L"text"), label.GetAttributeOffset(0));
+    EXPECT_EQ(text.find(L"name"), label.GetAttributeOffset(1));
+    EXPECT_EQ(0u, label.GetAttributeOffset(2));
+    int line = 0;
+    int column = 0;
+    CXmlDocument::GetLineColumn(text.c_str(), label.GetAttributeOffset(1), line, column);
+    EXPECT_EQ(3, line);
+    EXPECT_EQ(13, column);
+    EXPECT_EQ(0u, CXmlNode().GetNameOffset());
+}
+
 TEST(XmlParse, ErrorLocationKeepsAtMostFortyNineCharacters)
 {
     const std::wstring tail(200, L'z');

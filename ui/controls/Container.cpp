@@ -1,5 +1,6 @@
 #include "ui/controls/Container.h"
 
+#include <climits>
 #include <cstdlib>
 #include <cwchar>
 
@@ -25,6 +26,19 @@ bool Contains(const RECT& rc, POINT pt)
 
 bool IsShown(const CScrollBarUI* bar) { return bar != nullptr && bar->IsVisible(); }
 
+int ClampToInt(long long v)
+{
+    if (v > INT_MAX) return INT_MAX;
+    if (v < INT_MIN) return INT_MIN;
+    return static_cast<int>(v);
+}
+
+// Nested layout passes UpdateScrollBars may start from one pass. Showing a bar, a range that
+// changes the other bar and a position lowered into a new range take three at most for a
+// layout whose needs follow the space it is offered; more only happen when those needs flip
+// with the space, which would otherwise recurse until the stack overflows.
+const int kMaxScrollRelayouts = 4;
+
 RECT MakeRc(int l, int t, int r, int b)
 {
     RECT rc = {l, t, r, b};
@@ -42,6 +56,10 @@ CContainerUI::CContainerUI()
       m_bDelayedDestroy(true),
       m_bMouseChildEnabled(true),
       m_bScrollProcess(false),
+      m_iScrollRelayoutDepth(0),
+      m_bScrollRelayoutRefused(false),
+      m_bWheelHorizontal(false),
+      m_llWheelCarry(0),
       m_pVerticalScrollBar(nullptr),
       m_pHorizontalScrollBar(nullptr)
 {
@@ -155,7 +173,12 @@ bool CContainerUI::Remove(CControlUI* pControl, bool bDoNotDestroy)
     NeedUpdate();
     // Unlinked before it is destroyed: nothing reached from its destructor may find it in the list.
     m_items.Remove(index);
-    if (!bDoNotDestroy && m_bAutoDestroy) DestroyChild(pControl);
+    if (!bDoNotDestroy && m_bAutoDestroy) {
+        DestroyChild(pControl);
+    } else {
+        // A child that lives on no longer names this container as its parent: it may outlive it.
+        pControl->SetManager(pControl->GetManager(), nullptr, false);
+    }
     return true;
 }
 
@@ -172,8 +195,10 @@ void CContainerUI::RemoveAll()
         // Take the list first, so destructors running below see an empty container.
         CPtrArrayUI items(m_items);
         m_items.Empty();
-        if (m_bAutoDestroy) {
-            for (int i = 0; i < items.GetSize(); ++i) DestroyChild(static_cast<CControlUI*>(items.GetAt(i)));
+        for (int i = 0; i < items.GetSize(); ++i) {
+            CControlUI* child = static_cast<CControlUI*>(items.GetAt(i));
+            if (m_bAutoDestroy) DestroyChild(child);
+            else child->SetManager(child->GetManager(), nullptr, false);
         }
     }
     NeedUpdate();
@@ -317,10 +342,41 @@ int CContainerUI::HorizontalPageStep() const
 
 void CContainerUI::ScrollBy(int dx, int dy)
 {
+    // Summed in 64 bits: a step from a position near the top of the range must not wrap.
     SIZE sz = GetScrollPos();
-    sz.cx += dx;
-    sz.cy += dy;
+    sz.cx = ClampToInt(static_cast<long long>(sz.cx) + dx);
+    sz.cy = ClampToInt(static_cast<long long>(sz.cy) + dy);
     SetScrollPos(sz);
+}
+
+void CContainerUI::WheelScroll(bool bHorizontal, int delta)
+{
+    // A turn is worth one line step per notch (WHEEL_DELTA). Precision touchpads send fractions
+    // of a notch: what does not make a whole pixel (or, with a scroll unit, a whole line) yet is
+    // carried over to the next message in the same direction.
+    if (bHorizontal != m_bWheelHorizontal || (m_llWheelCarry != 0 && (m_llWheelCarry > 0) != (delta > 0))) {
+        m_llWheelCarry = 0;
+    }
+    m_bWheelHorizontal = bHorizontal;
+    CScrollBarUI* bar = bHorizontal ? m_pHorizontalScrollBar : m_pVerticalScrollBar;
+    const int step = bHorizontal ? HorizontalLineStep() : VerticalLineStep();
+    long long pixels = 0;
+    if (bar != nullptr && bar->GetScrollUnit() > 1) {
+        // Positions snap to the unit: move by whole lines only.
+        m_llWheelCarry += delta;
+        const long long lines = m_llWheelCarry / WHEEL_DELTA;
+        m_llWheelCarry -= lines * WHEEL_DELTA;
+        pixels = lines * step;
+    } else {
+        m_llWheelCarry += static_cast<long long>(delta) * step;
+        pixels = m_llWheelCarry / WHEEL_DELTA;
+        m_llWheelCarry -= pixels * WHEEL_DELTA;
+    }
+    if (pixels == 0) return;
+    // A turn away from the user (positive) scrolls towards the start.
+    const int by = ClampToInt(-pixels);
+    if (bHorizontal) ScrollBy(by, 0);
+    else ScrollBy(0, by);
 }
 
 void CContainerUI::LineUp() { ScrollBy(0, -VerticalLineStep()); }
@@ -420,15 +476,28 @@ void CContainerUI::Relayout(bool bNeedInvalidate)
     SetPos(rc, bNeedInvalidate);
 }
 
+void CContainerUI::RelayoutForScrollBars(bool bNeedInvalidate, bool bShowing)
+{
+    if (m_iScrollRelayoutDepth >= kMaxScrollRelayouts) {
+        m_bScrollRelayoutRefused = true;
+        return;
+    }
+    ++m_iScrollRelayoutDepth;
+    // The guard holds for every pass below a bar's showing, so none of them hides it again.
+    const bool guard = m_bScrollProcess;
+    if (bShowing) m_bScrollProcess = true;
+    Relayout(bNeedInvalidate);
+    m_bScrollProcess = guard;
+    --m_iScrollRelayoutDepth;
+}
+
 void CContainerUI::UpdateSingleScrollBar(CScrollBarUI* bar, int required, int available, const RECT& rcBar)
 {
     if (required > available && !bar->IsVisible()) {
         bar->SetVisible(true);
         bar->SetScrollRange(required - available);
         bar->SetScrollPos(0);
-        m_bScrollProcess = true;
-        Relayout(true);
-        m_bScrollProcess = false;
+        RelayoutForScrollBars(true, true);
         return;
     }
     if (!bar->IsVisible()) return;
@@ -437,7 +506,7 @@ void CContainerUI::UpdateSingleScrollBar(CScrollBarUI* bar, int required, int av
         bar->SetVisible(false);
         bar->SetScrollPos(0);
         bar->SetScrollRange(0);
-        Relayout(true);
+        RelayoutForScrollBars(true, false);
         return;
     }
     bar->SetPos(rcBar, false);
@@ -448,14 +517,37 @@ void CContainerUI::UpdateSingleScrollBar(CScrollBarUI* bar, int required, int av
         bar->SetVisible(false);
         bar->SetScrollPos(0);
     }
-    if (bar->GetScrollPos() < oldPos) Relayout(false);
+    if (bar->GetScrollPos() < oldPos) RelayoutForScrollBars(false, false);
 }
 
 void CContainerUI::UpdateScrollBars(RECT rc, int cxRequired, int cyRequired)
 {
+    if (m_pVerticalScrollBar == nullptr && m_pHorizontalScrollBar == nullptr) return;
+    // The children were just placed at these positions.
+    const SIZE placedAt = GetScrollPos();
+    const bool outerRefused = m_bScrollRelayoutRefused;
+    m_bScrollRelayoutRefused = false;
+    ApplyScrollBars(rc, cxRequired, cyRequired);
+    if (m_bScrollRelayoutRefused) {
+        // No further pass will place the children: they follow the bars' positions here, so
+        // content and bars stay in step (as a scroll moves them).
+        const SIZE now = GetScrollPos();
+        const SIZE offset = {placedAt.cx - now.cx, placedAt.cy - now.cy};
+        if (offset.cx != 0 || offset.cy != 0) {
+            for (int i = 0; i < m_items.GetSize(); ++i) {
+                CControlUI* child = GetItemAt(i);
+                if (child->IsVisible() && !child->IsFloat()) child->Move(offset, false);
+            }
+            Invalidate();
+        }
+    }
+    m_bScrollRelayoutRefused = outerRefused;
+}
+
+void CContainerUI::ApplyScrollBars(RECT rc, int cxRequired, int cyRequired)
+{
     CScrollBarUI* const vbar = m_pVerticalScrollBar;
     CScrollBarUI* const hbar = m_pHorizontalScrollBar;
-    if (vbar == nullptr && hbar == nullptr) return;
 
     int width = rc.right - rc.left;
     int height = rc.bottom - rc.top;
@@ -498,13 +590,11 @@ void CContainerUI::UpdateScrollBars(RECT rc, int cxRequired, int cyRequired)
             hbar->SetPos(MakeRc(rc.left, rc.bottom, rc.right - w, rc.bottom + hbar->GetFixedHeight()), false);
             hbar->SetScrollRange(cxRequired - (rc.right - w - rc.left));
         }
-        m_bScrollProcess = true;
-        Relayout(true);
-        m_bScrollProcess = false;
+        RelayoutForScrollBars(true, true);
         return;
     }
     if (!vbar->IsVisible()) {
-        if (changed) Relayout(true);
+        if (changed) RelayoutForScrollBars(true, false);
         return;
     }
     const int range = cyRequired - height;
@@ -518,7 +608,7 @@ void CContainerUI::UpdateScrollBars(RECT rc, int cxRequired, int cyRequired)
             vbar->SetScrollPos(0);
         }
         if (!(vbar->GetScrollPos() < oldPos) && !changed) return;
-        Relayout(false);
+        RelayoutForScrollBars(false, false);
         return;
     }
     vbar->SetVisible(false);
@@ -529,7 +619,7 @@ void CContainerUI::UpdateScrollBars(RECT rc, int cxRequired, int cyRequired)
         hbar->SetPos(MakeRc(rc.left, rc.bottom, rc.right + w, rc.bottom + hbar->GetFixedHeight()), false);
         hbar->SetScrollRange(cxRequired - (rc.right + w - rc.left));
     }
-    Relayout(true);
+    RelayoutForScrollBars(true, false);
 }
 
 // ---------------------------------------------------------------- replaced control operations
@@ -717,20 +807,15 @@ void CContainerUI::DoEvent(UIEvent& event)
         }
     } else if (event.type == EventScrollWheel) {
         const WORD direction = LOWORD(event.wParam);
-        if (direction == 0 || direction == 1) {
-            const bool down = direction == 1;
-            if (hShown && Contains(m_pHorizontalScrollBar->GetPos(), event.mousePos)) {
-                if (down) LineRight(); else LineLeft();
-                return;
-            }
-            if (vShown) {
-                if (down) LineDown(); else LineUp();
-                return;
-            }
-            if (hShown) {
-                if (down) LineRight(); else LineLeft();
-                return;
-            }
+        if ((direction == 0 || direction == 1) && (vShown || hShown)) {
+            // The high word carries the turn's amount; without it the event counts as a notch.
+            int amount = static_cast<short>(HIWORD(event.wParam));
+            if (amount < 0) amount = -amount;
+            if (amount == 0) amount = WHEEL_DELTA;
+            const int delta = direction == 1 ? -amount : amount;
+            const bool overHorizontal = hShown && Contains(m_pHorizontalScrollBar->GetPos(), event.mousePos);
+            WheelScroll(overHorizontal || !vShown, delta);
+            return;
         }
     }
     CControlUI::DoEvent(event);

@@ -175,6 +175,13 @@ protected:
     void DestroyChild(CControlUI* pControl);
     // Lays the container out again at its current place.
     void Relayout(bool bNeedInvalidate);
+    // Relayout asked for by UpdateScrollBars (bShowing: after showing a bar, so the pass keeps
+    // it); refused beyond a few nested passes, which is then remembered for UpdateScrollBars.
+    void RelayoutForScrollBars(bool bNeedInvalidate, bool bShowing);
+    // The bar rules of UpdateScrollBars.
+    void ApplyScrollBars(RECT rc, int cxRequired, int cyRequired);
+    // Scrolls for a wheel turn of `delta` (WHEEL_DELTA a notch, positive away from the user).
+    void WheelScroll(bool bHorizontal, int delta);
     // Vertical line step: the bar's scroll unit above 1, else 8 plus the default font's height (8 without a manager).
     int VerticalLineStep() const;
     // Horizontal line step: the bar's scroll unit above 1, else 8.
@@ -198,6 +205,10 @@ protected:
     bool m_bDelayedDestroy;
     bool m_bMouseChildEnabled;
     bool m_bScrollProcess; // set while UpdateScrollBars re-lays out after showing a bar
+    int m_iScrollRelayoutDepth; // nested passes started by UpdateScrollBars
+    bool m_bScrollRelayoutRefused; // a pass the current UpdateScrollBars asked for was refused
+    bool m_bWheelHorizontal; // direction of the carried wheel amount
+    long long m_llWheelCarry; // part of a wheel turn not scrolled yet (WHEEL_DELTA = one line step)
     CScrollBarUI* m_pVerticalScrollBar;
     CScrollBarUI* m_pHorizontalScrollBar;
 };

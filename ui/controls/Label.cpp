@@ -39,8 +39,12 @@ CLabelUI::~CLabelUI()
 void CLabelUI::SetText(LPCWSTR pstrText)
 {
     // The base skips the repaint for an unchanged text; the estimate is asked for anyway.
+    const bool changed = m_sText != pstrText;
     CControlUI::SetText(pstrText);
     m_bNeedEstimateSize = true;
+    // A wrapped text without a fixed height is as tall as its lines: a new text is a new size,
+    // which its layout (and a scrolling container's range) must follow.
+    if (changed && (m_uTextStyle & DT_SINGLELINE) == 0 && m_cxyFixed.cy == 0) NeedParentUpdate();
 }
 
 void CLabelUI::GetAccessibleInfo(AccessibleInfo& info)

@@ -28,7 +28,7 @@ enum UIEventType
     EventRButtonDown = 15, // right button pressed
     EventDblClick = 16,    // left double click
     EventContextMenu = 17, // context-menu request
-    EventScrollWheel = 18, // wheel turned
+    EventScrollWheel = 18, // wheel turned: wParam low word 1 towards the user, else 0; high word the delta
     EventMouseEnd = 19,    // bound only
     EventKillFocus = 20,   // focus moved away
     EventSetFocus = 21,    // focus arrived

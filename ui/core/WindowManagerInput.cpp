@@ -658,7 +658,10 @@ bool CWindowManagerUI::OnMouseWheel(WPARAM wParam, LPARAM lParam, DeliveryGuard&
     if (control == nullptr || control->GetManager() != this)
         return false;
     const short delta = static_cast<short>(HIWORD(wParam));
-    UIEvent event = MakeEvent(EventScrollWheel, control, pt, MapKeyState(), delta < 0 ? 1 : 0, lParam);
+    // Low word: the direction (1 towards the user); high word: the turn's amount as the message
+    // gave it, so that fractions of a notch (precision touchpads) scroll by their share.
+    const WPARAM turn = MAKEWPARAM(delta < 0 ? 1 : 0, static_cast<WORD>(delta));
+    UIEvent event = MakeEvent(EventScrollWheel, control, pt, MapKeyState(), turn, lParam);
     control->Event(event);
     if (!guard.alive)
         return true;

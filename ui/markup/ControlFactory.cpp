@@ -95,6 +95,12 @@ bool TagMatches(const FactoryEntry& entry, LPCWSTR name)
 
 } // namespace
 
+LPCWSTR CDialogBuilder::GetControlTag(int i)
+{
+    const int count = static_cast<int>(sizeof(kFactory) / sizeof(kFactory[0]));
+    return i >= 0 && i < count ? kFactory[i].tag : nullptr;
+}
+
 CControlUI* CDialogBuilder::CreateControlByTag(LPCWSTR pstrClass)
 {
     if (pstrClass == nullptr || *pstrClass == L'\0') return nullptr;

@@ -17,6 +17,8 @@ namespace {
 
 // Nesting of builds in progress on the GUI thread (included and child layouts).
 int g_buildNesting = 0;
+// Receiver of the builds' reports on the GUI thread, or null.
+IDialogBuilderReport* g_report = nullptr;
 
 bool IsResourceTag(LPCWSTR name)
 {
@@ -80,6 +82,10 @@ CDialogBuilder::NestingScope::~NestingScope() { --g_buildNesting; }
 
 bool CDialogBuilder::NestingScope::IsAllowed() const { return g_buildNesting <= MaxBuildNesting; }
 
+CDialogBuilder::ReportScope::ReportScope(IDialogBuilderReport* report) : m_pPrevious(g_report) { g_report = report; }
+
+CDialogBuilder::ReportScope::~ReportScope() { g_report = m_pPrevious; }
+
 CDialogBuilder::CDialogBuilder() : m_pCallback(nullptr) {}
 
 CControlUI* CDialogBuilder::Create(LPCWSTR pstrLayout, IDialogBuilderCallback* pCallback, CWindowManagerUI* pManager,
@@ -88,9 +94,14 @@ CControlUI* CDialogBuilder::Create(LPCWSTR pstrLayout, IDialogBuilderCallback* p
     if (pstrLayout == nullptr) return nullptr;
     // Too deep already: do not even load.
     if (g_buildNesting >= MaxBuildNesting) return nullptr;
-    const bool loaded = pstrLayout[0] == L'<' ? m_xml.LoadFromString(pstrLayout)
-                                              : m_xml.LoadFromFile(pstrLayout, EncodingUtf8);
-    if (!loaded) return nullptr;
+    const bool text = pstrLayout[0] == L'<';
+    // Kept before the load: a file name may be text of the document it replaces.
+    m_sSource = text ? L"" : pstrLayout;
+    const bool loaded = text ? m_xml.LoadFromString(pstrLayout) : m_xml.LoadFromFile(pstrLayout, EncodingUtf8);
+    if (!loaded) {
+        if (g_report != nullptr) g_report->OnLoadFailed(m_sSource.GetData(), m_xml);
+        return nullptr;
+    }
     return Create(pCallback, pManager, pParent);
 }
 
@@ -236,7 +247,10 @@ CControlUI* CDialogBuilder::BuildControls(const CXmlNode& element, CControlUI* p
 
         CControlUI* pControl = CreateControlByTag(pstrClass);
         if (pControl == nullptr && m_pCallback != nullptr) pControl = m_pCallback->CreateControl(pstrClass);
-        if (pControl == nullptr) continue;
+        if (pControl == nullptr) {
+            if (g_report != nullptr) g_report->OnUnknownElement(m_sSource.GetData(), node);
+            continue;
+        }
 
         if (node.HasChildren()) BuildControls(node, pControl, pManager);
 
@@ -260,6 +274,7 @@ CControlUI* CDialogBuilder::BuildControls(const CXmlNode& element, CControlUI* p
                 }
                 if (pContainer == nullptr) {
                     // Nothing can hold it: the level ends here and the control must not leak.
+                    if (g_report != nullptr) g_report->OnNoContainer(m_sSource.GetData(), node);
                     DiscardControl(pControl, pManager);
                     return nullptr;
                 }
@@ -311,6 +326,7 @@ bool CDialogBuilder::BuildTreeNode(const CXmlNode& node, CControlUI* pParent, CW
     if (pParentNode == nullptr) {
         CTreeViewUI* pView = static_cast<CTreeViewUI*>(pParent->GetInterface(L"TreeView"));
         if (pView == nullptr) {
+            if (g_report != nullptr) g_report->OnNoContainer(m_sSource.GetData(), node);
             DiscardControl(pNode, pManager);
             return false;
         }

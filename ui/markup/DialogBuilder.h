@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include "ui/core/UIString.h"
 #include "ui/markup/XmlDocument.h"
 
 namespace SkinUI {
@@ -18,6 +19,23 @@ public:
 
 protected:
     ~IDialogBuilderCallback() = default;
+};
+
+// Hears what a build leaves out and why: the layout author's mistakes, which the build itself
+// passes over silently. Builds on the thread report to the receiver of the innermost ReportScope.
+class IDialogBuilderReport
+{
+public:
+    // A layout or included file did not load. `source` is its name below the resource path (empty
+    // for layout text); the document's error texts, line and column tell why and where.
+    virtual void OnLoadFailed(LPCWSTR source, const CXmlDocument& document) = 0;
+    // No control is made for an element: it is skipped with its children.
+    virtual void OnUnknownElement(LPCWSTR source, const CXmlNode& element) = 0;
+    // An element's parent holds no controls: it and the siblings after it are not built.
+    virtual void OnNoContainer(LPCWSTR source, const CXmlNode& element) = 0;
+
+protected:
+    ~IDialogBuilderReport() = default;
 };
 
 // Turns a layout document into a tree of controls: registers the layout's resources with a window
@@ -44,6 +62,23 @@ public:
         bool IsAllowed() const;
     };
 
+    // Sends the reports of every build on the thread to one receiver while it lives (the
+    // previous receiver is back afterwards); builds made inside controls, such as child layouts
+    // while a tree is attached, report there too.
+    class ReportScope
+    {
+    public:
+        // Makes `report` (null: none) the receiver.
+        explicit ReportScope(IDialogBuilderReport* report);
+        // Gives the previous receiver back.
+        ~ReportScope();
+        ReportScope(const ReportScope&) = delete;
+        ReportScope& operator=(const ReportScope&) = delete;
+
+    private:
+        IDialogBuilderReport* m_pPrevious;
+    };
+
     // Empty document, no callback.
     CDialogBuilder();
     CDialogBuilder(const CDialogBuilder&) = delete;
@@ -64,6 +99,8 @@ public:
 
     // The factory: a new control for a tag of the control table, or null.
     static CControlUI* CreateControlByTag(LPCWSTR pstrClass);
+    // Tags of the control table, in table order (i from 0); null past the end.
+    static LPCWSTR GetControlTag(int i);
 
 private:
     void RegisterResources(const CXmlNode& root, CWindowManagerUI* pManager);
@@ -74,6 +111,7 @@ private:
 
     CXmlDocument m_xml;
     IDialogBuilderCallback* m_pCallback;
+    CUIString m_sSource; // file the document came from, empty for layout text
 };
 
 } // namespace SkinUI

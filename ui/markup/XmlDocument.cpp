@@ -444,6 +444,21 @@ bool CXmlNode::CopyAttributeValue(LPCWSTR name, LPWSTR buffer, SIZE_T size) cons
     return true;
 }
 
+ULONG CXmlNode::GetNameOffset() const
+{
+    return m_pOwner == nullptr ? 0 : m_pOwner->m_pElements[m_iPos].iStart;
+}
+
+ULONG CXmlNode::GetAttributeOffset(int index) const
+{
+    if (m_pOwner == nullptr)
+        return 0;
+    MapAttributes();
+    if (index < 0 || index >= m_nAttributes)
+        return 0;
+    return m_aAttributes[index * 2];
+}
+
 void CXmlNode::MapAttributes() const
 {
     if (m_bMapped)
@@ -488,7 +503,8 @@ void CXmlNode::MapAttributes() const
 // ------------------------------------------------------------------------------ CXmlDocument
 
 CXmlDocument::CXmlDocument(LPCWSTR text)
-    : m_pstrXml(nullptr), m_cchXmlBuffer(0), m_pElements(nullptr), m_nElements(0), m_nReservedElements(0)
+    : m_pstrXml(nullptr), m_cchXmlBuffer(0), m_pElements(nullptr), m_nElements(0), m_nReservedElements(0),
+      m_iErrorOffset(NoErrorOffset), m_iErrorLine(0), m_iErrorColumn(0)
 {
     m_szErrorMsg[0] = L'\0';
     m_szErrorXml[0] = L'\0';
@@ -519,11 +535,44 @@ CXmlNode CXmlDocument::GetRoot() const
     return CXmlNode(this, 1);
 }
 
-bool CXmlDocument::Failed(LPCWSTR message, LPCWSTR location)
+bool CXmlDocument::Failed(LPCWSTR message, LPCWSTR location, LPCWSTR at)
 {
     CopyBounded(m_szErrorMsg, sizeof(m_szErrorMsg) / sizeof(m_szErrorMsg[0]), message);
     CopyBounded(m_szErrorXml, sizeof(m_szErrorXml) / sizeof(m_szErrorXml[0]), location);
+    if (at == nullptr)
+        at = location;
+    // Only the offset now: the text before it is already overwritten in places (terminators where
+    // line breaks stood), so the line is counted in the unparsed text once the load has failed.
+    m_iErrorOffset = IsInsideText(at) ? static_cast<size_t>(at - m_pstrXml) : NoErrorOffset;
+    m_iErrorLine = 0;
+    m_iErrorColumn = 0;
     return false;
+}
+
+void CXmlDocument::LocateError(LPCWSTR pristine)
+{
+    if (pristine != nullptr && m_iErrorOffset != NoErrorOffset)
+        GetLineColumn(pristine, m_iErrorOffset, m_iErrorLine, m_iErrorColumn);
+}
+
+void CXmlDocument::GetLineColumn(LPCWSTR text, size_t offset, int& line, int& column)
+{
+    line = 1;
+    column = 1;
+    if (text == nullptr)
+        return;
+    for (size_t i = 0; i < offset && text[i] != L'\0'; ++i) {
+        const wchar_t c = text[i];
+        if (c == L'\n' || (c == L'\r' && text[i + 1] != L'\n')) {
+            ++line;
+            column = 1;
+        } else if (c != L'\r') {
+            // A surrogate pair is one character; its second unit is stepped over here.
+            if (c >= 0xD800 && c < 0xDC00 && i + 1 < offset && text[i + 1] >= 0xDC00 && text[i + 1] < 0xE000)
+                ++i;
+            ++column;
+        }
+    }
 }
 
 bool CXmlDocument::LoadFromString(LPCWSTR text)
@@ -531,7 +580,8 @@ bool CXmlDocument::LoadFromString(LPCWSTR text)
     if (text == nullptr)
         text = L"";
     // Copied before the old document goes when it is part of it (a decoded element value).
-    if (!IsInsideText(text))
+    const bool inside = IsInsideText(text);
+    if (!inside)
         Release();
     const size_t length = wcslen(text);
     LPWSTR copy = AllocateText(length);
@@ -541,7 +591,17 @@ bool CXmlDocument::LoadFromString(LPCWSTR text)
     }
     memcpy(copy, text, sizeof(WCHAR) * length);
     TerminateText(copy, length);
-    return Adopt(copy, length);
+    // Text of the old document goes with it: a failure is then located in a copy of its own.
+    LPWSTR pristine = inside ? AllocateText(length) : nullptr;
+    if (pristine != nullptr) {
+        memcpy(pristine, text, sizeof(WCHAR) * length);
+        TerminateText(pristine, length);
+    }
+    const bool loaded = Adopt(copy, length);
+    if (!loaded)
+        LocateError(inside ? pristine : text);
+    free(pristine);
+    return loaded;
 }
 
 bool CXmlDocument::IsInsideText(const void* p) const
@@ -602,7 +662,8 @@ bool CXmlDocument::LoadFromMemory(const BYTE* data, DWORD size, XmlEncoding enco
     // Bytes that lie inside the old document are converted before it is released; other bytes
     // after, so that the freed buffer can serve the new text. Every failure leaves the document
     // released, so a load over a loaded document never leaks.
-    if (!IsInsideText(data))
+    const bool inside = IsInsideText(data);
+    if (!inside)
         Release();
     LPWSTR text = nullptr;
     size_t units = 0;
@@ -611,7 +672,24 @@ bool CXmlDocument::LoadFromMemory(const BYTE* data, DWORD size, XmlEncoding enco
         Release();
         return Failed(error, nullptr);
     }
-    return Adopt(text, units);
+    // Bytes of the old document go with it: kept for locating a failure (a rare load).
+    BYTE* kept = nullptr;
+    if (inside && data != nullptr && size > 0) {
+        kept = static_cast<BYTE*>(malloc(size));
+        if (kept != nullptr)
+            memcpy(kept, data, size);
+    }
+    const bool loaded = Adopt(text, units);
+    if (!loaded && m_iErrorOffset != NoErrorOffset && (!inside || kept != nullptr)) {
+        // Converted again on the failure path only: the parsed copy no longer holds its line breaks.
+        LPWSTR pristine = nullptr;
+        size_t pristineUnits = 0;
+        if (ConvertToText(inside ? kept : data, size, encoding, pristine, pristineUnits) == nullptr)
+            LocateError(pristine);
+        free(pristine);
+    }
+    free(kept);
+    return loaded;
 }
 
 LPCWSTR CXmlDocument::ConvertToText(const BYTE* data, DWORD size, XmlEncoding encoding, LPWSTR& text,
@@ -693,6 +771,9 @@ bool CXmlDocument::Parse()
     m_nReservedElements = 0;
     m_szErrorMsg[0] = L'\0';
     m_szErrorXml[0] = L'\0';
+    m_iErrorOffset = NoErrorOffset;
+    m_iErrorLine = 0;
+    m_iErrorColumn = 0;
     if (ReserveElement() != 0 || m_pElements == nullptr)
         return Failed(L"Out of memory", nullptr);
     m_pElements[0] = XmlElement{ 0, 0, 0, 0, 0 };
@@ -778,7 +859,7 @@ bool CXmlDocument::Parse()
             p = SkipName(p);
             wchar_t* const nameEnd = p;
             if (*p == L'\0')
-                return Failed(L"Error parsing element name", nullptr);
+                return Failed(L"Error parsing element name", p); // the end of the text: empty
 
             // ---- attributes
             if (*p != L'>' && *p != L'/') {
@@ -798,11 +879,11 @@ bool CXmlDocument::Parse()
                     *attributeEnd = L'\0';
                     p = SkipWhitespace(p);
                     if (*p != L'"')
-                        return Failed(L"Expected attribute value", Step(p));
+                        return Failed(L"Expected attribute value", Step(p), p);
                     p = Step(p);
                     wchar_t* const valueEnd = ReadValue(p, sse2);
                     if (*p == L'\0')
-                        return Failed(L"Error while parsing attribute string", nullptr);
+                        return Failed(L"Error while parsing attribute string", p); // the end: empty
                     next = Step(p);
                     if (valueEnd != p)
                         *p = L' ';
@@ -853,7 +934,7 @@ bool CXmlDocument::Parse()
             return Failed(L"Unmatched closing tag", p);
         p = SkipWhitespace(p + nameLength);
         if (*p != L'>')
-            return Failed(L"Unmatched closing tag", Step(p)); // just after it, never past the end
+            return Failed(L"Unmatched closing tag", Step(p), p); // just after it, never past the end
         p = Step(p);
         *current.nameEnd = L'\0';
         p = SkipWhitespace(p);

@@ -50,6 +50,11 @@ public:
     // Copies at most `size` units of the named attribute's value, NUL-filling the rest; true when found.
     // No terminator is written when the value has `size` units or more: pass one less than the buffer.
     bool CopyAttributeValue(LPCWSTR name, LPWSTR buffer, SIZE_T size) const;
+    // Offset of the element's name in the text as it was loaded (0 for an invalid handle). Parsing
+    // in place never moves what lies ahead of it, so offsets are positions in the unparsed text.
+    ULONG GetNameOffset() const;
+    // Offset of the i-th attribute's name in the text as it was loaded; 0 when i is out of range.
+    ULONG GetAttributeOffset(int index) const;
 
 private:
     friend class CXmlDocument;
@@ -98,6 +103,15 @@ public:
     LPCWSTR GetLastErrorMessage() const { return m_szErrorMsg; }
     // Up to 49 characters of the text where the last failure happened (often empty).
     LPCWSTR GetLastErrorLocation() const { return m_szErrorXml; }
+    // Line of the last parse failure, from 1; 0 when the failure has no place in the text (a file
+    // that cannot be read, no failure at all).
+    int GetLastErrorLine() const { return m_iErrorLine; }
+    // Column of the last parse failure, from 1, in characters; 0 when it has no place in the text.
+    int GetLastErrorColumn() const { return m_iErrorColumn; }
+
+    // Line and column (both from 1) of the unit at `offset` of `text`, or of its end when the text is
+    // shorter. Lines end at LF, CR LF or a lone CR; a surrogate pair is one column, a tab one.
+    static void GetLineColumn(LPCWSTR text, size_t offset, int& line, int& column);
 
 private:
     friend class CXmlNode;
@@ -120,7 +134,10 @@ private:
     bool IsInsideText(const void* p) const;
     bool Parse();
     ULONG ReserveElement();
-    bool Failed(LPCWSTR message, LPCWSTR location);
+    // Records a failure; `at` (default: `location`) is where in the text it happened, when it is there.
+    bool Failed(LPCWSTR message, LPCWSTR location, LPCWSTR at = nullptr);
+    // After a failed parse: line and column of the failure, found in `pristine`, the unparsed text.
+    void LocateError(LPCWSTR pristine);
 
     LPWSTR m_pstrXml;
     size_t m_cchXmlBuffer; // units of m_pstrXml's allocation, terminator and padding included
@@ -129,6 +146,10 @@ private:
     ULONG m_nReservedElements;
     WCHAR m_szErrorMsg[100];
     WCHAR m_szErrorXml[50];
+    static const size_t NoErrorOffset = static_cast<size_t>(-1);
+    size_t m_iErrorOffset; // where the last parse failure happened, NoErrorOffset when nowhere
+    int m_iErrorLine;
+    int m_iErrorColumn;
 };
 
 } // namespace SkinUI

@@ -1,0 +1,322 @@
+// Containers that scroll in real windows: the wheel, the keys, the bar's parts, the last pixel,
+// positions kept across layouts, layouts whose needs flip, and pixels at 96 and 144 DPI.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tests/controls/BasicControlsHost.h"
+#include "tests/controls/ControlTestUtil.h"
+#include "ui/controls/HorizontalLayout.h"
+#include "ui/controls/ScrollBar.h"
+#include "ui/controls/Text.h"
+#include "ui/controls/VerticalLayout.h"
+#include "ui/core/WindowManager.h"
+
+using namespace SkinUI;
+using ControlTest::Rc;
+using ControlTest::SameRect;
+using ControlsTest::Snapshot;
+using ControlsTest::Window;
+
+namespace {
+
+// The "scroll" notifications of a window.
+struct ScrollLog : INotifyUI
+{
+    void Notify(UINotify& msg) override
+    {
+        if (msg.type == L"scroll") values.push_back(static_cast<int>(msg.wParam));
+    }
+    std::vector<int> values;
+};
+
+// A window of w x h whose root is a vertical layout with a vertical bar and `count` children of
+// `rowHeight`, each with a colour of its own.
+struct Scrolled
+{
+    CVerticalLayoutUI* root = new CVerticalLayoutUI;
+    std::vector<CControlUI*> rows;
+    std::unique_ptr<Window> win;
+    ScrollLog scrolls;
+    Scrolled(int count, int rowHeight, int w, int h, LPCWSTR barStyle = nullptr)
+    {
+        root->SetAttribute(L"vscrollbar", L"true");
+        if (barStyle != nullptr) root->SetAttribute(L"vscrollbarstyle", barStyle);
+        for (int i = 0; i < count; ++i) {
+            CControlUI* row = new CControlUI;
+            row->SetFixedHeight(rowHeight);
+            row->SetBkColor(RowColor(i));
+            root->Add(row);
+            rows.push_back(row);
+        }
+        win.reset(new Window(root, w, h));
+        win->pm().AddNotifier(&scrolls);
+    }
+    static DWORD RowColor(int i) { return 0xFF000000u | ((0x40u + 0x10u * i) << 16) | ((0x10u * i) << 8) | 0x80u; }
+    CScrollBarUI* bar() const { return root->GetVerticalScrollBar(); }
+    int Pos() const { return root->GetScrollPos().cy; }
+    int Step() { return 8 + win->pm().GetDefaultFontInfo()->tm.tmHeight; }
+    void Wheel(int delta, int x = 20, int y = 20)
+    {
+        POINT pt = {x, y};
+        ::ClientToScreen(win->hwnd(), &pt);
+        ::SendMessageW(win->hwnd(), WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(static_cast<short>(delta))),
+                       MAKELPARAM(pt.x, pt.y));
+    }
+    void Tick(int n = 1)
+    {
+        for (int i = 0; i < n; ++i) {
+            UIEvent e;
+            e.type = EventTimer;
+            e.sender = bar();
+            e.wParam = ScrollBarTimerId;
+            bar()->Event(e);
+        }
+    }
+};
+
+TEST(ContainerWheel, NotchesAndTheirFractionsScrollByTheirShare)
+{
+    Scrolled s(20, 30, 200, 100); // 600 of content in 100: range 500
+    ASSERT_TRUE(s.bar()->IsVisible());
+    ASSERT_EQ(500, s.bar()->GetScrollRange());
+    const int step = s.Step();
+    s.Wheel(-WHEEL_DELTA);
+    EXPECT_EQ(step, s.Pos());
+    // A precision touchpad: four quarters make one notch, each moving by its share.
+    for (int k = 1; k <= 4; ++k) {
+        s.Wheel(-WHEEL_DELTA / 4);
+        EXPECT_EQ(step + k * step / 4, s.Pos()) << k;
+    }
+    EXPECT_EQ(2 * step, s.Pos());
+    s.Wheel(-2 * WHEEL_DELTA); // two notches in one message
+    EXPECT_EQ(4 * step, s.Pos());
+    s.Wheel(WHEEL_DELTA);
+    EXPECT_EQ(3 * step, s.Pos());
+    EXPECT_EQ(-3 * step, s.rows[0]->GetPos().top); // the content moved with the bar
+
+    // With a scroll unit the wheel moves whole units, carrying the fractions.
+    s.bar()->SetAttribute(L"scrollunit", L"25");
+    s.root->ScrollToTop();
+    s.Wheel(-WHEEL_DELTA / 2);
+    EXPECT_EQ(0, s.Pos());
+    s.Wheel(-WHEEL_DELTA / 2);
+    EXPECT_EQ(25, s.Pos());
+
+    // The changes went out as one merged "scroll" with the latest position.
+    Window::Pump();
+    ASSERT_EQ(1u, s.scrolls.values.size());
+    EXPECT_EQ(25, s.scrolls.values[0]);
+}
+
+TEST(ContainerKeysSerial, TheFocusedContainerScrollsWithTheKeys)
+{
+    Scrolled s(20, 30, 200, 100);
+    s.root->SetInset(Rc(0, 5, 0, 5)); // a page is 90
+    s.win->Paint();
+    s.win->pm().SetFocus(s.root);
+    ASSERT_EQ(s.root, s.win->pm().GetFocus());
+    const int range = s.bar()->GetScrollRange();
+    ASSERT_EQ(600 - 90, range);
+    struct Step
+    {
+        WPARAM key;
+        int expected;
+    };
+    const int line = s.Step();
+    const Step steps[] = {{VK_NEXT, 90}, {VK_DOWN, 90 + line}, {VK_UP, 90}, {VK_PRIOR, 0}, {VK_END, range},
+                          {VK_NEXT, range}, {VK_HOME, 0}};
+    for (const Step& st : steps) {
+        s.win->Key(st.key);
+        EXPECT_EQ(st.expected, s.Pos()) << st.key;
+    }
+}
+
+TEST(ContainerScroll, TheLastPixelOfTheContentIsReachable)
+{
+    Scrolled s(7, 33, 150, 100); // 231 of content
+    s.root->ScrollToBottom();
+    s.win->Paint();
+    const RECT client = s.root->GetClientPos();
+    EXPECT_EQ(client.bottom, s.rows.back()->GetPos().bottom);
+    Snapshot shot(s.win->hwnd());
+    EXPECT_EQ(Scrolled::RowColor(6) & 0xFFFFFF, shot.At(20, client.bottom - 1));
+    EXPECT_EQ(Scrolled::RowColor(5) & 0xFFFFFF, shot.At(20, client.bottom - 34));
+}
+
+TEST(ContainerScroll, ThePositionSurvivesARelayoutAndAResize)
+{
+    Scrolled s(20, 30, 200, 100);
+    s.root->SetScrollPos(SIZE{0, 120});
+    ASSERT_EQ(120, s.Pos());
+    s.root->NeedUpdate();
+    s.win->Paint();
+    EXPECT_EQ(120, s.Pos());
+    EXPECT_EQ(-120, s.rows[0]->GetPos().top);
+    // Taller: the range shrinks to 400, the position stays inside it.
+    ::SetWindowPos(s.win->hwnd(), nullptr, 0, 0, 200, 200, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    s.win->Paint();
+    EXPECT_EQ(400, s.bar()->GetScrollRange());
+    EXPECT_EQ(120, s.Pos());
+    EXPECT_EQ(-120, s.rows[0]->GetPos().top);
+    // Taller than the content: the bar goes, and the content is back at the top.
+    ::SetWindowPos(s.win->hwnd(), nullptr, 0, 0, 200, 700, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    s.win->Paint();
+    EXPECT_FALSE(s.bar()->IsVisible());
+    EXPECT_EQ(0, s.rows[0]->GetPos().top);
+}
+
+// A log view: a wrapped text as tall as its lines in a view of fixed height. The wheel over the
+// text scrolls the view, and a longer text keeps the position while the range follows it.
+TEST(ContainerScroll, AGrowingTextKeepsItsViewsPosition)
+{
+    CVerticalLayoutUI* root = new CVerticalLayoutUI;
+    root->SetAttribute(L"vscrollbar", L"true");
+    CTextUI* text = new CTextUI;
+    text->SetAttribute(L"minheight", L"60");
+    std::wstring lines;
+    for (int i = 0; i < 12; ++i) lines += L"Line " + std::to_wstring(i) + L"\n";
+    text->SetText(lines.c_str());
+    root->Add(text);
+    Window win(root, 200, 60);
+    win.Paint();
+    CScrollBarUI* bar = root->GetVerticalScrollBar();
+    ASSERT_TRUE(bar->IsVisible());
+    const int range = bar->GetScrollRange();
+    ASSERT_GT(range, 0);
+    POINT pt = {20, 30};
+    ::ClientToScreen(win.hwnd(), &pt);
+    ::SendMessageW(win.hwnd(), WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-WHEEL_DELTA)), MAKELPARAM(pt.x, pt.y));
+    win.Paint();
+    const int pos = root->GetScrollPos().cy;
+    EXPECT_GT(pos, 0);
+    text->SetText((lines + L"Line 12\nLine 13\n").c_str());
+    win.Paint();
+    EXPECT_GT(bar->GetScrollRange(), range);
+    EXPECT_EQ(pos, root->GetScrollPos().cy);
+    EXPECT_EQ(-pos, text->GetPos().top);
+}
+
+TEST(ContainerScroll, TheBarsPartsScrollTheirOwner)
+{
+    // Bar at 184 ... 200: buttons 16, thumb 16 long (range 500), travelling 52 pixels.
+    Scrolled s(20, 30, 200, 100);
+    ASSERT_TRUE(SameRect(Rc(184, 16, 200, 32), s.bar()->GetThumbRect()));
+    const int line = s.Step();
+    s.win->Move(192, 92);
+    s.win->Down(192, 92); // button 2: a line down now, more from the sixth tick
+    EXPECT_EQ(line, s.Pos());
+    s.Tick(6);
+    EXPECT_EQ(2 * line, s.Pos());
+    s.win->Up(192, 92);
+    s.root->ScrollToTop();
+
+    s.win->Move(192, 20); // the thumb
+    s.win->Down(192, 20);
+    s.win->Move(192, 33); // 13 of 52 pixels: a quarter of 500
+    s.Tick();
+    EXPECT_EQ(125, s.Pos());
+    EXPECT_EQ(-125, s.rows[0]->GetPos().top);
+    s.win->Up(192, 33);
+
+    s.win->Down(192, 80); // the background below the thumb: a page (the client height)
+    s.win->Up(192, 80);
+    EXPECT_EQ(225, s.Pos());
+}
+
+// A child whose width follows the space it is offered: much of it asks for little, little asks
+// for much. Offered to a horizontal layout with both bars, its needs flip at every pass.
+class Flipper : public CControlUI
+{
+public:
+    SIZE EstimateSize(SIZE szAvailable) override
+    {
+        ++calls;
+        SIZE sz = {szAvailable.cx > 4500 ? 3000 : 6000, 20};
+        return sz;
+    }
+    int calls = 0;
+};
+
+TEST(ContainerScroll, NeedsThatFlipWithTheOfferedSpaceEndInAConsistentLayout)
+{
+    CHorizontalLayoutUI* root = new CHorizontalLayoutUI;
+    root->EnableScrollBar(true, true);
+    Flipper* child = new Flipper;
+    child->SetFixedWidth(8000);
+    child->SetFixedHeight(20);
+    root->Add(child);
+    Window win(root, 300, 200); // laid out and painted: without a bound the passes never end
+    CScrollBarUI* hbar = root->GetHorizontalScrollBar();
+    ASSERT_TRUE(hbar->IsVisible());
+    EXPECT_LT(child->calls, 40);
+    const RECT client = root->GetClientPos();
+    // The bar's range is what the child's last place needs, so the content ends at the edge.
+    EXPECT_EQ(child->GetWidth() - (client.right - client.left), hbar->GetScrollRange());
+    root->ScrollToRight();
+    EXPECT_EQ(client.right, child->GetPos().right);
+}
+
+// A scrolled container at a DPI: every size of the layout scaled as the plug-in scales it.
+class ContainerScrollDpi : public ::testing::TestWithParam<int>
+{
+protected:
+    int S(int v) const { return ::MulDiv(v, GetParam(), 96); }
+};
+
+std::wstring Band(int index)
+{
+    return L"file='" + ControlsTest::Fixture(L"scroll8.png") + L"' source='" + std::to_wstring(index * 8) + L",0," +
+           std::to_wstring(index * 8 + 8) + L",8'";
+}
+
+TEST_P(ContainerScrollDpi, ContentMovesByTheScrolledAmountAndTheBarShowsItsPictures)
+{
+    const std::wstring style = L"width=\"" + std::to_wstring(S(12)) + L"\" bknormalimage=\"" + Band(0) +
+                               L"\" thumbnormalimage=\"" + Band(2) + L"\" button1normalimage=\"" + Band(5) +
+                               L"\" button2normalimage=\"" + Band(6) + L"\" railnormalimage=\"" + Band(7) + L"\"";
+    Scrolled s(10, S(40), S(200), S(120), style.c_str());
+    CScrollBarUI* bar = s.bar();
+    ASSERT_TRUE(bar->IsVisible());
+    ASSERT_EQ(S(12), bar->GetFixedWidth());
+    EXPECT_EQ(S(400) - S(120), bar->GetScrollRange());
+    const RECT client = s.root->GetClientPos();
+    EXPECT_EQ(S(200) - S(12), client.right);
+
+    const int x = S(20);
+    Snapshot before(s.win->hwnd());
+    const int amounts[] = {S(50), s.Step()};
+    int scrolled = 0;
+    for (int amount : amounts) {
+        if (scrolled == 0) s.root->SetScrollPos(SIZE{0, amount});
+        else s.Wheel(-WHEEL_DELTA);
+        scrolled += amount;
+        ASSERT_EQ(scrolled, s.Pos());
+        s.win->Paint();
+        Snapshot after(s.win->hwnd());
+        int differing = 0;
+        for (int y = 0; y + scrolled < client.bottom; ++y) differing += after.At(x, y) != before.At(x, y + scrolled);
+        EXPECT_EQ(0, differing) << "scrolled by " << scrolled;
+    }
+
+    Snapshot shot(s.win->hwnd());
+    const RECT thumb = bar->GetThumbRect();
+    const int mid = (bar->GetPos().left + bar->GetPos().right) / 2;
+    EXPECT_EQ(0xFFFF00u, shot.At(mid, bar->GetButton1Rect().top + S(6)));
+    EXPECT_EQ(0x00FFFFu, shot.At(mid, bar->GetButton2Rect().top + S(6)));
+    EXPECT_EQ(0xFF0000u, shot.At(mid, thumb.top + 1));
+    EXPECT_EQ(0xFF00FFu, shot.At(mid, (thumb.top + thumb.bottom) / 2));
+    EXPECT_EQ(0x202020u, shot.At(mid, thumb.bottom + 1));
+
+    s.root->ScrollToBottom();
+    s.win->Paint();
+    Snapshot end(s.win->hwnd());
+    EXPECT_EQ(client.bottom, s.rows.back()->GetPos().bottom);
+    EXPECT_EQ(Scrolled::RowColor(9) & 0xFFFFFF, end.At(x, client.bottom - 1));
+}
+
+INSTANTIATE_TEST_SUITE_P(Dpi, ContainerScrollDpi, ::testing::Values(96, 144));
+
+} // namespace
