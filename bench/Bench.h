@@ -21,6 +21,19 @@
 
 namespace Bench {
 
+// The demo skin of the checkout: <root>\examples\skin, the program being <root>\build\skinui_bench.exe.
+inline std::wstring DemoSkinFolder()
+{
+    wchar_t path[MAX_PATH] = {};
+    const DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH);
+    std::wstring folder(path, length < MAX_PATH ? length : 0);
+    for (int up = 0; up < 2; ++up) {
+        const size_t slash = folder.find_last_of(L"\\/");
+        folder = slash == std::wstring::npos ? std::wstring() : folder.substr(0, slash);
+    }
+    return folder + L"\\examples\\skin";
+}
+
 // Sinks the optimiser must assume are read elsewhere.
 inline const void* volatile g_objectSink = nullptr;
 inline volatile unsigned g_valueSink = 0;

@@ -29,19 +29,6 @@ std::wstring BigLayout()
     return text + L"</Window>\r\n";
 }
 
-// The demo skin of the checkout: <root>\examples\skin, the program being <root>\build\skinui_bench.exe.
-std::wstring DemoSkinFolder()
-{
-    wchar_t path[MAX_PATH] = {};
-    const DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH);
-    std::wstring folder(path, length < MAX_PATH ? length : 0);
-    for (int up = 0; up < 2; ++up) {
-        const size_t slash = folder.find_last_of(L"\\/");
-        folder = slash == std::wstring::npos ? std::wstring() : folder.substr(0, slash);
-    }
-    return folder + L"\\examples\\skin";
-}
-
 std::wstring ReadUtf8File(const std::wstring& path)
 {
     std::wstring text;
@@ -79,7 +66,7 @@ std::set<std::wstring> LayoutImageFiles(const std::wstring& layout)
 // The skin attached to a test wizard of real windows, as the installer does it.
 class AttachedWizard {
 public:
-    AttachedWizard() : folder_(DemoSkinFolder())
+    AttachedWizard() : folder_(Bench::DemoSkinFolder())
     {
         Vantrel::PluginState& s = Vantrel::State();
         s.moduleHandle = GetModuleHandleW(nullptr);

@@ -3,9 +3,10 @@
 ; makensis [-DVANTRELUI_PLUGIN_DIR=<folder of VantrelUI.dll>] [-DOUTFILE=<setup.exe>]
 ;          [-DVANTRELUI_SKIN=<skin folder>] examples/demo.nsi
 ;
-; Pages: welcome, directory, options, install files, finish; the uninstaller has its own
-; page with a "delete my data" option, then install files and finish. Start the installer
-; with /LANG=2052 (or 1033, 1031, 1041, 1028) to pick its language.
+; Pages: welcome, directory, options, profile, install files, finish; the uninstaller has its
+; own page with a "delete my data" option, then install files and finish. The profile page is
+; a plain nsDialogs page without a skin macro: the plug-in shows it inside the skin's frame.
+; Start the installer with /LANG=2052 (or 1033, 1031, 1041, 1028) to pick its language.
 
 Unicode true
 ManifestDPIAware true
@@ -45,6 +46,11 @@ Var Choice1
 Var Choice2
 Var InstallExamples   ; option 1: install the example data
 Var KeepLog           ; option 2: keep a log of this installation
+Var ProfileDialog
+Var ProfileName
+Var ProfileStartup
+Var UserName          ; profile page: the name the app greets
+Var StartWithWindows  ; profile page: start the app when Windows starts
 Var UninstallDialog
 Var DeleteData
 Var DeleteDataState
@@ -56,9 +62,13 @@ Var DeleteDataState
 !insertmacro VANTRELUI_MUI2_INIT "${VANTRELUI_SKIN}" "${VERSION}"
 !insertmacro VANTRELUI_MUI2_UNINIT
 
+; The skin shows the wizard's own welcome and finish texts.
+!define MUI_WELCOMEPAGE_TEXT "$(WELCOME_TEXT)"
 !insertmacro VANTRELUI_MUI2_PAGE_WELCOME
 !insertmacro VANTRELUI_MUI2_PAGE_DIRECTORY
 Page custom OptionsShow OptionsLeave
+; No skin macro on this page: it is shown as the wizard draws it, inside the skin.
+Page custom ProfileShow ProfileLeave
 !insertmacro VANTRELUI_MUI2_PAGE_INSTFILES
 !define MUI_FINISHPAGE_RUN
 !define MUI_FINISHPAGE_RUN_TEXT "$(RUN_TEXT)"
@@ -68,6 +78,7 @@ Page custom OptionsShow OptionsLeave
 !define MUI_FINISHPAGE_SHOWREADME_FUNCTION CreateDesktopShortcut
 !define MUI_FINISHPAGE_SHOWREADME_NOTCHECKED
 !define MUI_FINISHPAGE_RUN_NOTCHECKED
+!define MUI_FINISHPAGE_TEXT "$(FINISH_TEXT)"
 !insertmacro VANTRELUI_MUI2_PAGE_FINISH
 
 UninstPage custom un.UninstallShow un.UninstallLeave
@@ -129,12 +140,45 @@ LangString UN_DELETEDATA ${LANG_JAPANESE} "設定とデータも削除する"
 LangString UN_DELETEDATA ${LANG_TRADCHINESE} "同時刪除我的設定和資料"
 LangString UN_DELETEDATA ${LANG_GERMAN} "Auch meine Einstellungen und Daten löschen"
 
+LangString WELCOME_TEXT ${LANG_ENGLISH} "This wizard installs $(^NameDA) on your computer. It takes less than a minute."
+LangString WELCOME_TEXT ${LANG_SIMPCHINESE} "本向导将在您的计算机上安装 $(^NameDA)，整个过程不到一分钟。"
+LangString WELCOME_TEXT ${LANG_JAPANESE} "このウィザードは $(^NameDA) をコンピューターにインストールします。1 分もかかりません。"
+LangString WELCOME_TEXT ${LANG_TRADCHINESE} "本精靈將在您的電腦上安裝 $(^NameDA)，整個過程不到一分鐘。"
+LangString WELCOME_TEXT ${LANG_GERMAN} "Dieser Assistent installiert $(^NameDA) auf Ihrem Computer. Das dauert weniger als eine Minute."
+LangString FINISH_TEXT ${LANG_ENGLISH} "Choose what happens when you close this window."
+LangString FINISH_TEXT ${LANG_SIMPCHINESE} "请选择关闭此窗口时要执行的操作。"
+LangString FINISH_TEXT ${LANG_JAPANESE} "このウィンドウを閉じたときの動作を選んでください。"
+LangString FINISH_TEXT ${LANG_TRADCHINESE} "請選擇關閉此視窗時要執行的動作。"
+LangString FINISH_TEXT ${LANG_GERMAN} "Wählen Sie, was beim Schließen dieses Fensters geschieht."
+LangString PROFILE_TITLE ${LANG_ENGLISH} "Your profile"
+LangString PROFILE_TITLE ${LANG_SIMPCHINESE} "您的个人资料"
+LangString PROFILE_TITLE ${LANG_JAPANESE} "プロファイル"
+LangString PROFILE_TITLE ${LANG_TRADCHINESE} "您的個人資料"
+LangString PROFILE_TITLE ${LANG_GERMAN} "Ihr Profil"
+LangString PROFILE_SUBTITLE ${LANG_ENGLISH} "Tell $(^NameDA) how to greet you."
+LangString PROFILE_SUBTITLE ${LANG_SIMPCHINESE} "告诉 $(^NameDA) 如何称呼您。"
+LangString PROFILE_SUBTITLE ${LANG_JAPANESE} "$(^NameDA) での呼び名を入力してください。"
+LangString PROFILE_SUBTITLE ${LANG_TRADCHINESE} "告訴 $(^NameDA) 如何稱呼您。"
+LangString PROFILE_SUBTITLE ${LANG_GERMAN} "Sagen Sie $(^NameDA), wie es Sie begrüßen soll."
+LangString PROFILE_NAME ${LANG_ENGLISH} "Your name:"
+LangString PROFILE_NAME ${LANG_SIMPCHINESE} "您的姓名："
+LangString PROFILE_NAME ${LANG_JAPANESE} "お名前:"
+LangString PROFILE_NAME ${LANG_TRADCHINESE} "您的姓名："
+LangString PROFILE_NAME ${LANG_GERMAN} "Ihr Name:"
+LangString PROFILE_STARTUP ${LANG_ENGLISH} "Start $(^NameDA) when Windows starts"
+LangString PROFILE_STARTUP ${LANG_SIMPCHINESE} "Windows 启动时启动 $(^NameDA)"
+LangString PROFILE_STARTUP ${LANG_JAPANESE} "Windows の起動時に $(^NameDA) を起動する"
+LangString PROFILE_STARTUP ${LANG_TRADCHINESE} "Windows 啟動時啟動 $(^NameDA)"
+LangString PROFILE_STARTUP ${LANG_GERMAN} "$(^NameDA) beim Start von Windows starten"
+
 ;--------------------------------
 ; Start-up
 
 Function .onInit
   StrCpy $InstallExamples ${BST_CHECKED}
   StrCpy $KeepLog ${BST_UNCHECKED}
+  StrCpy $UserName "Vantrel user"
+  StrCpy $StartWithWindows ${BST_UNCHECKED}
   ; /LANG=<id> picks one of the installer's languages; any other value is ignored.
   ${GetParameters} $R0
   ClearErrors
@@ -199,6 +243,32 @@ Function OptionsLeave
 FunctionEnd
 
 ;--------------------------------
+; Profile page: a text field and a check box on a page of the wizard's own. No skin macro:
+; the plug-in shows it in the skin's frame, its header as the skin's title.
+
+Function ProfileShow
+  !insertmacro MUI_HEADER_TEXT "$(PROFILE_TITLE)" "$(PROFILE_SUBTITLE)"
+  nsDialogs::Create 1018
+  Pop $ProfileDialog
+  ${If} $ProfileDialog == error
+    Abort
+  ${EndIf}
+  ${NSD_CreateLabel} 0 0 100% 10u "$(PROFILE_NAME)"
+  Pop $0
+  ${NSD_CreateText} 0 12u 160u 13u "$UserName"
+  Pop $ProfileName
+  ${NSD_CreateCheckbox} 0 34u 100% 12u "$(PROFILE_STARTUP)"
+  Pop $ProfileStartup
+  ${NSD_SetState} $ProfileStartup $StartWithWindows
+  nsDialogs::Show
+FunctionEnd
+
+Function ProfileLeave
+  ${NSD_GetText} $ProfileName $UserName
+  ${NSD_GetState} $ProfileStartup $StartWithWindows
+FunctionEnd
+
+;--------------------------------
 ; Installation
 
 Section "Vantrel Demo" SecMain
@@ -224,6 +294,8 @@ Section "Vantrel Demo" SecMain
   CreateDirectory "$APPDATA\Vantrel Demo"
   WriteINIStr "$APPDATA\Vantrel Demo\settings.ini" "demo" "installed" "$INSTDIR"
   WriteINIStr "$APPDATA\Vantrel Demo\settings.ini" "demo" "language" "$LANGUAGE"
+  WriteINIStr "$APPDATA\Vantrel Demo\settings.ini" "profile" "name" "$UserName"
+  WriteINIStr "$APPDATA\Vantrel Demo\settings.ini" "profile" "startup" "$StartWithWindows"
   DetailPrint "Writing settings"
   Sleep 200
 

@@ -31,7 +31,14 @@
 ;
 ; Page names the skin knows: welcome, directory, maintenance (options), progress,
 ; finish, uninstall. Control names the script can bind: path, space, choice1, choice2,
-; run, shortcut, deleteData. Bindings last until the next page is shown.
+; run, shortcut, readme, deleteData, and any label, link or field of the page (the
+; Modern UI macros bind welcomeText, finishText, link, folder and folderLabel).
+; Bindings last until the next page is shown.
+;
+; A page without a page macro (a Modern UI license, components or start menu page, a
+; custom nsDialogs page, another plug-in's page) is never hidden: the plug-in shows the
+; wizard's own page inside the layout's "nativePage" container, or, for a layout without
+; one, in the wizard's own look until the next page with a macro.
 
 !ifndef VANTRELUI_NSH
 !define VANTRELUI_NSH
@@ -187,9 +194,9 @@ Var VantrelUI.OutDir   ; $OUTDIR kept across the skin extraction
   !insertmacro VantrelUI_Bind "choice2" "${CHECK2}"
 !macroend
 
-; The component tree cannot be mirrored: the page is shown in the installer's own look.
+; The component tree is not mirrored: the page is the wizard's own, shown in the layout's
+; "nativePage" container (or in the wizard's own look without one). Nothing to call.
 !macro VantrelUI_ComponentsPage
-  !insertmacro VantrelUI_Suspend
 !macroend
 
 ; Install files page: progress bar, status line and detail log are mirrored by the skin.
@@ -247,6 +254,9 @@ Var VantrelUI.OutDir   ; $OUTDIR kept across the skin extraction
 !macroend
 !macro _VantrelUI_ConfirmPage TITLE DESCRIPTION
   !insertmacro VantrelUI_UninstallPage "${TITLE}" "${DESCRIPTION}" ""
+  ; The folder it removes (1000) and its label, "Uninstalling from:" (1029).
+  !insertmacro VantrelUI_BindItem "folder" 1000
+  !insertmacro VantrelUI_BindItem "folderLabel" 1029
 !macroend
 
 ; ---- Modern UI 2 --------------------------------------------------------------
@@ -293,9 +303,11 @@ Var VantrelUI.OutDir   ; $OUTDIR kept across the skin extraction
 
 !macro _VantrelUI_MuiWelcome
   !insertmacro VantrelUI_ShowPageOn "welcome" "$mui.WelcomePage" "$(MUI_TEXT_WELCOME_INFO_TITLE)" ""
+  !insertmacro VantrelUI_Bind "welcomeText" "$mui.WelcomePage.Text"
 !macroend
 !macro _VantrelUI_MuiUnWelcome
   !insertmacro VantrelUI_ShowPageOn "welcome" "$mui.WelcomePage" "$(MUI_UNTEXT_WELCOME_INFO_TITLE)" ""
+  !insertmacro VantrelUI_Bind "welcomeText" "$mui.WelcomePage.Text"
 !macroend
 !macro _VantrelUI_MuiDirectory
   !insertmacro VantrelUI_DirectoryPage "$(MUI_TEXT_DIRECTORY_TITLE)" "$(MUI_TEXT_DIRECTORY_SUBTITLE)"
@@ -308,18 +320,33 @@ Var VantrelUI.OutDir   ; $OUTDIR kept across the skin extraction
 !macroend
 !macro _VantrelUI_MuiFinish
   !insertmacro VantrelUI_ShowPageOn "finish" "$mui.FinishPage" "$(MUI_TEXT_FINISH_INFO_TITLE)" ""
-  !ifdef _VANTRELUI_FINISH_RUN
-    !insertmacro VantrelUI_Bind "run" "$mui.FinishPage.Run"
-  !endif
-  !ifdef _VANTRELUI_FINISH_SHORTCUT
-    !insertmacro VantrelUI_Bind "shortcut" "$mui.FinishPage.ShowReadme"
-  !endif
+  !insertmacro _VantrelUI_MuiFinishBinds _VANTRELUI_FINISH
 !macroend
 !macro _VantrelUI_MuiUnFinish
   !insertmacro VantrelUI_ShowPageOn "finish" "$mui.FinishPage" "$(MUI_UNTEXT_FINISH_INFO_TITLE)" ""
+  !insertmacro _VantrelUI_MuiFinishBinds _VANTRELUI_UNFINISH
+!macroend
+; The finish page's text, and the check boxes and link the page was given (noted in PREFIX_RUN,
+; PREFIX_README and PREFIX_LINK when the page was inserted).
+!macro _VantrelUI_MuiFinishBinds PREFIX
+  !insertmacro VantrelUI_Bind "finishText" "$mui.FinishPage.Text"
+  !ifdef ${PREFIX}_RUN
+    !insertmacro VantrelUI_Bind "run" "$mui.FinishPage.Run"
+  !endif
+  !ifdef ${PREFIX}_README
+    ; The readme check box under its own name, and as "shortcut" for layouts made before it.
+    !insertmacro VantrelUI_Bind "readme" "$mui.FinishPage.ShowReadme"
+    !insertmacro VantrelUI_Bind "shortcut" "$mui.FinishPage.ShowReadme"
+  !endif
+  !ifdef ${PREFIX}_LINK
+    !insertmacro VantrelUI_Bind "link" "$mui.FinishPage.Link"
+  !endif
 !macroend
 !macro _VantrelUI_MuiUnConfirm
   !insertmacro VantrelUI_UninstallPage "$(MUI_UNTEXT_CONFIRM_TITLE)" "$(MUI_UNTEXT_CONFIRM_SUBTITLE)" ""
+  ; The folder it removes and its label, "Uninstalling from:".
+  !insertmacro VantrelUI_Bind "folder" "$mui.UnConfirmPage.Directory"
+  !insertmacro VantrelUI_Bind "folderLabel" "$mui.UnConfirmPage.DirectoryText"
 !macroend
 !macro _VantrelUI_MuiComponents
   !insertmacro VantrelUI_ComponentsPage
@@ -337,15 +364,22 @@ Var VantrelUI.OutDir   ; $OUTDIR kept across the skin extraction
 !macro VANTRELUI_MUI2_PAGE_INSTFILES
   !insertmacro _VantrelUI_MUI2Page "" MUI_PAGE_INSTFILES _VantrelUI_MuiInstFiles
 !macroend
-; The finish page's "show readme" check box is mirrored by the skin's "shortcut" option.
-!macro VANTRELUI_MUI2_PAGE_FINISH
-  ; The page forgets its settings once inserted: note which check boxes it will have.
+; The page forgets its settings once inserted: notes which check boxes and link it will have.
+!macro _VantrelUI_NoteFinishParts PREFIX
   !ifdef MUI_FINISHPAGE_RUN
-    !define /ifndef _VANTRELUI_FINISH_RUN
+    !define /ifndef ${PREFIX}_RUN
   !endif
   !ifdef MUI_FINISHPAGE_SHOWREADME
-    !define /ifndef _VANTRELUI_FINISH_SHORTCUT
+    !define /ifndef ${PREFIX}_README
   !endif
+  !ifdef MUI_FINISHPAGE_LINK
+    !define /ifndef ${PREFIX}_LINK
+  !endif
+!macroend
+; The finish page's "show readme" check box is mirrored by the skin's "readme" option (and by
+; "shortcut"), its text by "finishText" and its link by "link".
+!macro VANTRELUI_MUI2_PAGE_FINISH
+  !insertmacro _VantrelUI_NoteFinishParts _VANTRELUI_FINISH
   !insertmacro _VantrelUI_MUI2Page "" MUI_PAGE_FINISH _VantrelUI_MuiFinish
 !macroend
 !macro VANTRELUI_MUI2_UNPAGE_WELCOME
@@ -358,6 +392,7 @@ Var VantrelUI.OutDir   ; $OUTDIR kept across the skin extraction
   !insertmacro _VantrelUI_MUI2Page "un." MUI_UNPAGE_INSTFILES _VantrelUI_MuiUnInstFiles
 !macroend
 !macro VANTRELUI_MUI2_UNPAGE_FINISH
+  !insertmacro _VantrelUI_NoteFinishParts _VANTRELUI_UNFINISH
   !insertmacro _VantrelUI_MUI2Page "un." MUI_UNPAGE_FINISH _VantrelUI_MuiUnFinish
 !macroend
 

@@ -58,13 +58,17 @@ std::wstring PopString(HostStackEntry** stacktop, int stringSize)
 
 void PushString(HostStackEntry** stacktop, int stringSize, const std::wstring& text)
 {
-    SIZE_T bytes = 0;
-    if (stacktop == nullptr || !EntryBytes(stringSize, &bytes))
+    if (stacktop == nullptr)
         return;
+    // Without room for text the entry still goes on, empty: the script pops it as the answer
+    // instead of whatever lies below.
+    SIZE_T bytes = sizeof(HostStackEntry);
+    const bool room = EntryBytes(stringSize, &bytes);
     HostStackEntry* entry = static_cast<HostStackEntry*>(GlobalAlloc(GPTR, bytes));
     if (entry == nullptr)
         return;
-    lstrcpynW(entry->text, text.c_str(), stringSize);
+    if (room)
+        lstrcpynW(entry->text, text.c_str(), stringSize);
     entry->next = *stacktop;
     *stacktop = entry;
 }

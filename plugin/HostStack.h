@@ -9,7 +9,8 @@ namespace Vantrel {
 // Pops the top entry (at most string_size - 1 units of it) and frees it; empty when there is none.
 std::wstring PopString(HostStackEntry** stacktop, int stringSize);
 
-// Pushes text cut to string_size - 1 units; a failed allocation pushes nothing.
+// Pushes text cut to string_size - 1 units (an empty entry when string_size is below 1); a failed
+// allocation pushes nothing.
 void PushString(HostStackEntry** stacktop, int stringSize, const std::wstring& text);
 
 // Unsigned 64-bit base-0 conversion (space, sign, 0x / 0 prefixes), low 32 bits of the result.

@@ -3,6 +3,7 @@
 #include <string>
 #include "plugin/HostContract.h"
 #include "plugin/LayoutSelect.h"
+#include "plugin/NativePage.h"
 #include "plugin/PluginCore.h"
 #include "plugin/PluginState.h"
 #include "ui/core/Win32Handles.h"
@@ -52,7 +53,8 @@ bool IsHiddenHostFocus(HWND target)
         return false;
     if (target == skinWindow || IsChild(skinWindow, target))
         return false;
-    return target == s.hostWindow || IsChild(s.hostWindow, target);
+    // A page of the wizard's own shown in the skin's frame is visible and keeps its focus.
+    return target == s.hostWindow || (IsChild(s.hostWindow, target) && !IsWindowVisible(target));
 }
 
 BOOL CALLBACK SubclassDescendant(HWND window, LPARAM)
@@ -74,57 +76,114 @@ std::wstring SystemDllPath(const wchar_t* name)
     return path + name;
 }
 
-LRESULT HostChildMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+// WM_SETTEXT on a header label: the installer's text is kept whatever the state, so that giving
+// the labels back never shows an older page's header; while the skin is active it becomes the
+// skin's title or description and the label stays empty.
+bool HeaderTextMessage(HWND window, WPARAM wParam, LPARAM lParam, LRESULT* result)
 {
     PluginState& s = State();
-    if (SkinActive()) {
-        switch (message) {
-        case WM_SETTEXT:
-            if (IsHeaderLabel(window)) {
-                const wchar_t* text = reinterpret_cast<const wchar_t*>(lParam);
-                s.savedHeaderTexts[window] = text != nullptr ? text : L"";
-                return DefSubclassProc(window, WM_SETTEXT, wParam, reinterpret_cast<LPARAM>(L""));
-            }
-            break;
-        case WM_PAINT: {
-            SkinUI::CPaintDC validateOnly(window);
-            return 0;
-        }
-        case WM_ERASEBKGND:
-            return 1;
-        case WM_PRINT:
-        case WM_PRINTCLIENT:
-            return 0;
-        default:
-            break;
-        }
+    if (!IsHeaderLabel(window))
+        return false;
+    const wchar_t* given = reinterpret_cast<const wchar_t*>(lParam);
+    const std::wstring text = given != nullptr ? given : L"";
+    s.savedHeaderTexts[window] = text;
+    if (!SkinActive())
+        return false;
+    ForwardHeaderText(GetDlgCtrlID(window), text);
+    *result = DefSubclassProc(window, WM_SETTEXT, wParam, reinterpret_cast<LPARAM>(L""));
+    return true;
+}
+
+// Painting of a host window while the skin lies over it: nothing is drawn.
+bool SilencedPaintMessage(HWND window, UINT message, LRESULT* result)
+{
+    switch (message) {
+    case WM_PAINT: {
+        SkinUI::CPaintDC validateOnly(window);
+        *result = 0;
+        return true;
     }
-    if (message == WM_WINDOWPOSCHANGING && SkinActive()) {
-        WINDOWPOS* pos = reinterpret_cast<WINDOWPOS*>(lParam);
-        if (pos != nullptr) {
-            if (pos->flags & SWP_SHOWWINDOW) {
-                s.hiddenWindows[window] = true;
-                pos->flags = (pos->flags & ~SWP_SHOWWINDOW) | SWP_HIDEWINDOW;
-            } else if ((pos->flags & SWP_HIDEWINDOW) && !s.hidingHostWindow) {
-                // The installer hid it itself: giving the controls back must not show it.
-                s.hiddenWindows[window] = false;
-            }
-            pos->flags |= SWP_NOZORDER;
-        }
-    } else if (message == WM_WINDOWPOSCHANGING && s.suspended) {
-        // A record taken while suspended (a window created then) follows the installer's wishes.
-        WINDOWPOS* pos = reinterpret_cast<WINDOWPOS*>(lParam);
-        auto record = s.hiddenWindows.find(window);
-        if (pos != nullptr && record != s.hiddenWindows.end()) {
-            if (pos->flags & SWP_SHOWWINDOW)
-                record->second = true;
-            else if (pos->flags & SWP_HIDEWINDOW)
-                record->second = false;
-        }
-    } else if (message == WM_NCDESTROY) {
-        s.hiddenWindows.erase(window);
-        s.savedHeaderTexts.erase(window);
-        RemoveWindowSubclass(window, HostChildProc, kChildSubclassId);
+    case WM_ERASEBKGND:
+        *result = 1;
+        return true;
+    case WM_PRINT:
+    case WM_PRINTCLIENT:
+        *result = 0;
+        return true;
+    default:
+        return false;
+    }
+}
+
+// WM_WINDOWPOSCHANGING while the skin is active: the installer may move, size, enable and disable
+// its controls, but not show them or change their stacking. A page dialog that asks to be shown
+// without a ShowPage for it is looked at once the show has returned.
+void TakenOverPositionChange(HWND window, WINDOWPOS* pos)
+{
+    PluginState& s = State();
+    if (pos->flags & SWP_SHOWWINDOW) {
+        if (IsPageDialog(window))
+            NotePageShown(window);
+        s.hiddenWindows[window] = true;
+        pos->flags = (pos->flags & ~SWP_SHOWWINDOW) | SWP_HIDEWINDOW;
+    } else if ((pos->flags & SWP_HIDEWINDOW) && !s.hidingHostWindow) {
+        // The installer hid it itself: giving the controls back must not show it.
+        s.hiddenWindows[window] = false;
+    }
+    pos->flags |= SWP_NOZORDER;
+}
+
+// WM_WINDOWPOSCHANGING while suspended: a record taken then (a window created then) follows the
+// installer's wishes.
+void SuspendedPositionChange(HWND window, const WINDOWPOS* pos)
+{
+    PluginState& s = State();
+    auto record = s.hiddenWindows.find(window);
+    if (record == s.hiddenWindows.end())
+        return;
+    if (pos->flags & SWP_SHOWWINDOW)
+        record->second = true;
+    else if (pos->flags & SWP_HIDEWINDOW)
+        record->second = false;
+}
+
+void ForgetHostWindow(HWND window)
+{
+    PluginState& s = State();
+    s.hiddenWindows.erase(window);
+    s.savedHeaderTexts.erase(window);
+    if (window == s.hostedPage) {
+        s.hostedPage = nullptr;
+        s.hostedBackBrush.Reset();
+    }
+    if (window == s.shownPage)
+        s.shownPage = nullptr;
+    RemoveWindowSubclass(window, HostChildProc, kChildSubclassId);
+}
+
+LRESULT HostChildMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    LRESULT result = 0;
+    if (message == WM_SETTEXT && HeaderTextMessage(window, wParam, lParam, &result))
+        return result;
+    if (message == WM_NCDESTROY) {
+        ForgetHostWindow(window);
+        return DefSubclassProc(window, message, wParam, lParam);
+    }
+    if (SkinActive() && IsInHostedPage(window)) {
+        // The page shown in the skin's frame is the installer's own, in the skin's colours.
+        if (HostedPageColors(window, message, wParam, lParam, &result))
+            return result;
+        return DefSubclassProc(window, message, wParam, lParam);
+    }
+    if (SkinActive() && SilencedPaintMessage(window, message, &result))
+        return result;
+    WINDOWPOS* pos = reinterpret_cast<WINDOWPOS*>(lParam);
+    if (message == WM_WINDOWPOSCHANGING && pos != nullptr) {
+        if (SkinActive())
+            TakenOverPositionChange(window, pos);
+        else if (State().suspended)
+            SuspendedPositionChange(window, pos);
     }
     return DefSubclassProc(window, message, wParam, lParam);
 }
@@ -137,9 +196,7 @@ void RebuildSkin()
     if (CreateSkin())
         return;
     // The installer goes on in its own look.
-    s.suspended = true;
-    RestoreHostWindow();
-    RestoreHostControls(s.pageDialog);
+    SuspendWizard(s.pageDialog);
 }
 
 LRESULT HostMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
@@ -211,6 +268,9 @@ LRESULT HostMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
                          suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
         }
         PostMessageW(window, MsgRebuildSkin, 0, 0);
+        return 0;
+    case MsgCheckPage:
+        CheckShownPage();
         return 0;
     case MsgRebuildSkin:
         if (s.suspended) {
@@ -312,16 +372,23 @@ void LayoutHostWindow(bool resize)
     }
 }
 
-void RestoreHostWindow()
+void RestoreHostWindow(HostSize size)
 {
     PluginState& s = State();
+    RECT now = {};
+    if (!GetWindowRect(s.hostWindow, &now))
+        now = s.savedRect;
+    if (size == HostSize::Restore) {
+        now.right = now.left + (s.savedRect.right - s.savedRect.left);
+        now.bottom = now.top + (s.savedRect.bottom - s.savedRect.top);
+    }
     SetDwmAttribute(s.hostWindow, kDwmBorderColor, kDwmColorDefault);
     SetDwmAttribute(s.hostWindow, kDwmCornerPreference, kDwmCornerDefault);
     SetWindowLongW(s.hostWindow, GWL_STYLE, WithCurrentState(s.savedStyle));
     SetWindowLongW(s.hostWindow, GWL_EXSTYLE, s.savedExStyle);
     SetWindowRgn(s.hostWindow, nullptr, TRUE);
-    SetWindowPos(s.hostWindow, nullptr, s.savedRect.left, s.savedRect.top, s.savedRect.right - s.savedRect.left,
-                 s.savedRect.bottom - s.savedRect.top, SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+    SetWindowPos(s.hostWindow, nullptr, now.left, now.top, now.right - now.left, now.bottom - now.top,
+                 SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
 }
 
 void GiveBackHostControls()
@@ -418,11 +485,29 @@ void OnCbtHook(int code, WPARAM wParam, LPARAM lParam)
     const bool inSkin = parent != nullptr && (parent == skinWindow || IsChild(skinWindow, parent));
     const bool inHost = parent == s.hostWindow || (IsChild(s.hostWindow, parent) && !inSkin);
     if (!skinOwn && inHost && (cs->style & WS_CHILD)) {
-        s.hiddenWindows[created] = (cs->style & WS_VISIBLE) != 0;
-        if (!s.suspended)
-            cs->style &= ~WS_VISIBLE;
         SetWindowSubclass(created, HostChildProc, kChildSubclassId, 0);
+        // The page shown in the skin's frame keeps what the installer creates in it as created.
+        if (IsInHostedPage(parent))
+            return;
+        const bool visible = (cs->style & WS_VISIBLE) != 0;
+        s.hiddenWindows[created] = visible;
+        if (!s.suspended) {
+            cs->style &= ~WS_VISIBLE;
+            // Created visible, a page dialog never asks to be shown later.
+            if (visible && parent == s.hostWindow && IsDialogWindow(created))
+                NotePageShown(created);
+        }
     }
+}
+
+bool IsMultiLineEdit(HWND window)
+{
+    wchar_t name[32] = {};
+    if (window == nullptr || GetClassNameW(window, name, 32) == 0)
+        return false;
+    // The system's edit and the rich edit classes ("RichEdit20W", "RICHEDIT50W", ...).
+    const bool edit = lstrcmpiW(name, L"Edit") == 0 || _wcsnicmp(name, L"RichEdit", 8) == 0;
+    return edit && (GetWindowLongW(window, GWL_STYLE) & ES_MULTILINE) != 0;
 }
 
 // The work of the GETMESSAGE hook: Tab, Enter and Escape for the skin, and the window
@@ -434,6 +519,13 @@ void OnGetMessageHook(int code, WPARAM wParam, LPARAM lParam)
     ISkinView* skin = s.skin;
     if (code < 0 || wParam != PM_REMOVE || msg == nullptr || skin == nullptr || s.suspended)
         return;
+    if (msg->message == WM_KEYDOWN && msg->wParam == VK_RETURN && IsInHostedPage(msg->hwnd) &&
+        IsMultiLineEdit(msg->hwnd) && (GetWindowLongW(msg->hwnd, GWL_STYLE) & ES_READONLY) != 0) {
+        // A text to read on a page of the wizard's own (a license) takes no Enter: next, as elsewhere.
+        PostHostCommand(HostId::Next);
+        msg->message = WM_NULL;
+        return;
+    }
     HWND skinWindow = skin->GetHwnd();
     if (skinWindow == nullptr || (msg->hwnd != skinWindow && !IsChild(skinWindow, msg->hwnd)))
         return;
@@ -443,9 +535,15 @@ void OnGetMessageHook(int code, WPARAM wParam, LPARAM lParam)
         skin->MoveTabFocus(GetKeyState(VK_SHIFT) >= 0);
         swallow = true;
     } else if (msg->message == WM_KEYDOWN && msg->wParam == VK_RETURN) {
-        if (!skin->ActivateFocusedButton())
-            PostHostCommand(HostId::Next);
-        swallow = true;
+        // Enter is the default button's (next) wherever the focus is, except on a push button,
+        // which it presses, and in a multi-line field, which takes it.
+        if (IsMultiLineEdit(msg->hwnd)) {
+            swallow = skin->PreTranslate(msg);
+        } else {
+            if (!skin->ActivateFocusedButton())
+                PostHostCommand(HostId::Next);
+            swallow = true;
+        }
     } else if (msg->message == WM_KEYDOWN && msg->wParam == VK_ESCAPE) {
         PostHostCommand(HostId::Close);
         swallow = true;

@@ -12,6 +12,7 @@ const UINT_PTR kHostSubclassId = 52306;    // HostWindowProc
 const UINT_PTR kChildSubclassId = 52307;   // HostChildProc
 const UINT MsgRebuildSkin = WM_APP + 0x51;   // posted after a DPI change
 const UINT MsgRelayoutHost = WM_APP + 0x52;  // posted after a style change
+const UINT MsgCheckPage = WM_APP + 0x53;     // posted when a page dialog asks to be shown
 const LONG kRemovedStyles = WS_CAPTION | WS_THICKFRAME | DS_MODALFRAME;  // the frame
 const LONG kAddedStyle = WS_CLIPCHILDREN;
 const LONG kStateStyles = WS_VISIBLE | WS_DISABLED | WS_MINIMIZE | WS_MAXIMIZE;  // kept as they are now
@@ -27,8 +28,12 @@ void RestyleHostWindow();
 void LayoutHostWindow(bool resize);
 // Keeps the window's current visibility, enabling and minimize/maximize state in a style.
 LONG WithCurrentState(LONG style);
-// Gives the host back its saved styles (state bits as they are now), frame and rectangle.
-void RestoreHostWindow();
+// What RestoreHostWindow does with the window's size: the skin's size stays while the wizard is only
+// suspended (no jump); Detach gives back the size the wizard had at Attach. The place the user
+// dragged the window to stays in both cases.
+enum class HostSize { Keep, Restore };
+// Gives the host back its saved styles (state bits as they are now) and frame.
+void RestoreHostWindow(HostSize size);
 // Gives back what the takeover hid and the header texts (windows that still exist).
 void GiveBackHostControls();
 // GiveBackHostControls, then shows dialog.

@@ -3,7 +3,9 @@
 #include <climits>
 #include <vector>
 
+#include "plugin/SkinInputs.h"
 #include "ui/core/Win32Handles.h"
+#include "ui/markup/XmlDocument.h"
 
 namespace Vantrel {
 
@@ -14,7 +16,78 @@ const wchar_t* const kScaledNames[] = {
     L"size",      L"mininfo",   L"roundcorner", L"pos",     L"width",       L"height",
     L"minwidth",  L"minheight", L"maxwidth",    L"maxheight", L"padding",   L"textpadding",
     L"inset",     L"childpadding", L"bordersize", L"borderround", L"thumbsize",
+    // A list's rows, their text margins and grid lines.
+    L"itemheight", L"itemtextpadding", L"itemhlinesize", L"itemvlinesize",
 };
+
+const int kEnglishLanguage = 1033;
+const int kDefaultSubLanguage = 1;       // SUBLANG_DEFAULT
+const int kPrimaryLanguageBits = 0x3FF;  // PRIMARYLANGID
+const int kSubLanguageShift = 10;
+const int kMaxLanguageId = 0xFFFF;
+const wchar_t kLayoutPrefix[] = L"layout-";
+const wchar_t kLayoutSuffix[] = L".xml";
+
+// A language id written as the installer writes it: decimal digits without a leading zero, in
+// the range of a LANGID; 0 for anything else.
+int ParseLanguageId(const std::wstring& text)
+{
+    if (text.empty() || text.size() > 5 || text[0] == L'0')
+        return 0;
+    int id = 0;
+    for (wchar_t c : text) {
+        if (c < L'0' || c > L'9')
+            return 0;
+        id = id * 10 + (c - L'0');
+    }
+    return id <= kMaxLanguageId ? id : 0;
+}
+
+int PrimaryLanguage(int id)
+{
+    return id & kPrimaryLanguageBits;
+}
+
+int MakeLanguageId(int primary, int sub)
+{
+    return (sub << kSubLanguageShift) | primary;
+}
+
+std::wstring LayoutFileName(int id)
+{
+    return kLayoutPrefix + std::to_wstring(id) + kLayoutSuffix;
+}
+
+bool IsLayoutFile(const std::wstring& path)
+{
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
+// The lowest id of a layout-<id>.xml in folder whose primary language is primary; 0 when none.
+int LowestLayoutOfLanguage(const std::wstring& folder, int primary)
+{
+    WIN32_FIND_DATAW found = {};
+    const std::wstring pattern = SkinFilePath(folder, std::wstring(kLayoutPrefix) + L"*" + kLayoutSuffix);
+    SkinUI::CFindHandle search(FindFirstFileW(pattern.c_str(), &found));
+    if (!search.IsValid())
+        return 0;
+    const size_t prefix = wcslen(kLayoutPrefix);
+    const size_t suffix = wcslen(kLayoutSuffix);
+    int lowest = 0;
+    do {
+        const std::wstring name = found.cFileName;
+        if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 || name.size() <= prefix + suffix)
+            continue;
+        // The pattern also matches longer extensions on some systems: the name must end in ".xml".
+        if (_wcsicmp(name.c_str() + name.size() - suffix, kLayoutSuffix) != 0)
+            continue;
+        const int id = ParseLanguageId(name.substr(prefix, name.size() - prefix - suffix));
+        if (id > 0 && PrimaryLanguage(id) == primary && (lowest == 0 || id < lowest))
+            lowest = id;
+    } while (FindNextFileW(search, &found));
+    return lowest;
+}
 
 const wchar_t kQuoteEntity[] = L"&quot;";
 const size_t kQuoteEntityLength = 6;
@@ -166,10 +239,22 @@ bool IsScriptSpace(wchar_t c)
     }
 }
 
-std::wstring SelectLayoutFile(const std::wstring& languageId)
+std::wstring SelectLayoutFile(const std::wstring& folder, const std::wstring& languageId)
 {
-    const bool own = languageId == L"2052" || languageId == L"1041" || languageId == L"1028";
-    return L"layout-" + (own ? languageId : std::wstring(L"1033")) + L".xml";
+    const std::wstring fallback = LayoutFileName(kEnglishLanguage);
+    // Only a canonical id names a file: the id becomes part of a path.
+    const int id = ParseLanguageId(languageId);
+    if (id <= 0)
+        return fallback;
+    const std::wstring own = LayoutFileName(id);
+    if (IsLayoutFile(SkinFilePath(folder, own)))
+        return own;
+    const int primary = PrimaryLanguage(id);
+    const std::wstring main = LayoutFileName(MakeLanguageId(primary, kDefaultSubLanguage));
+    if (IsLayoutFile(SkinFilePath(folder, main)))
+        return main;
+    const int other = LowestLayoutOfLanguage(folder, primary);
+    return other > 0 ? LayoutFileName(other) : fallback;
 }
 
 int GetWindowDpi(HWND window)
@@ -234,7 +319,9 @@ std::wstring LoadScaledLayout(const std::wstring& path, int dpi)
             return std::wstring();
         LARGE_INTEGER size = {};
         std::vector<char> bytes;
-        bool ok = GetFileSizeEx(file, &size) != FALSE && size.QuadPart > 0 && size.QuadPart < INT_MAX;
+        // The document's own limit for layout files: a larger file is no layout this DLL builds.
+        bool ok = GetFileSizeEx(file, &size) != FALSE && size.QuadPart > 0 &&
+                  size.QuadPart <= SkinUI::CXmlDocument::MaxFileSize;
         if (ok) {
             bytes.resize(static_cast<size_t>(size.QuadPart));
             DWORD read = 0;

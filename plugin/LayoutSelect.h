@@ -5,8 +5,10 @@
 
 namespace Vantrel {
 
-// "layout-" + id + ".xml" for the ids with a layout of their own (2052, 1041, 1028), else 1033.
-std::wstring SelectLayoutFile(const std::wstring& languageId);
+// The layout file name for a language id (a decimal number as the installer writes it): "layout-" + id +
+// ".xml" when that file is in folder; else a layout of the folder in the same primary language (its
+// default sub-language first, then the lowest id); else "layout-1033.xml".
+std::wstring SelectLayoutFile(const std::wstring& folder, const std::wstring& languageId);
 
 // The window's DPI from user32's GetDpiForWindow when the system has it, else 96.
 int GetWindowDpi(HWND window);
@@ -14,7 +16,8 @@ int GetWindowDpi(HWND window);
 // value * dpi / 96 rounded to nearest, halves away from zero (as MulDiv rounds).
 int ScaleForDpi(int value, int dpi);
 
-// The UTF-8 file at path as text, its size attributes scaled for dpi; empty on any failure.
+// The UTF-8 file at path (at most the document's 4 MiB) as text, its size attributes scaled for dpi;
+// empty on any failure.
 std::wstring LoadScaledLayout(const std::wstring& path, int dpi);
 
 // Scales the size attributes of already decoded layout text (unchanged at 96 DPI).

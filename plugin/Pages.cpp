@@ -8,6 +8,7 @@
 #include "ui/controls/Control.h"
 #include "ui/controls/Option.h"
 #include "ui/controls/Progress.h"
+#include "ui/core/ParseUtil.h"
 
 namespace Vantrel {
 
@@ -37,13 +38,52 @@ void SetText(SkinUI::CControlUI* control, const std::wstring& text)
         control->SetText(text.c_str());
 }
 
+// The page's title and description as one line: a wizard's title may hold a line break
+// (Modern UI's German welcome title does), which a single-line label would show as boxes.
+std::wstring OneLine(const std::wstring& text)
+{
+    if (text.find_first_of(L"\r\n") == std::wstring::npos)
+        return text;
+    std::wstring line;
+    line.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != L'\r' && text[i] != L'\n') {
+            line += text[i];
+        } else if (!line.empty() && line.back() != L' ' && i + 1 < text.size()) {
+            line += L' ';
+        }
+    }
+    while (!line.empty() && line.back() == L' ')
+        line.pop_back();
+    return line;
+}
+
+// A layout colour (0xAARRGGBB) as a GDI colour.
+COLORREF ToColorRef(DWORD argb)
+{
+    return RGB((argb >> 16) & 0xFF, (argb >> 8) & 0xFF, argb & 0xFF);
+}
+
+// Whether a host control shows an '&' as an accelerator marker: statics unless SS_NOPREFIX,
+// buttons always, edits never.
+bool HostShowsMnemonics(HWND host)
+{
+    wchar_t name[16] = {};
+    GetClassNameW(host, name, 16);
+    if (lstrcmpiW(name, L"Edit") == 0)
+        return false;
+    if (lstrcmpiW(name, L"Static") == 0)
+        return (GetWindowLongW(host, GWL_STYLE) & SS_NOPREFIX) == 0;
+    return true;
+}
+
 }  // namespace
 
 void Skin::ApplyPageControls()
 {
     const PageState& page = *inputs_.page;
-    SetText(Find(SkinControl::Title), page.pageTitle);
-    SetText(Find(SkinControl::Description), page.pageDescription);
+    SetText(Find(SkinControl::Title), OneLine(page.pageTitle));
+    SetText(Find(SkinControl::Description), OneLine(page.pageDescription));
     SetText(Find(SkinControl::Version), inputs_.versionText);
     const bool welcome = page.pageName == PageName::Welcome;
     SetVisible(Find(SkinControl::BrandSidebar), true);
@@ -61,8 +101,10 @@ void Skin::ApplyPageControls()
         SetVisible(Find((name + std::wstring(SkinControl::PageControlsSuffix)).c_str()), page.pageName == name);
     SetVisible(Find(SkinControl::DetailsToggle), page.pageName == PageName::Progress);
     SetVisible(Find(SkinControl::Details), false);
-    for (const wchar_t* option : kOptionNames)
-        SetVisible(Find(option), OptionVisible(page.bindings, option));
+    for (const wchar_t* name : kBoundOnlyNames)
+        SetVisible(Find(name), OptionVisible(page.bindings, name));
+    // A page no ShowPage announced is the wizard's own, shown in this frame.
+    SetVisible(Find(SkinControl::NativePage), page.nativePage);
     if (page.pageDialog != watchedPage_ || page.pageName != watchedPageName_)
         WatchNewPage();
 }
@@ -105,6 +147,51 @@ void Skin::WatchInstallationEnd()
     manager_.RaiseAccessibleAlert(text.c_str());
 }
 
+void Skin::ApplyHeaderTexts()
+{
+    const PageState& page = *inputs_.page;
+    SetText(Find(SkinControl::Title), OneLine(page.pageTitle));
+    SetText(Find(SkinControl::Description), OneLine(page.pageDescription));
+}
+
+bool Skin::NativePageArea(RECT* area)
+{
+    SkinUI::CControlUI* frame = Find(SkinControl::NativePage);
+    SkinUI::CControlUI* root = manager_.GetRoot();
+    if (frame == nullptr || root == nullptr || !frame->IsVisible())
+        return false;
+    // Laid out now, without waiting for a paint: the window may not be visible yet.
+    if (manager_.IsUpdateNeeded()) {
+        RECT client = {};
+        GetClientRect(GetHWND(), &client);
+        if (!IsRectEmpty(&client))
+            root->SetPos(client, true);
+    }
+    *area = frame->GetPos();
+    return true;
+}
+
+NativePageColors Skin::GetNativePageColors()
+{
+    NativePageColors colors;
+    SkinUI::CControlUI* frame = Find(SkinControl::NativePage);
+    // The frame's own background, else the nearest one behind it.
+    for (SkinUI::CControlUI* c = frame; c != nullptr; c = c->GetParent()) {
+        if (c->GetBkColor() != 0) {
+            colors.back = ToColorRef(c->GetBkColor());
+            break;
+        }
+    }
+    DWORD text = manager_.GetDefaultFontColor();
+    if (frame != nullptr) {
+        LPCWSTR own = frame->GetCustomAttribute(L"textcolor");
+        if (own != nullptr && own[0] != L'\0')
+            text = SkinUI::ParseColor(own);
+    }
+    colors.text = ToColorRef(text);
+    return colors;
+}
+
 const wchar_t* Skin::HostLabel()
 {
     // Without an '&' there is no marker to strip.
@@ -121,8 +208,9 @@ void Skin::SyncControls()
     struct HostButton {
         const wchar_t* name;
         int id;
-    } const buttons[] = {{SkinControl::Next, HostId::Next}, {SkinControl::Back, HostId::Back},
-                         {SkinControl::Close, HostId::Close}};
+        bool text;  // the host button's text too
+    } const buttons[] = {{SkinControl::Next, HostId::Next, true}, {SkinControl::Back, HostId::Back, true},
+                         {SkinControl::Close, HostId::Close, false}, {SkinControl::Cancel, HostId::Close, true}};
     for (const HostButton& button : buttons) {
         HWND host = GetDlgItem(inputs_.hostWindow, button.id);
         SkinUI::CControlUI* control = Find(button.name);
@@ -132,7 +220,7 @@ void Skin::SyncControls()
         control->SetEnabled(enabled);
         if (button.id == HostId::Back)
             control->SetVisible(enabled);
-        if (button.id != HostId::Close) {
+        if (button.text) {
             ReadWindowTextInto(host, hostText_);
             control->SetText(HostLabel());
         }
@@ -156,6 +244,13 @@ void Skin::SyncControls()
             ReadLiveWindowText(host, hostText_);
             option->SetText(HostLabel());
             option->Selected(IsHostChecked(host), false);
+        } else {
+            // A label, link or field of the page: its text as the wizard shows it.
+            ReadLiveWindowText(host, hostText_);
+            const wchar_t* shown = HostShowsMnemonics(host) ? HostLabel() : hostText_.c_str();
+            // Compared first: an edit rewrites its native window on every SetText.
+            if (wcscmp(control->GetText().GetData(), shown) != 0)
+                control->SetText(shown);
         }
     }
     if (page.pageName == PageName::Progress && IsWindow(page.pageDialog)) {

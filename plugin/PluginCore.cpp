@@ -6,6 +6,7 @@
 #include "plugin/HostStack.h"
 #include "plugin/HostTakeover.h"
 #include "plugin/LayoutSelect.h"
+#include "plugin/NativePage.h"
 #include "plugin/PluginState.h"
 
 namespace Vantrel {
@@ -99,7 +100,8 @@ void SkinVisible(bool show)
     }
 }
 
-void AttachImpl(HWND parent, int stringSize, HostStackEntry** stacktop)
+// Answers whether it pushed its answer.
+bool AttachImpl(HWND parent, int stringSize, HostStackEntry** stacktop)
 {
     PluginState& s = State();
     std::wstring folder = PopString(stacktop, stringSize);
@@ -111,7 +113,7 @@ void AttachImpl(HWND parent, int stringSize, HostStackEntry** stacktop)
     s.versionText = version;
     s.suspended = false;
     s.rebuildPending = false;
-    s.layoutFileName = SelectLayoutFile(language);
+    s.layoutFileName = SelectLayoutFile(folder, language);
     s.savedStyle = GetWindowLongW(parent, GWL_STYLE);
     s.savedExStyle = GetWindowLongW(parent, GWL_EXSTYLE);
     if (!GetWindowRect(parent, &s.savedRect))
@@ -121,7 +123,7 @@ void AttachImpl(HWND parent, int stringSize, HostStackEntry** stacktop)
     if (!CreateSkin()) {
         Teardown();
         PushString(stacktop, stringSize, kAttachFailed);
-        return;
+        return true;
     }
     for (HWND child = GetWindow(parent, GW_CHILD); child != nullptr;) {
         // The next sibling is read first, so the walk does not depend on what the takeover does.
@@ -134,6 +136,7 @@ void AttachImpl(HWND parent, int stringSize, HostStackEntry** stacktop)
     SetTimer(parent, kMirrorTimerId, kMirrorPeriodMs, nullptr);
     ClearAttachLog(s.moduleHandle);
     PushString(stacktop, stringSize, kAttachOk);
+    return true;
 }
 
 void ShowPageImpl(int stringSize, HostStackEntry** stacktop)
@@ -144,6 +147,10 @@ void ShowPageImpl(int stringSize, HostStackEntry** stacktop)
     s.pageTitle = PopString(stacktop, stringSize);
     s.pageDescription = PopString(stacktop, stringSize);
     s.bindings.clear();
+    // An announced page: the page shown in the skin's frame (if any) was the one before.
+    EndNativePage(true);
+    // A ShowPage made before its page dialog exists (from a page's pre function) announces the next one.
+    s.pageAnnounced = !IsWindow(s.pageDialog);
     if (s.suspended && s.hostWindow != nullptr) {
         // Without a skin (a failed rebuild) or after a DPI change while suspended, build it anew
         // first; if that fails, the installer keeps its own look untouched.
@@ -179,14 +186,7 @@ void BindImpl(int stringSize, HostStackEntry** stacktop)
 
 void SuspendImpl(int stringSize, HostStackEntry** stacktop)
 {
-    PluginState& s = State();
-    HWND dialog = ParseHostWindow(PopString(stacktop, stringSize));
-    s.suspended = true;
-    SkinVisible(false);
-    if (s.hostWindow != nullptr)
-        RestoreHostWindow();
-    if (s.hostWindow != nullptr)
-        RestoreHostControls(dialog);
+    SuspendWizard(ParseHostWindow(PopString(stacktop, stringSize)));
 }
 
 }  // namespace
@@ -197,13 +197,16 @@ void Teardown()
     if (s.hostWindow == nullptr)
         return;
     HWND host = s.hostWindow;
+    EndNativePage(false);
+    s.shownPage = nullptr;
+    s.pageAnnounced = false;
     StopTimerAndHooks(host);
     for (HWND child = GetWindow(host, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT))
         RemoveWindowSubclass(child, HostChildProc, kChildSubclassId);
     EnumChildWindows(host, RemoveChildSubclass, 0);
     RemoveWindowSubclass(host, HostWindowProc, kHostSubclassId);
     DestroySkin();
-    RestoreHostWindow();
+    RestoreHostWindow(HostSize::Restore);
     // An installer that lives on gets its controls and header texts back.
     if (IsWindow(host))
         GiveBackHostControls();
@@ -283,7 +286,12 @@ void ApplyPage()
     if (s.skin != skin)
         return;
     SyncFromHost();
-    if (s.skin == skin)
+    if (s.skin != skin)
+        return;
+    // A page of the wizard's own in the skin's frame takes the keys itself.
+    if (s.hostedPage != nullptr)
+        FocusHostedPage();
+    else
         skin->FocusNext();
 }
 
@@ -299,17 +307,53 @@ void SyncFromHost()
         return;
     HWND skinWindow = skin->GetHwnd();
     for (HWND child = GetWindow(s.hostWindow, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
-        if (child == skinWindow)
+        if (child == skinWindow || child == s.hostedPage)
             continue;
         RecordHostVisibility(child);
         HideHostWindow(child);
     }
-    SetWindowPos(skinWindow, HWND_TOP, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE);
+    if (s.hostedPage != nullptr) {
+        // The page in the skin's frame lies just above the skin.
+        KeepNativePagePlaced();
+        if (s.skin != skin || s.suspended)
+            return;
+    } else {
+        SetWindowPos(skinWindow, HWND_TOP, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE);
+    }
     HWND focus = GetFocus();
-    if (IsWindowEnabled(s.hostWindow) &&
+    if (IsWindowEnabled(s.hostWindow) && !IsInHostedPage(focus) &&
         (focus == s.hostWindow ||
          (focus != nullptr && IsChild(s.hostWindow, focus) && focus != skinWindow && !IsChild(skinWindow, focus))))
         skin->FocusNext();
+}
+
+void SuspendWizard(HWND dialog)
+{
+    PluginState& s = State();
+    // The page in the skin's frame stays shown when it is the one to show.
+    EndNativePage(dialog != s.hostedPage);
+    s.suspended = true;
+    SkinVisible(false);
+    if (s.hostWindow != nullptr)
+        RestoreHostWindow(HostSize::Keep);
+    if (s.hostWindow != nullptr)
+        RestoreHostControls(dialog);
+}
+
+void ForwardHeaderText(int id, const std::wstring& text)
+{
+    PluginState& s = State();
+    if (id == HostId::HeaderTitle)
+        s.pageTitle = text;
+    else if (id == HostId::HeaderText)
+        s.pageDescription = text;
+    else
+        return;
+    ISkinView* skin = s.skin;
+    if (skin != nullptr && skin->IsReady()) {
+        SkinHandlerScope scope(skin);
+        skin->ApplyHeaderTexts();
+    }
 }
 
 void PostHostCommand(int id)
@@ -378,7 +422,18 @@ void RunExport(HostExtraParameters* extra, Work work)
 
 void DoAttach(HWND parent, int stringSize, HostStackEntry** stacktop, HostExtraParameters* extra)
 {
-    RunExport(extra, [&] { AttachImpl(parent, stringSize, stacktop); });
+    bool answered = false;
+    RunExport(extra, [&] { answered = AttachImpl(parent, stringSize, stacktop); });
+    if (answered)
+        return;
+    // Something failed on the way (out of memory): the installer gets its own look back and the
+    // script still finds an answer on the stack.
+    try {
+        Teardown();
+        ReapRetiredSkins();
+    } catch (...) {
+    }
+    PushString(stacktop, stringSize, kAttachFailed);
 }
 
 void DoShowPage(HWND, int stringSize, HostStackEntry** stacktop, HostExtraParameters* extra)

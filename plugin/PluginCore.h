@@ -33,6 +33,12 @@ void ReapRetiredSkins();
 void ApplyPage();
 // Mirrors the host's controls into the skin and keeps the host's own controls hidden.
 void SyncFromHost();
+// Hides the skin and gives the wizard its own look with dialog shown, keeping the window's size
+// and place; the next ShowPage takes the wizard over again.
+void SuspendWizard(HWND dialog);
+// A header label (HostId::HeaderTitle or HeaderText) got a text while the skin is active: it
+// becomes the skin's title or description.
+void ForwardHeaderText(int id, const std::wstring& text);
 // Posts a host command (HostId::Next, Close or Back) when the host's button is enabled.
 void PostHostCommand(int id);
 // Window text as the mirroring reads it; empty for a dead window.

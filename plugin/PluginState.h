@@ -6,6 +6,7 @@
 #include <windows.h>
 #include "plugin/SkinInputs.h"
 #include "plugin/SkinView.h"
+#include "ui/core/Win32Handles.h"
 
 namespace Vantrel {
 
@@ -28,6 +29,15 @@ struct PluginState : PageState {
     bool suspended = false;                  // skin hidden, host controls given back
     std::map<HWND, bool> hiddenWindows;               // hidden by the takeover -> visible before
     std::map<HWND, std::wstring> savedHeaderTexts;    // header label -> installer's text
+
+    HWND hostedPage = nullptr;               // an unannounced page dialog shown in the skin's frame
+    RECT hostedOriginalRect = {};            // where the installer had put hostedPage (host client)
+    HWND shownPage = nullptr;                // a page dialog that asked to be shown, checked by MsgCheckPage
+    bool pageAnnounced = false;              // a ShowPage named no live dialog, and no page dialog was shown since
+    bool placingHostedPage = false;          // our own move of hostedPage is passing through HostChildProc
+    COLORREF hostedTextColor = 0;            // the skin's text colour for hostedPage's controls
+    COLORREF hostedBackColor = 0;            // the skin's background behind them
+    SkinUI::CBrushHandle hostedBackBrush;    // a brush of hostedBackColor while hosting
 
     bool rebuildPending = false;             // a DPI change arrived while suspended
     bool hidingHostWindow = false;           // our own hide is passing through HostChildProc

@@ -9,15 +9,38 @@
 #include "plugin/SkinNames.h"
 #include "ui/controls/Control.h"
 #include "ui/controls/Option.h"
+#include "ui/core/BuildBudget.h"
 
 namespace Vantrel {
 
 namespace {
 
 const int kDragBandHeight = 48;  // at 96 DPI
+// Brand pictures one layout may hold: a skin shows one or two; each costs a decode and its pixels.
+const int kMaxBrandImages = 64;
+
+// A button of the page that is not a check box or radio button: a push button, or a link
+// (nsDialogs draws its links as owner-drawn buttons).
+bool IsHostPushButton(HWND host)
+{
+    wchar_t name[16] = {};
+    if (GetClassNameW(host, name, 16) == 0 || lstrcmpiW(name, L"Button") != 0)
+        return false;
+    const LONG type = GetWindowLongW(host, GWL_STYLE) & BS_TYPEMASK;
+    return type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON || type == BS_OWNERDRAW || type == BS_USERBUTTON;
+}
 const wchar_t* const kRequiredControls[] = {SkinControl::Title, SkinControl::Description, SkinControl::Next,
                                             SkinControl::Back,  SkinControl::Close,       SkinControl::Progress,
                                             SkinControl::Details};
+
+// Why a layout past the build budget is refused; typically an include with a count that
+// multiplies, or a file including itself.
+std::wstring OverBudget(const std::wstring& layoutPath)
+{
+    return FileNameOf(layoutPath) +
+           L": the layout is too large to build (with its includes and their counts: more than 25,000 controls, "
+           L"1,000 included layouts or 8 million characters; or more than 64 MB of images or 64 brand pictures)";
+}
 
 }  // namespace
 
@@ -72,6 +95,9 @@ LRESULT Skin::OnCreate()
                      SkinUI::CWindowManagerUI::GetResourcePath().GetData());
     SkinUI::CDialogBuilder::ReportScope report(&notes);
     SkinUI::CControlUI* root = nullptr;
+    // One budget for the layout, what it includes and the child layouts its tree builds; past it
+    // the skin fails and the installer keeps its own look.
+    SkinUI::CBuildBudget::Scope budget;
     {
         SkinUI::CDialogBuilder builder;
         root = builder.Create(text.c_str(), this, &manager_, nullptr);
@@ -81,12 +107,16 @@ LRESULT Skin::OnCreate()
     std::wstring noteLines;
     for (const std::wstring& note : notes.notes())
         noteLines += L"\nnote: " + note;
+    if (root == nullptr && SkinUI::CBuildBudget::HasFailed())
+        return Refuse(OverBudget(inputs_.layoutPath));
     if (root == nullptr)
         return Refuse(FileNameOf(inputs_.layoutPath) + L": no control is built from its root element" + noteLines);
     if (!manager_.AttachDialog(root)) {
         root->Delete();
         return Refuse(L"the control tree could not be attached to the skin window");
     }
+    if (SkinUI::CBuildBudget::HasFailed())
+        return Refuse(OverBudget(inputs_.layoutPath));
     for (const wchar_t* name : kRequiredControls) {
         if (Find(name) == nullptr) {
             // Child layouts built while the tree was attached may have added notes.
@@ -170,7 +200,8 @@ void Skin::MoveTabFocus(bool forward)
 bool Skin::ActivateFocusedButton()
 {
     SkinUI::CControlUI* focus = manager_.GetFocus();
-    if (focus == nullptr || focus->GetInterface(L"Button") == nullptr)
+    // Enter on a check box or option presses the default button, as on Windows.
+    if (focus == nullptr || focus->GetInterface(L"Button") == nullptr || focus->GetInterface(L"Option") != nullptr)
         return false;
     focus->Activate();
     return true;
@@ -179,6 +210,12 @@ bool Skin::ActivateFocusedButton()
 SkinUI::CControlUI* Skin::CreateControl(LPCWSTR pstrClass)
 {
     if (pstrClass != nullptr && lstrcmpW(pstrClass, L"BrandImage") == 0) {
+        // Each picture is a decode of its own: far more than a skin shows fails the build.
+        if (brandImages_ >= kMaxBrandImages) {
+            SkinUI::CBuildBudget::Fail();
+            return nullptr;
+        }
+        ++brandImages_;
         try {
             return new BrandImage(inputs_.skinFolder);
         } catch (...) {
@@ -208,7 +245,7 @@ void Skin::Notify(SkinUI::UINotify& msg)
                 PostHostCommand(HostId::Next);
             } else if (name == SkinControl::Back) {
                 PostHostCommand(HostId::Back);
-            } else if (name == SkinControl::Close) {
+            } else if (name == SkinControl::Close || name == SkinControl::Cancel) {
                 PostHostCommand(HostId::Close);
             } else if (name == SkinControl::Minimize) {
                 ShowWindow(inputs_.hostWindow, SW_MINIMIZE);
@@ -239,6 +276,15 @@ void Skin::Notify(SkinUI::UINotify& msg)
                 // Not taken: the next tick puts the installer's text back.
                 binding->second.lastText.clear();
             }
+        } else if (type == L"click" && sender->GetInterface(L"Option") == nullptr && IsHostPushButton(host)) {
+            // A link or button of the page: clicked as the wizard's own. Its handler is the
+            // script's, which may do anything, detaching included.
+            if (!hostTakesInput)
+                return;
+            SendMessageW(GetParent(host), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(host), BN_CLICKED),
+                         reinterpret_cast<LPARAM>(host));
+            if (retired)
+                return;
         } else if (type == L"selectchanged" && sender->GetInterface(L"Option") != nullptr) {
             if (!hostTakesInput)
                 return;  // the next tick puts the installer's state back

@@ -34,10 +34,14 @@ public:
     void ApplyPageControls() override;
     void SyncControls() override;
     void FocusNext() override;
+    void ClearFocus() override { manager_.SetFocus(nullptr, false); }
     void MoveTabFocus(bool forward) override;
     bool ActivateFocusedButton() override;
     bool PreTranslate(MSG* message) override { return SkinUI::CWindowManagerUI::TranslateMessage(message); }
     std::wstring GetFailureReason() const override { return failure_; }
+    void ApplyHeaderTexts() override;
+    bool NativePageArea(RECT* area) override;
+    NativePageColors GetNativePageColors() override;
 
     // ---- CWindowWnd
     // "VantrelProInstallerUI".
@@ -79,6 +83,7 @@ private:
 
     SkinInputs inputs_;
     SkinUI::CWindowManagerUI manager_;
+    int brandImages_ = 0;  // brand pictures this skin's layout made
     bool ready_ = false;
     bool syncing_ = false;
     std::wstring failure_;

@@ -4,6 +4,7 @@
 #include <climits>
 #include "plugin/LayoutSelect.h"
 #include "ui/core/Win32Handles.h"
+#include "ui/markup/XmlDocument.h"
 
 namespace Vantrel {
 
@@ -33,7 +34,8 @@ bool ReadBytes(const std::wstring& path, std::string& bytes, DWORD& error)
         return false;
     }
     LARGE_INTEGER size = {};
-    if (!GetFileSizeEx(file, &size) || size.QuadPart >= INT_MAX) {
+    // Larger than the document reads: no reason to read it here either.
+    if (!GetFileSizeEx(file, &size) || size.QuadPart > SkinUI::CXmlDocument::MaxFileSize) {
         error = ERROR_FILE_TOO_LARGE;
         return false;
     }
@@ -145,8 +147,11 @@ std::wstring DescribeLayoutFileProblem(const std::wstring& path)
     const std::wstring name = FileNameOf(path);
     std::string bytes;
     DWORD error = 0;
-    if (!ReadBytes(path, bytes, error))
+    if (!ReadBytes(path, bytes, error)) {
+        if (error == ERROR_FILE_TOO_LARGE)
+            return name + L": the file is larger than the 4 MiB a layout may have";
         return L"cannot read " + path + L": " + SystemMessage(error);
+    }
     if (bytes.empty())
         return name + L": the file is empty";
     int line = 0;

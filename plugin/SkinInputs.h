@@ -24,6 +24,7 @@ struct PageState {
     std::wstring pageTitle;          // current page title
     std::wstring pageDescription;    // current page description
     HostBindings bindings;           // by skin control name
+    bool nativePage = false;         // pageDialog is a page no ShowPage announced, shown in "nativePage"
 };
 
 struct SkinInputs {

@@ -20,6 +20,8 @@ const wchar_t Version[] = L"version";                  // the version text Attac
 const wchar_t Minimize[] = L"minimize";                // minimizes the host window
 const wchar_t Browse[] = L"browse";                    // presses the host's browse button
 const wchar_t DetailsToggle[] = L"detailsToggle";      // shows or hides "details"
+const wchar_t Cancel[] = L"cancel";                    // host button close, with its text
+const wchar_t NativePage[] = L"nativePage";            // frame of a page the script did not announce
 const wchar_t Status[] = L"status";                    // the host's status line
 const wchar_t Busy[] = L"busy";                        // shown while the host works on "progress"
 const wchar_t BrandSidebar[] = L"brandSidebar";        // shown on every page
@@ -49,7 +51,8 @@ const wchar_t Uninstall[] = L"uninstall";
 // Pages with a container named page + "Controls", in the order they are shown or hidden.
 const wchar_t* const kPagesWithControls[] = {PageName::Directory, PageName::Maintenance, PageName::Progress,
                                              PageName::Finish, PageName::Uninstall};
-// Skin options shown only when bound to a host control with a text.
-const wchar_t* const kOptionNames[] = {L"choice1", L"choice2", L"run", L"shortcut", L"deleteData"};
+// Skin controls shown only when bound to a host control with a text: the options, and the
+// finish page's readme check box and link.
+const wchar_t* const kBoundOnlyNames[] = {L"choice1", L"choice2", L"run", L"shortcut", L"deleteData", L"readme", L"link"};
 
 }  // namespace Vantrel

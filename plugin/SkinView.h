@@ -6,6 +6,12 @@
 
 namespace Vantrel {
 
+// The colours a page of the wizard's own is drawn in inside the skin (GDI colour values).
+struct NativePageColors {
+    COLORREF text = RGB(0, 0, 0);
+    COLORREF back = RGB(255, 255, 255);
+};
+
 class ISkinView {
 public:
     virtual ~ISkinView() {}
@@ -27,15 +33,24 @@ public:
     virtual void SyncControls() = 0;
     // Focuses the skin window and its "next" control.
     virtual void FocusNext() = 0;
+    // Leaves no control of the skin focused (the keys go to a page of the wizard's own).
+    virtual void ClearFocus() = 0;
     // Moves the focus to the next (or previous) tab stop.
     virtual void MoveTabFocus(bool forward) = 0;
-    // Activates the focused control when it is a button; false when there is none.
+    // Activates the focused control when it is a push button; false when there is none.
     virtual bool ActivateFocusedButton() = 0;
     // The window managers' common pre-translation of a retrieved message; true when consumed.
     virtual bool PreTranslate(MSG* message) = 0;
     // Why the last CreateView failed, one line per part ("file:line:column: message", then notes);
     // empty when it did not fail or the skin cannot tell.
     virtual std::wstring GetFailureReason() const { return std::wstring(); }
+    // Sets "title" and "description" from the page's title and description alone.
+    virtual void ApplyHeaderTexts() = 0;
+    // Where the layout's "nativePage" container lies (skin client coordinates, laid out first);
+    // false when the layout has none or it is not shown.
+    virtual bool NativePageArea(RECT* area) = 0;
+    // The background and text colours of the "nativePage" container.
+    virtual NativePageColors GetNativePageColors() = 0;
 
     // Frames of this skin's handlers on the stack; the object is deleted only at zero.
     int activeHandlers = 0;

@@ -53,11 +53,11 @@ const Kind kKinds[] = {
     {SkinControl::Minimize, L"Button"}, {SkinControl::Browse, L"Button"},        {SkinControl::DetailsToggle, L"Button"},
     {SkinControl::Progress, L"Progress"}, {SkinControl::Path, L"Edit"},          {L"choice1", L"Option"},
     {L"choice2", L"Option"},            {L"run", L"Option"},                     {L"shortcut", L"Option"},
-    {L"deleteData", L"Option"},
+    {L"deleteData", L"Option"},         {SkinControl::Cancel, L"Button"},        {SkinControl::NativePage, L"Container"},
 };
 
 // Controls a person clicks or types in: none may cover another.
-const wchar_t* const kClickable[] = {SkinControl::Next,   SkinControl::Back, SkinControl::Close, SkinControl::Minimize,
+const wchar_t* const kClickable[] = {SkinControl::Next,   SkinControl::Back, SkinControl::Close, SkinControl::Cancel, SkinControl::Minimize,
                                      SkinControl::Browse, SkinControl::Path, SkinControl::DetailsToggle,
                                      L"choice1", L"choice2", L"run", L"shortcut", L"deleteData"};
 // Controls that must have a size when their page shows them.

@@ -576,10 +576,17 @@ void MarkupChecker::CheckBrandPicture(const Source& source, ULONG offset, const 
 
 void MarkupChecker::CheckControl(const Source& source, const CXmlNode& node, const std::wstring& tag, ControlFact& fact)
 {
+    const wchar_t* ownName = node.GetAttributeValue(L"name");
+    const bool nativeFrame = ownName != nullptr && wcscmp(ownName, Vantrel::SkinControl::NativePage) == 0;
     for (int i = 0; i < node.GetAttributeCount(); ++i) {
         const std::wstring name = node.GetAttributeName(i);
         const std::wstring value = node.GetAttributeValue(i);
         const ULONG offset = node.GetAttributeOffset(i);
+        if (nativeFrame && name == L"textcolor") {
+            // The plug-in gives a page shown in this frame its text colour.
+            CheckValue(source, offset, L"Label", name, value, nullptr);
+            continue;
+        }
         if (name == L"cover") {
             // The builder's own attribute; only the exact value makes a cover.
             if (value != L"true" && value != L"false")
@@ -639,8 +646,12 @@ void MarkupChecker::CheckAccessibleName(const Source& source, const CXmlNode& no
     if (accname != nullptr && *accname != L'\0')
         return;
     const wchar_t* tooltip = node.GetAttributeValue(L"tooltip");
-    // "next" and "back" take the wizard's texts; any other button without text is only a picture.
-    const bool textFromWizard = fact.name == Vantrel::SkinControl::Next || fact.name == Vantrel::SkinControl::Back;
+    // "next", "back", "cancel" and the bound controls (the finish page's link) take the installer's
+    // texts; any other button without text is only a picture.
+    bool textFromWizard = fact.name == Vantrel::SkinControl::Next || fact.name == Vantrel::SkinControl::Back ||
+                          fact.name == Vantrel::SkinControl::Cancel;
+    for (const wchar_t* bound : Vantrel::kBoundOnlyNames)
+        textFromWizard = textFromWizard || fact.name == bound;
     const bool iconButton = tag == L"Button" && fact.text.empty() && !textFromWizard &&
                             (tooltip == nullptr || *tooltip == L'\0');
     if (iconButton || tag == L"BrandImage" || tag == L"GifAnim")

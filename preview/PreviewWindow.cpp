@@ -137,7 +137,7 @@ bool PreviewWindow::Open(const PreviewOptions& options)
         folder_.pop_back();
     dpi_ = options.dpi > 0 ? options.dpi : ScreenDpi();
     if (!options.languageId.empty()) {
-        layoutFile_ = Vantrel::SelectLayoutFile(options.languageId);
+        layoutFile_ = Vantrel::SelectLayoutFile(folder_, options.languageId);
     } else {
         layoutFile_ = L"layout-1033.xml";
         const std::vector<std::wstring> layouts = FindLayoutFiles(folder_);

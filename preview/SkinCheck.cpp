@@ -59,9 +59,20 @@ void CompareWithEnglish(const std::wstring& file, const MarkupFacts& facts, cons
                                            std::to_wstring(english.controls.size())));
         return;
     }
+    // A kept text that the translation's own sentences use too is a name (a product's, say), which stays.
+    auto usedByTranslation = [&](const std::wstring& text) {
+        for (size_t j = 0; j < common; ++j) {
+            const std::wstring& other = facts.controls[j].text;
+            if (other != english.controls[j].text && other.size() > text.size() &&
+                other.find(text) != std::wstring::npos)
+                return true;
+        }
+        return false;
+    };
     for (size_t i = 0; i < common; ++i) {
         const ControlFact& own = facts.controls[i];
-        if (!own.text.empty() && own.text == english.controls[i].text && HasLetter(own.text) && own.file == file) {
+        if (!own.text.empty() && own.text == english.controls[i].text && HasLetter(own.text) && own.file == file &&
+            !usedByTranslation(own.text)) {
             Finding finding = FileFinding(Severity::Warning, own.file, L"keeps the English text \"" + own.text + L"\"");
             finding.line = own.line;
             finding.column = own.column;
@@ -119,10 +130,10 @@ CheckResult CheckSkinFolder(const std::wstring& folder, const CheckOptions& opti
     for (const std::wstring& layout : result.layouts) {
         // A file the plug-in never picks is dead weight, or a misnamed translation.
         const std::wstring id = layout.substr(7, layout.size() - 11);
-        if (Vantrel::SelectLayoutFile(id) != layout)
+        if (Vantrel::SelectLayoutFile(folder, id) != layout)
             result.findings.push_back(FileFinding(Severity::Warning, layout,
                                                   L"the plug-in never picks this file: language " + id + L" gets " +
-                                                      Vantrel::SelectLayoutFile(id)));
+                                                      Vantrel::SelectLayoutFile(folder, id)));
         MarkupFacts& own = facts[layout];
         CheckMarkup(folder, layout, result.findings, result.badImages, own);
         if (own.parsed)
@@ -133,7 +144,7 @@ CheckResult CheckSkinFolder(const std::wstring& folder, const CheckOptions& opti
         for (const auto& entry : facts) {
             // A file the plug-in never picks was reported as such; its texts matter to nobody.
             const std::wstring id = entry.first.substr(7, entry.first.size() - 11);
-            if (entry.first != kEnglishLayout && entry.second.parsed && Vantrel::SelectLayoutFile(id) == entry.first)
+            if (entry.first != kEnglishLayout && entry.second.parsed && Vantrel::SelectLayoutFile(folder, id) == entry.first)
                 CompareWithEnglish(entry.first, entry.second, english->second, result.findings);
         }
     }

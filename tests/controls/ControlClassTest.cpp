@@ -69,9 +69,8 @@ TEST(ControlClass, EveryControlAnswersItsOwnAndItsBasesNamesOnly)
         {Make<CGifAnimUI>(), L"GifAnim", {}},
         {Make<CActiveXUI>(), L"ActiveX", {}},
         {Make<CListHeaderItemUI>(), L"ListHeaderItem", {}},
-        {Make<CListElementUI>(), L"ListElement", {}},
-        {Make<CListLabelElementUI>(), L"ListLabelElement", {L"ListElement"}},
-        {Make<CListTextElementUI>(), L"ListTextElement", {L"ListLabelElement", L"ListElement"}},
+        {Make<CListLabelElementUI>(), L"ListLabelElement", {L"ListElement", L"IListItem"}},
+        {Make<CListTextElementUI>(), L"ListTextElement", {L"ListLabelElement", L"ListElement", L"IListItem"}},
         {Make<CContainerUI>(), L"Container", with({})},
         {Make<CVerticalLayoutUI>(), L"VerticalLayout", with({})},
         {Make<CHorizontalLayoutUI>(), L"HorizontalLayout", with({})},
@@ -80,8 +79,8 @@ TEST(ControlClass, EveryControlAnswersItsOwnAndItsBasesNamesOnly)
         {Make<CComboUI>(), L"Combo", with({})},
         {Make<CRichEditUI>(), L"RichEdit", with({})},
         {Make<CTreeNodeUI>(), L"TreeNode", with({})},
-        {Make<CListContainerElementUI>(), L"ListContainerElement", with({})},
-        {Make<CListHBoxElementUI>(), L"ListHBoxElement", with({L"ListContainerElement"})},
+        {Make<CListContainerElementUI>(), L"ListContainerElement", with({L"IListItem"})},
+        {Make<CListHBoxElementUI>(), L"ListHBoxElement", with({L"ListContainerElement", L"IListItem"})},
         {Make<CListUI>(), L"List", with({L"VerticalLayout"})},
         {Make<CListHeaderUI>(), L"ListHeader", with({L"HorizontalLayout"})},
         {Make<CTreeViewUI>(), L"TreeView", with({L"VerticalLayout"})},
@@ -105,6 +104,10 @@ TEST(ControlClass, EveryControlAnswersItsOwnAndItsBasesNamesOnly)
             } else if (name == L"IContainer") {
                 ASSERT_NE(nullptr, asContainer);
                 EXPECT_EQ(static_cast<void*>(static_cast<IContainerUI*>(asContainer)), got);
+            } else if (name == L"IListItem") {
+                IListItemUI* asItem = dynamic_cast<IListItemUI*>(c.get());
+                ASSERT_NE(nullptr, asItem);
+                EXPECT_EQ(static_cast<void*>(asItem), got); // the row's list item part
             } else {
                 EXPECT_EQ(dynamic_cast<void*>(c.get()), got); // the control itself
             }

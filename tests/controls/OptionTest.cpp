@@ -102,6 +102,101 @@ TEST(OptionFocusSerial, SpaceOnTheFocusedOptionSelectsIt)
     EXPECT_EQ(1, w.log.Count(L"click"));
 }
 
+// Enter on a focused check box is the default button's (the window's owner decides what that
+// is): it neither toggles nor clicks the box; Space does, once per press.
+TEST(OptionFocusSerial, EnterLeavesTheCheckBoxSpaceTogglesIt)
+{
+    ThreeOptions t;
+    Window& w = *t.win;
+    t.c->SetFocus();
+    ASSERT_TRUE(t.c->IsFocused());
+    w.Key(VK_RETURN);
+    w.Pump();
+    EXPECT_FALSE(t.c->IsSelected());
+    EXPECT_TRUE(w.log.entries.empty());
+    w.Key(VK_SPACE);
+    w.Pump();
+    EXPECT_TRUE(t.c->IsSelected());
+    w.Key(VK_SPACE);
+    w.Pump();
+    EXPECT_FALSE(t.c->IsSelected());
+    EXPECT_EQ(2, w.log.Count(L"selectchanged"));
+}
+
+// The skin gives a focused image for the plain state only; in every other state (checked, hot)
+// the toolkit draws its own cue, a dotted frame in the focus border colour.
+TEST(OptionPaintSerial, FocusCueShowsInEveryStateTheSkinGivesNoFocusedLookFor)
+{
+    ThreeOptions t;
+    Window& w = *t.win;
+    CCheckBoxUI* c = t.c;  // at (0, 60)-(100, 90), no text: the cue goes inside its edge
+    c->SetAttribute(L"normalimage", L"color='#FF0000FF'");
+    c->SetAttribute(L"focusedimage", L"color='#FF00FF00'");
+    c->SetAttribute(L"selectedimage", L"color='#FFFF0000'");
+    c->SetAttribute(L"focusbordercolor", L"#FFFF00FF");
+    auto cueDots = [&]() {
+        w.Paint();
+        int n = 0;
+        for (int x = 3; x < 97; ++x)
+            n += w.Pixel(x, 63) == 0xFF00FFu;
+        return n;
+    };
+    w.pm().SetFocus(nullptr);
+    EXPECT_EQ(0, cueDots()) << "not focused";
+    c->SetFocus();
+    ASSERT_TRUE(c->IsFocused());
+    EXPECT_EQ(0, cueDots()) << "focused: the skin's focused image shows it";
+    EXPECT_EQ(0x00FF00u, w.Pixel(50, 75));
+    c->Selected(true, false);
+    EXPECT_GT(cueDots(), 10) << "focused and checked";
+    EXPECT_EQ(0xFF0000u, w.Pixel(50, 75));
+    c->Selected(false, false);
+    w.Move(50, 75);
+    EXPECT_GT(cueDots(), 10) << "focused and hot";
+    w.Move(200, 200);
+    // With a text, the cue frames the text.
+    c->SetText(L"Agree");
+    c->SetAttribute(L"textpadding", L"30,0,0,0");
+    c->Selected(true, false);
+    w.Paint();
+    int left = 0, right = 0;
+    for (int x = 0; x < 100; ++x) {
+        for (int y = 60; y < 90; ++y) {
+            if (w.Pixel(x, y) == 0xFF00FFu) {
+                left += x < 28;
+                right += x >= 28;
+            }
+        }
+    }
+    EXPECT_EQ(0, left);
+    EXPECT_GT(right, 10);
+}
+
+// A button with a focused image shows it at rest; pressed or hot, the toolkit's cue shows the focus.
+TEST(OptionPaintSerial, FocusedButtonShowsTheCueWhenHot)
+{
+    ThreeOptions t;
+    Window& w = *t.win;
+    CButtonUI* button = new CButtonUI();
+    button->SetFixedHeight(30);
+    button->SetAttribute(L"normalimage", L"color='#FF0000FF'");
+    button->SetAttribute(L"hotimage", L"color='#FF000080'");
+    button->SetAttribute(L"focusedimage", L"color='#FF00FF00'");
+    button->SetAttribute(L"focusbordercolor", L"#FFFF00FF");
+    t.root->Add(button);  // at (0, 90)-(w, 120)
+    w.Paint();
+    button->SetFocus();
+    w.Paint();
+    EXPECT_EQ(0x00FF00u, w.Pixel(50, 105));
+    EXPECT_NE(0xFF00FFu, w.Pixel(3, 93));
+    w.Move(50, 105);
+    w.Paint();
+    int dots = 0;
+    for (int x = 3; x < 90; ++x)
+        dots += w.Pixel(x, 93) == 0xFF00FFu;
+    EXPECT_GT(dots, 10);
+}
+
 TEST(OptionSelect, WithoutNotificationChangesStateAndLookOnly)
 {
     ThreeOptions t;

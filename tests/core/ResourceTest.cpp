@@ -422,6 +422,33 @@ TEST(ResourceMultiLanguage, SelfReferringTextsStop)
     EXPECT_LT(text.GetLength(), 70000);
 }
 
+TEST(ResourceMultiLanguage, LongTextsWithoutTokensComeBackUnchanged)
+{
+    // Each of these once cost a scan of the rest of the text per percent sign: 65,536 of them took
+    // over a minute to build and paint.
+    CWindowManagerUI::AddMultiLanguageString(5, L"Next");
+    const std::wstring percents = L"%{" + std::wstring(65536, L'%');
+    std::wstring openers;
+    for (int i = 0; i < 30000; ++i) openers += L"%{";
+    std::wstring tokens;
+    for (int i = 0; i < 10000; ++i) tokens += L"%{5}";
+    const std::wstring expanded = [] {
+        std::wstring text;
+        for (int i = 0; i < 10000; ++i) text += L"Next";
+        return text;
+    }();
+    struct Case
+    {
+        const std::wstring* in;
+        const std::wstring* out;
+    } cases[] = {{&percents, &percents}, {&openers, &openers}, {&tokens, &expanded}};
+    for (const Case& c : cases) {
+        CUIString text(c.in->c_str());
+        CWindowManagerUI::ProcessMultiLanguageTokens(text);
+        EXPECT_TRUE(std::wstring(text.GetData()) == *c.out) << "length " << c.in->size();
+    }
+}
+
 TEST(ResourceSettings, ResourcePathGetsOneTrailingSeparator)
 {
     CUIString old = CWindowManagerUI::GetResourcePath();

@@ -164,6 +164,16 @@ def scenario(session, args, checks, out):
     options = check_page(checks, probe, win, "options", [])
     press_focused(checks, probe, "options", options)
 
+    # The profile page is the wizard's own, shown in the skin's frame: its field has the focus (a
+    # visible control of the wizard, read through its own accessibility), "next" still moves on.
+    profile_start = len(probe.events())
+    profile = probe.tree("profile")
+    checks.expect(any(e["role"] == ROLE_BUTTON and e["name"] == "Next >" for e in profile),
+                  "profile: the skin's 'Next >' is there")
+    checks.expect(probe.act("Next >"), "profile: the default action of 'Next >' is done")
+    time.sleep(E.SETTLE)
+    profile_end = len(probe.events())
+
     def alerted():
         return any(e[0] == "alert" for e in probe.events())
 
@@ -186,7 +196,8 @@ def scenario(session, args, checks, out):
     E.check_no_crash(checks, session, "installer")
     checks.expect(rc == 0, "installer: exit code 0 (got %s)" % rc)
     checks.expect(os.path.isfile(os.path.join(inst, "readme.txt")), "installed readme.txt in the typed folder")
-    hidden = [e for e in probe.events() if e[0] == "focus" and e[1] != "skin"]
+    hidden = [e for i, e in enumerate(probe.events())
+              if e[0] == "focus" and e[1] != "skin" and not profile_start <= i < profile_end]
     checks.expect(not hidden, "no focus event named one of the wizard's hidden controls (got %s)" % hidden[:5])
 
 

@@ -145,6 +145,52 @@ def is_sidebar_blue(colour):
     return b > 170 and b - r > 90
 
 
+# ---- reading the screen ---------------------------------------------------------
+
+def ocr_words(shot, rect, scale=3, negate=False):
+    """The words tesseract reads in rect of the shot, scaled up first (and negated for light text
+    on a dark ground): [(text, (l, t, r, b))], the boxes in screen pixels."""
+    l, t, r, b = rect
+    tmp = os.path.join("/tmp", "vantrel-e2e-ocr-%d.png" % os.getpid())
+    shot.save_png(tmp, rect)
+    res = subprocess.run(["convert", tmp, "-resize", "%d%%" % (scale * 100)] + (["-negate"] if negate else []) + [tmp],
+                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    if res.returncode != 0:
+        return []
+    out = subprocess.run(["tesseract", tmp, "stdout", "--psm", "11", "tsv"], stdout=subprocess.PIPE,
+                         stderr=subprocess.DEVNULL).stdout.decode(errors="replace")
+    os.remove(tmp)
+    words = []
+    for line in out.splitlines()[1:]:
+        cols = line.split("\t")
+        if len(cols) < 12 or not cols[11].strip():
+            continue
+        x, y, w, h = (int(c) for c in cols[6:10])
+        words.append((cols[11].strip(), (l + x // scale, t + y // scale, l + (x + w) // scale, t + (y + h) // scale)))
+    return words
+
+
+def screen_text(shot, rect, negate=False):
+    """Lower-case text read in rect, words joined by blanks."""
+    return " ".join(w for w, _ in ocr_words(shot, rect, negate=negate)).lower()
+
+
+def expect_texts(checks, shot, rect, texts, label):
+    """Each of texts (lower-case words) is read on screen in rect."""
+    seen = screen_text(shot, rect)
+    for text in texts:
+        checks.expect(all(word in seen for word in text.split()), "%s: '%s' is on screen" % (label, text))
+    return seen
+
+
+def find_word(shot, rect, word):
+    """The box of the first word read in rect that starts with word (lower-case), or None."""
+    for text, box in ocr_words(shot, rect):
+        if text.lower().startswith(word):
+            return box
+    return None
+
+
 # ---- the session: display, Wine prefix, installer process ---------------------
 
 class Session:
@@ -364,8 +410,22 @@ class Checks:
         return ok
 
 
+def read_ini_text(path):
+    """An INI file as text: UTF-16 when it starts with a byte-order mark (a file the script made
+    Unicode), else the ANSI text the system's profile functions write to a new file."""
+    if not os.path.exists(path):
+        return ""
+    data = open(path, "rb").read()
+    if data[:2] in (b"\xff\xfe", b"\xfe\xff"):
+        return data.decode("utf-16", errors="replace")
+    return data.decode("latin-1", errors="replace")
+
+
 def skin_for(dpi, lang="1033"):
-    chosen = lang if lang in ("2052", "1041", "1028") else "1033"
+    # The layout of the language when the skin has one, else of its primary language, else English.
+    own = os.path.join(SKIN_DIR, "layout-%s.xml" % lang)
+    primary = os.path.join(SKIN_DIR, "layout-%d.xml" % (1024 + (int(lang) & 0x3FF)))
+    chosen = lang if os.path.exists(own) else ("%d" % (1024 + (int(lang) & 0x3FF)) if os.path.exists(primary) else "1033")
     return S.Skin(os.path.join(SKIN_DIR, "layout-%s.xml" % chosen), dpi)
 
 
@@ -373,8 +433,9 @@ def to_screen(win, point):
     return (win[1] + point[0], win[2] + point[1])
 
 
-def check_skin_look(checks, shot, win, skin, page, label):
-    """The skin is what is seen: its size, its sidebar, its white surface, its accent button."""
+def check_skin_look(checks, shot, win, skin, page, label, titled=True):
+    """The skin is what is seen: its size, its sidebar, its white surface, its accent button.
+    A page of the wizard's own that sets no header (the plain wizard has none) is not titled."""
     wx, wy = win[1], win[2]
     checks.expect((win[3], win[4]) == skin.size,
                   "%s: window is the layout's size %dx%d (got %dx%d)" % (label, skin.size[0], skin.size[1], win[3], win[4]))
@@ -395,7 +456,7 @@ def check_skin_look(checks, shot, win, skin, page, label):
     face = shot.count((wx, wy, wx + win[3], wy + win[4]), lambda c: c == NATIVE_FACE)
     checks.expect(face < 300, "%s: none of the wizard's own dialog surface shows (%d pixels)" % (label, face))
     # Texts the skin gets from the installer are drawn where the layout puts them.
-    for name in PAGE_TEXTS.get(page, ()) + ("title",):
+    for name in PAGE_TEXTS.get(page, ()) + (("title",) if titled else ()):
         if not skin.shown(name):
             continue
         l, t, r, b = skin.rect(name)
@@ -408,10 +469,16 @@ def check_skin_look(checks, shot, win, skin, page, label):
     checks.expect(light >= 10, "%s: 'version' shows the version text" % label)
 
 
-def check_own_look(checks, shot, win, label):
+def check_own_look(checks, shot, win, label, skinned=None):
+    """The wizard's own look in win. Without a skin it keeps its own size; given the window as the
+    skin had it (skinned), a suspended page keeps that size and place: the window never jumps."""
     w, h = win[3], win[4]
-    checks.expect((w, h) not in ((720, 480), (1080, 720)),
-                  "%s: the wizard keeps its own size (%dx%d)" % (label, w, h))
+    if skinned is None:
+        checks.expect((w, h) not in ((720, 480), (1080, 720)),
+                      "%s: the wizard keeps its own size (%dx%d)" % (label, w, h))
+    else:
+        checks.expect(tuple(win[1:]) == tuple(skinned[1:]),
+                      "%s: the window keeps the skin's size and place (%s, got %s)" % (label, skinned[1:], win[1:]))
     blue = shot.count((win[1], win[2], win[1] + w, win[2] + h), lambda c: near(c, ACCENT, 12))
     checks.expect(blue < 50, "%s: no skin accent pixels in the window (%d)" % (label, blue))
 
@@ -626,6 +693,38 @@ def journey(session, args, checks, out, keyboard=False):
         checks.expect(not option_checked(shot, win, skin, "choice1") and option_checked(shot, win, skin, "choice2"),
                       "options: clicks toggle the skin's check boxes")
         click_control(session, win, skin, "next")
+    time.sleep(SETTLE)
+
+    # The profile page has no skin macro: the wizard's own page in the skin's frame, its header
+    # as the skin's title. Its field and check box take effect.
+    session.park_mouse()
+    time.sleep(0.3)
+    moved = session.main_window()
+    checks.expect(moved[1:] == win[1:], "profile: the window stays where it was (%s, got %s)" % (win[1:], moved[1:]))
+    shot = session.shot(out, "05-profile", win)
+    skin.apply_page(S.NATIVE)
+    check_skin_look(checks, shot, win, skin, S.NATIVE, "profile")
+    expect_texts(checks, shot, (win[1], win[2], win[1] + win[3], win[2] + win[4]),
+                 ("your profile", "your name", "when windows starts"), "profile")
+    frame = skin.rect("nativePage")
+    if keyboard:
+        # The page has the keys: its field first; Tab reaches its check box, Space checks it.
+        select_all_and_type(session, "Keyboard Kim")
+        session.key("Tab", "space")
+    else:
+        box = find_word(shot, (win[1] + frame[0], win[2] + frame[1], win[1] + frame[2], win[2] + frame[3]), "start")
+        checks.expect(box is not None, "profile: the check box's text is found to click it")
+        session.click(win[1] + frame[0] + skin.s(40), win[2] + frame[1] + skin.s(28))
+        time.sleep(0.3)
+        select_all_and_type(session, "Mouse Mo")
+        if box:
+            session.click(box[0] - skin.s(6), (box[1] + box[3]) // 2)
+    time.sleep(0.4)
+    session.shot(out, "05-profile-filled", win)
+    if keyboard:
+        session.key("Return")
+    else:
+        click_control(session, win, skin, "next")
     time.sleep(0.5)
 
     skin.apply_page("progress", back_enabled=False, details_shown=not keyboard)
@@ -682,6 +781,10 @@ def journey(session, args, checks, out, keyboard=False):
     # The uninstaller, run in place so that it does not copy itself away.
     data_dir = session.user_dir("AppData", "Roaming", "Vantrel Demo")
     checks.expect(bool(data_dir), "the installation wrote its settings")
+    settings = read_ini_text(os.path.join(data_dir, "settings.ini")) if data_dir else ""
+    name = "Keyboard Kim" if keyboard else "Mouse Mo"
+    checks.expect("name=" + name in settings and "startup=1" in settings,
+                  "profile: the typed name and the checked box reached the installation (%r)" % settings[-80:])
     uproc = session.start(os.path.join(inst, "uninstall.exe"), "_?=" + target)
     uwin = session.main_window(size=skin.size)
     time.sleep(SETTLE)
@@ -733,13 +836,19 @@ def scenario_keyboard(session, args, checks, out):
 
 
 def scenario_languages(session, args, checks, out):
-    """Each language shows its layout; a language without one (1031) shows the English one."""
+    """Each language shows its layout; German has its own now, Swiss German (2055) gets it as its
+    primary language's, and Arabic (1025), which the skin lacks, the English one."""
     exe = build_installer(args.work, args.dll)
     taglines = {}
-    for lang in LANGUAGES:
+    runs = [(lang, exe, WINDOW_TITLE) for lang in LANGUAGES]
+    # The demo takes only its own languages; the Modern UI installer passes any id to the skin.
+    mui = build_installer(args.work, args.dll, script=MUI_SCRIPT)
+    runs += [("2055", mui, MUI_TITLE), ("1025", mui, MUI_TITLE)]
+    for lang, installer, title in runs:
+        session.title = title
         skin = skin_for(session.dpi, lang)
         skin.apply_page("welcome", back_enabled=False)
-        proc = session.start(exe, "/LANG=" + lang)
+        proc = session.start(installer, "/LANG=" + lang)
         win = session.main_window(size=skin.size)
         time.sleep(SETTLE)
         session.park_mouse()
@@ -748,6 +857,19 @@ def scenario_languages(session, args, checks, out):
         check_skin_look(checks, shot, win, skin, "welcome", "language %s" % lang)
         tag = skin.rect("tagline")
         taglines[lang] = shot.region((win[1] + tag[0], win[2] + tag[1], win[1] + tag[2], win[2] + tag[3]))
+        if lang == "1031":
+            # The wizard's own German texts in the German layout: its cancel button's among them.
+            # Each button's face is read alone, inside its frame (a frame's lines hide the word
+            # from the reader), white on the accent negated.
+            side = skin.rect("brandSidebar")
+            expect_texts(checks, shot, (win[1] + side[2], win[2], win[1] + win[3], win[2] + win[4]),
+                         ("willkommen",), "language 1031")
+            for name, word, light in (("cancel", "abbrechen", False), ("next", "weiter", True)):
+                r = skin.rect(name)
+                inset = skin.s(8)
+                face = (win[1] + r[0] + inset, win[2] + r[1] + inset, win[1] + r[2] - inset, win[2] + r[3] - inset)
+                seen = screen_text(shot, face, negate=light)
+                checks.expect(word in seen, "language 1031: '%s' reads '%s' (read %r)" % (name, word, seen))
         # Leave through the skin's close button and confirm.
         click_control(session, win, skin, "close")
         time.sleep(SETTLE)
@@ -755,9 +877,10 @@ def scenario_languages(session, args, checks, out):
         session.key("Return")
         rc = wait_exit(proc)
         check_no_crash(checks, session, "language %s" % lang)
-        checks.expect(rc in (0, 1), "language %s: the installer ends after cancelling (exit %s)" % (lang, rc))
-    checks.expect(taglines["1031"] == taglines["1033"], "1031 shows the English layout")
-    for lang in ("2052", "1041", "1028"):
+        checks.expect(rc in (0, 1, 2), "language %s: the installer ends after cancelling (exit %s)" % (lang, rc))
+    checks.expect(taglines["1025"] == taglines["1033"], "1025 (no layout of its own) shows the English layout")
+    checks.expect(taglines["2055"] == taglines["1031"], "2055 shows the layout of its primary language, 1031")
+    for lang in ("2052", "1041", "1028", "1031"):
         checks.expect(taglines[lang] != taglines["1033"], "%s shows its own texts" % lang)
 
 
@@ -783,12 +906,16 @@ def native_journey(session, exe, target, out, checks):
     time.sleep(SETTLE)
     session.shot(out, "03-options", win)
     session.key("Return")
+    time.sleep(SETTLE)
+    # The profile page, the wizard's own in any case.
+    session.shot(out, "04-profile", win)
+    session.key("Return")
     time.sleep(0.6)
-    session.shot(out, "04-installing", win)
+    session.shot(out, "05-installing", win)
     wait_for(lambda: os.path.exists(os.path.join(inst, "vantrelui-attach.txt")), 30, "the installation to finish")
     time.sleep(1.5)
     win = session.main_window()
-    shot = session.shot(out, "05-finish", win)
+    shot = session.shot(out, "06-finish", win)
     check_own_look(checks, shot, win, "finish")
     session.key("Return")
     rc = wait_exit(proc)
@@ -863,19 +990,27 @@ def scenario_suspend(session, args, checks, out):
     time.sleep(SETTLE + 0.5)
     own = session.main_window()
     shot = session.shot(out, "01-options-suspended")
-    check_own_look(checks, shot, own, "suspended options page")
-    # The wizard's own Install button has the focus on its own page.
+    check_own_look(checks, shot, own, "suspended options page", skinned=win)
+    # The wizard's own next button has the focus on its own page.
     session.click(own[1] + own[3] // 2, own[2] + own[4] // 2)
+    session.key("Return")
+    time.sleep(SETTLE)
+    # The profile page, which announces nothing, follows while suspended: still the wizard's own
+    # look, the window where it was; its Install button leads to the skinned progress page.
+    own = session.main_window()
+    shot = session.shot(out, "02-profile-own-look")
+    check_own_look(checks, shot, own, "profile page after the suspended one", skinned=win)
+    expect_texts(checks, shot, (own[1], own[2], own[1] + own[3], own[2] + own[4]), ("your profile",), "profile page")
     session.key("Return")
     time.sleep(SETTLE)
     win = session.main_window(size=skin.size, timeout=10)
     skin.apply_page("progress", back_enabled=False)
-    shot = session.shot(out, "02-installing-skinned")
+    shot = session.shot(out, "03-installing-skinned")
     check_skin_look(checks, shot, win, skin, "progress", "page after the suspended one")
     wait_for(lambda: os.path.exists(os.path.join(inst, "vantrelui-attach.txt")), 30, "the installation to finish")
     time.sleep(1.5)
     skin.apply_page("finish", back_enabled=False, bound=("run", "shortcut"))
-    session.shot(out, "03-finish")
+    session.shot(out, "04-finish")
     click_control(session, win, skin, "next")
     rc = wait_exit(proc)
     check_no_crash(checks, session, "installer")
@@ -884,7 +1019,7 @@ def scenario_suspend(session, args, checks, out):
 
 
 def scenario_plain(session, args, checks, out):
-    """The page macros without Modern UI: directory, a suspended component tree, install
+    """The page macros without Modern UI: directory, the component tree in the frame, install
     files; then the uninstaller's confirmation and install files pages."""
     exe = build_installer(args.work, args.dll, script=os.path.join(HERE, "fixtures", "plain.nsi"))
     # Only this installer's windows ("Vantrel Plain Setup" and its uninstaller), none of the demo's.
@@ -901,10 +1036,19 @@ def scenario_plain(session, args, checks, out):
     type_path(session, win, skin, target)
     click_control(session, win, skin, "next")
     time.sleep(SETTLE + 0.5)
+    # VantrelUI_ComponentsPage announces nothing: the component tree is the wizard's own page,
+    # shown in the skin's frame, the window where it was.
+    session.park_mouse()
+    time.sleep(0.3)
     own = session.main_window()
-    shot = session.shot(out, "02-components-own-look", own)
-    check_own_look(checks, shot, own, "components")
-    session.click(own[1] + own[3] // 2, own[2] + 12)
+    checks.expect(own[1:] == win[1:], "components: the window stays where it was (%s, got %s)" % (win[1:], own[1:]))
+    shot = session.shot(out, "02-components-in-frame", own)
+    skin.apply_page(S.NATIVE, back_enabled=True)
+    check_skin_look(checks, shot, own, skin, S.NATIVE, "components", titled=False)
+    frame = skin.rect("nativePage")
+    expect_texts(checks, shot, (win[1] + frame[0], win[2] + frame[1], win[1] + frame[2], win[2] + frame[3]),
+                 ("components",), "components")
+    # The page has the keys: Enter is next.
     session.key("Return")
     time.sleep(SETTLE)
     win = session.main_window(size=skin.size, timeout=10)
@@ -935,6 +1079,134 @@ def scenario_plain(session, args, checks, out):
     checks.expect(rc == 0, "uninstaller: exit code 0 (got %s)" % rc)
 
 
+MUI_SCRIPT = os.path.join(HERE, "fixtures", "mui-pages.nsi")
+MUI_TITLE = "Vantrel MUI"
+
+
+def mui_journey(session, args, checks, out, keyboard=False):
+    """A Modern UI installer with every standard page, license, components and start menu without
+    a skin macro: each page is seen (its own words read on screen), in the window that never
+    moves or changes size, the choices take effect; then its uninstaller."""
+    dpi = session.dpi
+    exe = build_installer(args.work, args.dll, script=MUI_SCRIPT)
+    session.title = MUI_TITLE
+    # /D= takes the rest of the command line unquoted: a folder without blanks.
+    target = "C:\\VantrelE2E\\Mui%d%s" % (dpi, "Keys" if keyboard else "")
+    inst = fresh_dir(session, target)
+    skin = skin_for(dpi)
+    proc = session.start(exe, "/LANG=1033", "/D=" + target)
+    first = session.main_window(size=skin.size, timeout=15)
+    time.sleep(SETTLE)
+    mode = "keys" if keyboard else "clicks"
+
+    def page(name, texts, look=None, **state):
+        """Screenshot of a page, its words, and the window where it was."""
+        session.park_mouse()
+        time.sleep(0.4)
+        win = session.main_window()
+        checks.expect(win[1:] == first[1:], "%s: the window stays at %s (got %s)" % (name, first[1:], win[1:]))
+        shot = session.shot(out, "%s-%s" % (mode, name), win)
+        if look:
+            skin.apply_page(look, **state)
+            check_skin_look(checks, shot, win, skin, look, name)
+        rect = (win[1], win[2], win[1] + win[3], win[2] + win[4])
+        expect_texts(checks, shot, rect, texts, name)
+        return shot, win
+
+    def next_page():
+        if keyboard:
+            session.key("Return")
+        else:
+            click_control(session, first, skin, "next")
+        time.sleep(SETTLE)
+
+    page("01-welcome", ("welcome to vantrel mui setup", "setup will guide you"), "welcome", back_enabled=False)
+    next_page()
+    page("02-license", ("license agreement", "quick brown fox", "i agree"))
+    next_page()
+    shot, win = page("03-components", ("choose components", "check the components", "extra samples"))
+    if keyboard:
+        # The page has the keys: the tree takes Down and Space, Enter is the wizard's next.
+        session.key("Down", "space")
+    else:
+        box = find_word(shot, (win[1], win[2], win[1] + win[3], win[2] + win[4]), "extra")
+        checks.expect(box is not None, "components: 'Extra samples' found to click its box")
+        if box:
+            session.click(box[0] - skin.s(9), (box[1] + box[3]) // 2)
+    time.sleep(0.4)
+    session.shot(out, "%s-03-components-chosen" % mode, win)
+    next_page()
+    page("04-directory", ("choose install location", "destination folder"), "directory")
+    next_page()
+    page("05-startmenu", ("choose start menu folder", "vantrel mui tools"))
+    next_page()
+    wait_for(lambda: os.path.exists(os.path.join(inst, "vantrelui-attach.txt")), 30, "the installation")
+    time.sleep(1.5)
+    page("06-installed", ("installation complete", "setup was completed successfully"))
+    next_page()
+    shot, win = page("07-finish", ("completing vantrel mui setup", "run vantrel mui", "show readme",
+                                   "visit the vantrel website"), "finish", back_enabled=False,
+                       bound=("run", "shortcut", "link"))
+    # The skin mirrors the wizard's finish page: its text, check boxes and link.
+    if keyboard:
+        tab_select_and_next(session, checks, out, win, skin, "shortcut",
+                            ("keys-08-tab", "keys-08-readme", "keys-08-next"),
+                            ("finish: Tab reaches 'Show Readme'", "finish: Space checks it", "finish: Tab reaches 'next'"))
+    else:
+        click_control(session, win, skin, "shortcut", dx=skin.s(10))
+        click_control(session, win, skin, "link", dx=skin.s(20))
+        # The link opens the system's editor.
+        wait_for(lambda: bool(session.windows("Notepad")), 15, "the link to be followed")
+        session.shot(out, "clicks-08-finish-chosen", win)
+        click_control(session, win, skin, "next")
+    rc = wait_exit(proc)
+    check_no_crash(checks, session, "installer")
+    checks.expect(rc == 0, "installer: exit code 0 (got %s)" % rc)
+    attach = open(os.path.join(inst, "vantrelui-attach.txt"), encoding="utf-8", errors="replace").read()
+    checks.expect(attach == "ok", "installer: Attach answered ok (got %r)" % attach)
+    checks.expect(not os.path.exists(os.path.join(inst, "extras.txt")), "components: the unchecked section was not installed")
+    checks.expect(os.path.exists(os.path.join(inst, "readme.txt")), "components: the core files were installed")
+    menu = session.user_dir("AppData", "Roaming", "Microsoft", "Windows", "Start Menu", "Programs", "Vantrel MUI Tools")
+    checks.expect(bool(menu), "start menu: the folder shown on its page was created")
+    checks.expect(os.path.exists(os.path.join(inst, "ran.txt")), "finish: 'run' (checked by default) ran")
+    checks.expect(os.path.exists(os.path.join(inst, "readme-shown.txt")), "finish: the readme box checked on the skin ran")
+    if menu:
+        shutil.rmtree(menu)
+
+    uproc = session.start(os.path.join(inst, "uninstall.exe"), "_?=" + target)
+    first = session.main_window(size=skin.size)
+    time.sleep(SETTLE)
+    shot, win = page("09-uninstall-confirm", ("uninstall vantrel mui", "uninstalling from"), "uninstall",
+                     back_enabled=False)
+    # The folder it removes, as the wizard's page names it.
+    l, t, r, b = skin.rect("folder")
+    seen = screen_text(shot, (win[1] + l, win[2] + t, win[1] + r, win[2] + b))
+    checks.expect("vantrel" in seen and "mui%d" % dpi in seen.replace(" ", ""),
+                  "uninstall confirm: the folder it removes is shown (read %r)" % seen)
+    if keyboard:
+        session.key("Return")
+    else:
+        click_control(session, first, skin, "next")
+    wait_for(lambda: not os.path.exists(os.path.join(inst, "readme.txt")), 30, "the uninstallation")
+    time.sleep(1.5)
+    page("10-uninstalled", ("uninstallation complete", "uninstall was completed successfully"))
+    next_page()
+    page("11-uninstall-finish", ("completing vantrel mui uninstall",), "finish", back_enabled=False)
+    next_page()
+    rc = wait_exit(uproc)
+    check_no_crash(checks, session, "uninstaller")
+    checks.expect(rc == 0, "uninstaller: exit code 0 (got %s)" % rc)
+    checks.expect(not os.path.exists(os.path.join(inst, "readme.txt")), "uninstaller removed the files")
+
+
+def scenario_mui(session, args, checks, out):
+    mui_journey(session, args, checks, out)
+
+
+def scenario_mui_keyboard(session, args, checks, out):
+    mui_journey(session, args, checks, out, keyboard=True)
+
+
 SCENARIOS = {
     "journey": scenario_journey,
     "keyboard": scenario_keyboard,
@@ -943,6 +1215,8 @@ SCENARIOS = {
     "suspend": scenario_suspend,
     "tour": scenario_tour,
     "plain": scenario_plain,
+    "mui": scenario_mui,
+    "mui-keyboard": scenario_mui_keyboard,
 }
 
 
@@ -978,7 +1252,7 @@ def main(argv):
     args.dll = os.path.abspath(args.dll)
     if not os.path.isfile(args.dll):
         ap.error("no DLL at " + args.dll)
-    for tool in ("makensis", "wine", "wineserver", "Xvfb", "xdotool", "import"):
+    for tool in ("makensis", "wine", "wineserver", "Xvfb", "xdotool", "import", "tesseract"):
         if not shutil.which(tool):
             print("e2e: %s is missing (scripts/setup.sh installs it)" % tool)
             return 1

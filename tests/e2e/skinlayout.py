@@ -13,9 +13,13 @@ import xml.etree.ElementTree as ET
 REQUIRED = ("title", "description", "next", "back", "close", "progress", "details")
 PAGES = ("directory", "maintenance", "progress", "finish", "uninstall")
 OPTIONS = ("choice1", "choice2", "run", "shortcut", "deleteData")
+# Shown only while bound to a wizard control with a text: the options, the readme box, the link.
+BOUND_ONLY = OPTIONS + ("readme", "link")
+# The page of the wizard's own (no ShowPage for it) shown in the layout's "nativePage" frame.
+NATIVE = "native"
 PAGE_MODEL = REQUIRED + (
     "version", "minimize", "browse", "detailsToggle", "brandSidebar", "welcomeIntro",
-    "contentArea", "contentTopSpace", "status", "path", "space",
+    "contentArea", "contentTopSpace", "status", "path", "space", "cancel", "nativePage",
 ) + tuple(p + "Controls" for p in PAGES) + OPTIONS
 CONTAINERS = ("VerticalLayout", "VBox", "HorizontalLayout", "HBox", "Container")
 
@@ -146,9 +150,11 @@ class Skin:
             n["detailsToggle"].visible = page == "progress"
         if "details" in n:
             n["details"].visible = details_shown
-        for o in OPTIONS:
+        for o in BOUND_ONLY:
             if o in n:
                 n[o].visible = o in bound
+        if "nativePage" in n:
+            n["nativePage"].visible = page == NATIVE
         if "back" in n:
             n["back"].visible = back_enabled
         self.layout()

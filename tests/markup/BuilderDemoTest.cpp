@@ -32,7 +32,8 @@ TEST(BuilderDemo, EveryLanguageOfTheDemoSkinBuildsTheSameTree)
 {
     const CUIString saved(CWindowManagerUI::GetResourcePath());
     CWindowManagerUI::SetResourcePath((std::wstring(SKINUI_FIXTURES_DIR) + L"..\\..\\examples\\skin\\").c_str());
-    const wchar_t* files[] = {L"layout-1033.xml", L"layout-1028.xml", L"layout-1041.xml", L"layout-2052.xml"};
+    const wchar_t* files[] = {L"layout-1033.xml", L"layout-1028.xml", L"layout-1041.xml", L"layout-2052.xml",
+                              L"layout-1031.xml"};
     int firstCount = -1;
     for (const wchar_t* file : files) {
         SCOPED_TRACE(std::string(file, file + wcslen(file)));

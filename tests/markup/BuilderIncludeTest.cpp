@@ -4,35 +4,18 @@
 #include <vector>
 
 #include "tests/controls/ControlTestUtil.h"
+#include "tests/markup/BuilderTestUtil.h"
 #include "ui/controls/ChildLayout.h"
 #include "ui/controls/Container.h"
 #include "ui/core/WindowManager.h"
 #include "ui/markup/DialogBuilder.h"
 
 using namespace SkinUI;
+using BuilderTest::FixturePath;
+using BuilderTest::ProbeFactory;
 using ControlTest::Probe;
 
 namespace {
-
-class ProbeFactory : public IDialogBuilderCallback
-{
-public:
-    CControlUI* CreateControl(LPCWSTR pstrClass) override
-    {
-        return wcscmp(pstrClass, L"Probe") == 0 ? new Probe : nullptr;
-    }
-};
-
-// Points the resource path at the fixtures for one test.
-class FixturePath
-{
-public:
-    FixturePath() : m_saved(CWindowManagerUI::GetResourcePath()) { CWindowManagerUI::SetResourcePath(SKINUI_FIXTURES_DIR); }
-    ~FixturePath() { CWindowManagerUI::SetResourcePath(m_saved.GetData()); }
-
-private:
-    CUIString m_saved;
-};
 
 CContainerUI* AsContainer(CControlUI* c)
 {

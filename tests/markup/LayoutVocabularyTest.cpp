@@ -4,6 +4,8 @@
 // as true as these tables.
 #include <gtest/gtest.h>
 
+#include <cctype>
+
 #include <memory>
 #include <regex>
 #include <set>
@@ -114,12 +116,13 @@ TEST(LayoutVocabulary, EveryNameTheControlsCompareIsListed)
         {"ui/controls/Edit.cpp", L"Edit"},              {"ui/controls/Container.cpp", L"Container"},
         {"ui/controls/ChildLayout.cpp", L"ChildLayout"}, {"ui/controls/ScrollBar.cpp", L"ScrollBar"},
         {"ui/controls/GifAnim.cpp", L"GifAnim"},        {"ui/controls/TabLayout.cpp", L"TabLayout"},
-        {"ui/controls/TileLayout.cpp", L"TileLayout"},
+        {"ui/controls/TileLayout.cpp", L"TileLayout"},  {"ui/controls/List.cpp", L"List"},
+        {"ui/controls/ListHeader.cpp", L"ListHeaderItem"}, {"ui/controls/ListElements.cpp", L"ListContainerElement"},
     };
     for (const auto& source : sources) {
         for (const std::string& name : NamesIn(source.file, "pstrName, L\"([A-Za-z0-9]+)\"")) {
-            // The class name answered by GetInterface is compared the same way.
-            if (name == Narrow(source.className))
+            // The class and interface names answered by GetInterface are compared the same way.
+            if (name == Narrow(source.className) || (name.size() > 1 && name[0] == 'I' && std::isupper(static_cast<unsigned char>(name[1]))))
                 continue;
             // A part's state images are read by their prefix: the family is listed by its members.
             if (FindControlAttribute(source.className, Widen(name + "normalimage").c_str()) != nullptr)

@@ -125,7 +125,9 @@ TEST_F(AccessibleSkin, EveryPageShowsItsControlsToScreenReaders)
                         {L"description", ROLE_SYSTEM_STATICTEXT, L"Description of PAGE"},
                         {L"brandSidebar", ROLE_SYSTEM_GRAPHIC, L"Vantrel"},
                         {L"progress", ROLE_SYSTEM_PROGRESSBAR, L""}};
-    const Seen bottom[] = {{L"back", ROLE_SYSTEM_PUSHBUTTON, L"< Back"},
+    // The skin's cancel button carries the wizard's cancel text.
+    const Seen bottom[] = {{L"cancel", ROLE_SYSTEM_PUSHBUTTON, L"Cancel"},
+                           {L"back", ROLE_SYSTEM_PUSHBUTTON, L"< Back"},
                            {L"next", ROLE_SYSTEM_PUSHBUTTON, L"Next >"},
                            {L"close", ROLE_SYSTEM_PUSHBUTTON, L"Close"},
                            {L"version", ROLE_SYSTEM_STATICTEXT, L"v1.2"}};

@@ -18,6 +18,7 @@ protected:
         folder_.reset(new SkinFolder(L"dll-skin"));
         folder_->Write(L"layout-1033.xml", TestLayout("size=\"640,400\""));
         folder_->Write(L"layout-2052.xml", TestLayout("size=\"600,380\""));
+        folder_->Write(L"layout-1036.xml", TestLayout("size=\"620,390\""));
         wizard_.reset(new TestWizard());
         style_ = wizard_->style();
         rect_ = wizard_->rect();
@@ -85,7 +86,8 @@ TEST_F(Plugin, AttachAnswersOkWithTheLayoutOfTheLanguage)
     struct Case {
         const wchar_t* language;
         LONG cx, cy;
-    } cases[] = {{L"1033", 640, 400}, {L"2052", 600, 380}, {L"1031", 640, 400}, {L"", 640, 400}};
+    } cases[] = {{L"1033", 640, 400}, {L"2052", 600, 380}, {L"1031", 640, 400}, {L"", 640, 400},
+                 {L"1036", 620, 390}, {L"3084", 620, 390}};
     const int dpi = Dpi();
     for (const Case& c : cases) {
         ASSERT_EQ(Attach(c.language), L"ok");
@@ -99,8 +101,10 @@ TEST_F(Plugin, AttachAnswersOkWithTheLayoutOfTheLanguage)
         EXPECT_TRUE(wizard_->visible(IdNext));
         EXPECT_EQ(wizard_->text(IdHeaderTitle), L"Choose Install Location");
     }
-    // A language with a layout of its own that the folder lacks fails.
-    EXPECT_EQ(Attach(L"1041"), L"Unable to load installer layout.xml");
+    // A language whose layout the folder lacks gets the English one.
+    ASSERT_EQ(Attach(L"1041"), L"ok");
+    EXPECT_EQ(HostSize().cx, MulDiv(640, dpi, 96));
+    Call(L"Detach", {});
     ExpectRestored();
 }
 
@@ -112,8 +116,12 @@ TEST_F(Plugin, SecondAttachSuspendShowPageAndDetach)
     Call(L"ShowPage", {L"directory", H(wizard_->page()), L"Choose", L"Where"});
     Call(L"Bind", {L"path", H(wizard_->item(IdPath))});
     Pump(250);
+    const RECT skinned = wizard_->rect();
     Call(L"Suspend", {H(wizard_->page())});
-    ExpectRestored();
+    // The wizard's frame is back, at the skin's size and place.
+    EXPECT_EQ(wizard_->style(), style_);
+    RECT suspended = wizard_->rect();
+    EXPECT_TRUE(EqualRect(&suspended, &skinned));
     EXPECT_FALSE(IsWindowVisible(SkinWindow()));
     EXPECT_TRUE(wizard_->visible(IdNext));
     EXPECT_TRUE(wizard_->visible(IdPage));

@@ -19,6 +19,9 @@ struct FakeSkinConfig {
     bool consumeAll = false;     // PreTranslate consumes every message
     std::function<void()> onSync;       // runs inside SyncControls
     std::function<void()> onApplyPage;  // runs inside ApplyPageControls
+    bool nativePage = false;            // the layout has a "nativePage" frame at nativeArea
+    RECT nativeArea = {40, 60, 600, 340};
+    Vantrel::NativePageColors nativeColors;
 };
 
 class FakeSkin : public Vantrel::ISkinView {
@@ -104,6 +107,7 @@ public:
         ++focusNextCount;
         SetFocus(hwnd_);
     }
+    void ClearFocus() override { ++clearFocusCount; }
     void MoveTabFocus(bool forward) override { tabMoves.push_back(forward); }
     bool ActivateFocusedButton() override
     {
@@ -115,14 +119,29 @@ public:
         preTranslated.push_back(message->message);
         return Config().consumeAll;
     }
+    void ApplyHeaderTexts() override
+    {
+        headers.push_back(inputs.page->pageTitle + L"|" + inputs.page->pageDescription);
+    }
+    bool NativePageArea(RECT* area) override
+    {
+        // As the toolkit skin: the frame is shown only on a page no ShowPage announced.
+        if (!Config().nativePage || !inputs.page->nativePage)
+            return false;
+        *area = Config().nativeArea;
+        return true;
+    }
+    Vantrel::NativePageColors GetNativePageColors() override { return Config().nativeColors; }
 
     const int serial;
     int applyCount = 0;
     int syncCount = 0;
     int focusNextCount = 0;
     int activateCount = 0;
+    int clearFocusCount = 0;
     std::vector<bool> tabMoves;
     std::vector<UINT> preTranslated;
+    std::vector<std::wstring> headers;  // title|description at each ApplyHeaderTexts
     Vantrel::SkinInputs inputs;  // as CreateView received them
 
 private:

@@ -54,7 +54,13 @@ TEST(HostStack, PushCutsToStringSizeAndLinksOnTop)
         EXPECT_EQ(stack.Pop(), std::wstring(L"below").substr(0, c.size - 1));
     }
     NsisStack stack(16);
-    PushString(stack.top(), 0, L"x");  // no usable entry size: nothing pushed
+    // No room for text: still one entry, empty, so that the script pops an answer and not what
+    // lies below it.
+    for (int size : {0, -5}) {
+        PushString(stack.top(), size, L"x");
+        ASSERT_EQ(stack.Depth(), 1u) << size;
+        EXPECT_EQ(stack.Pop(), L"");
+    }
     PushString(nullptr, 16, L"x");
     EXPECT_EQ(stack.Depth(), 0u);
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <vector>
 
 #include "plugin/LayoutSelect.h"
 #include "tests/plugin/TestWizard.h"
@@ -20,19 +21,60 @@ std::string Narrow(const std::wstring& text)
 
 }  // namespace
 
-TEST(LayoutSelect, LanguageIdPicksItsOwnLayoutOrTheEnglishOne)
+TEST(LayoutSelect, LanguagePicksItsLayoutThenItsPrimaryLanguageThenEnglish)
 {
+    // Files present in each case's folder, and what a language id gets from them.
     struct Case {
+        std::vector<const wchar_t*> files;
         const wchar_t* id;
-        const wchar_t* file;
+        const wchar_t* chosen;
     } cases[] = {
-        {L"2052", L"layout-2052.xml"}, {L"1041", L"layout-1041.xml"}, {L"1028", L"layout-1028.xml"},
-        {L"1033", L"layout-1033.xml"}, {L"1031", L"layout-1033.xml"}, {L"", L"layout-1033.xml"},
-        {L" 2052", L"layout-1033.xml"}, {L"2052 ", L"layout-1033.xml"}, {L"02052", L"layout-1033.xml"},
-        {L"..\\x", L"layout-1033.xml"},
+        // The layouts the demo skin has keep working as they always did.
+        {{L"layout-1033.xml", L"layout-2052.xml", L"layout-1041.xml", L"layout-1028.xml"}, L"2052", L"layout-2052.xml"},
+        {{L"layout-1033.xml", L"layout-2052.xml", L"layout-1041.xml", L"layout-1028.xml"}, L"1041", L"layout-1041.xml"},
+        {{L"layout-1033.xml", L"layout-2052.xml", L"layout-1041.xml", L"layout-1028.xml"}, L"1028", L"layout-1028.xml"},
+        {{L"layout-1033.xml", L"layout-2052.xml"}, L"1031", L"layout-1033.xml"},
+        // Any language with a file of its own gets it.
+        {{L"layout-1033.xml", L"layout-1031.xml"}, L"1031", L"layout-1031.xml"},
+        {{L"layout-1033.xml", L"layout-1025.xml"}, L"1025", L"layout-1025.xml"},
+        // Else the same primary language: its default sub-language first, then the lowest id.
+        {{L"layout-1033.xml", L"layout-1031.xml"}, L"2055", L"layout-1031.xml"},
+        {{L"layout-1033.xml", L"layout-3079.xml", L"layout-2055.xml"}, L"5127", L"layout-2055.xml"},
+        {{L"layout-1033.xml", L"layout-1031.xml", L"layout-2055.xml"}, L"3079", L"layout-1031.xml"},
+        {{L"layout-1033.xml", L"layout-1028.xml"}, L"3076", L"layout-1028.xml"},
+        {{L"layout-1033.xml"}, L"2057", L"layout-1033.xml"},
+        // Else English, also when the folder has no English layout (Attach then fails).
+        {{L"layout-1031.xml"}, L"1036", L"layout-1033.xml"},
+        {{}, L"1031", L"layout-1033.xml"},
+        // Only a canonical id names a file: no spaces, signs, leading zeros or path parts.
+        {{L"layout-1033.xml", L"layout-2052.xml"}, L" 2052", L"layout-1033.xml"},
+        {{L"layout-1033.xml", L"layout-2052.xml"}, L"2052 ", L"layout-1033.xml"},
+        {{L"layout-1033.xml", L"layout-2052.xml"}, L"02052", L"layout-1033.xml"},
+        {{L"layout-1033.xml", L"layout-2052.xml"}, L"+2052", L"layout-1033.xml"},
+        {{L"layout-1033.xml", L"layout-x.xml"}, L"..\\x", L"layout-1033.xml"},
+        {{L"layout-1033.xml", L"layout-0.xml"}, L"0", L"layout-1033.xml"},
+        {{L"layout-1033.xml", L"layout-66567.xml"}, L"66567", L"layout-1033.xml"},
+        {{L"layout-1033.xml"}, L"", L"layout-1033.xml"},
+        // Files that only look like layouts of the language are not taken.
+        {{L"layout-1033.xml", L"layout-01031.xml", L"layout-1031.xml.bak"}, L"2055", L"layout-1033.xml"},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(SelectLayoutFile(c.id), c.file) << Narrow(c.id);
+    int n = 0;
+    for (const Case& c : cases) {
+        const std::wstring folder = PluginTest::TempFolder((L"layout-select-" + std::to_wstring(n++)).c_str());
+        for (const wchar_t* file : c.files)
+            ASSERT_TRUE(PluginTest::WriteFileBytes(folder + file, "<Window/>"));
+        const std::wstring path = folder.substr(0, folder.size() - 1);
+        EXPECT_EQ(SelectLayoutFile(path, c.id), c.chosen) << Narrow(c.id) << " with " << c.files.size() << " files";
+        for (const wchar_t* file : c.files)
+            DeleteFileW((folder + file).c_str());
+        RemoveDirectoryW(path.c_str());
+    }
+    // A folder of that name is not a layout.
+    const std::wstring folder = PluginTest::TempFolder(L"layout-select-dir");
+    CreateDirectoryW((folder + L"layout-1031.xml").c_str(), nullptr);
+    EXPECT_EQ(SelectLayoutFile(folder.substr(0, folder.size() - 1), L"1031"), L"layout-1033.xml");
+    RemoveDirectoryW((folder + L"layout-1031.xml").c_str());
+    RemoveDirectoryW(folder.c_str());
 }
 
 TEST(LayoutSelect, ScaleForDpiRoundsHalvesAwayFromZero)
@@ -66,10 +108,13 @@ TEST(LayoutSelect, ScaleLayoutTextScalesOnlyMatchingAttributes)
         {144, L"<Font size=\"12\"/>", L"<Font size=\"18\"/>"},
         // A slider's thumb grows with its track.
         {144, L"<Slider thumbsize=\"10,14\"/>", L"<Slider thumbsize=\"15,21\"/>"},
+        // A list's rows, their text margins and grid lines grow with the text.
+        {144, L"<List itemheight=\"20\" itemtextpadding=\"4,2,4,2\" itemhlinesize=\"1\" itemvlinesize=\"2\"/>",
+         L"<List itemheight=\"30\" itemtextpadding=\"6,3,6,3\" itemhlinesize=\"2\" itemvlinesize=\"3\"/>"},
         // Not scaled: single quotes, upper case, glued to a longer word, letters in the value.
         {144, L"<X width='7'/>", L"<X width='7'/>"},
         {144, L"<X Width=\"7\"/>", L"<X Width=\"7\"/>"},
-        {144, L"<X itemtextpadding=\"4,4,4,4\"/>", L"<X itemtextpadding=\"4,4,4,4\"/>"},
+        {144, L"<X xtextpadding=\"4,4,4,4\"/>", L"<X xtextpadding=\"4,4,4,4\"/>"},
         {144, L"<X pos=\"0,0,10px,5\"/>", L"<X pos=\"0,0,10px,5\"/>"},
         {144, L"<X width=\"\"/>", L"<X width=\"\"/>"},
         {144, L"<X text=\"width=&quot;8&quot;\"/>", L"<X text=\"width=&quot;12&quot;\"/>"},

@@ -62,11 +62,20 @@ inline std::string TestLayout(const std::string& windowAttributes, const std::ve
         {"finishControls",
          "<Container name=\"finishControls\" float=\"true\" pos=\"20,150,400,250\">"
          "<CheckBox name=\"run\" float=\"true\" pos=\"0,0,300,24\"/></Container>"},
+        {"finishExtras",
+         "<Container name=\"uninstallControls\" float=\"true\" pos=\"20,150,400,250\">"
+         "<Label name=\"folder\" float=\"true\" pos=\"0,0,300,20\"/>"
+         "<Label name=\"folderLabel\" float=\"true\" pos=\"0,20,300,40\"/>"
+         "<Button name=\"link\" float=\"true\" pos=\"0,40,300,60\"/></Container>"},
+        {"nativePage",
+         "<Container name=\"nativePage\" float=\"true\" pos=\"20,130,560,330\" textcolor=\"#FFE0E0E0\">"
+         "</Container>"},
+        {"cancel", "<Button name=\"cancel\" float=\"true\" pos=\"210,340,290,370\"/>"},
         {"back", "<Button name=\"back\" float=\"true\" pos=\"300,340,380,370\"/>"},
         {"next", "<Button name=\"next\" float=\"true\" pos=\"390,340,470,370\"/>"},
         {"close", "<Button name=\"close\" float=\"true\" pos=\"480,340,560,370\"/>"},
     };
-    std::string xml = "<Window " + windowAttributes + ">\r\n<Container name=\"root\">\r\n";
+    std::string xml = "<Window " + windowAttributes + ">\r\n<Container name=\"root\" bkcolor=\"#FF102030\">\r\n";
     for (const Element& e : elements) {
         bool skip = false;
         for (const std::string& name : omit)

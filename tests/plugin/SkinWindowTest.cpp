@@ -527,3 +527,155 @@ TEST_F(SkinWindow, DpiChangeRebuildsFromTheLayout)
     EXPECT_TRUE(Find(L"directoryControls")->IsVisible());
     EXPECT_EQ(WindowSize(wizard_->host()).cx, MulDiv(640, GetWindowDpi(wizard_->host()), 96));
 }
+
+TEST_F(SkinWindow, CancelMirrorsTheWizardsCloseButtonAndActsAsIt)
+{
+    ASSERT_EQ(Attach(L"1031"), L"ok");
+    ShowPage(L"directory");
+    SetWindowTextW(wizard_->item(IdClose), L"Abbrechen");
+    SyncFromHost();
+    EXPECT_EQ(Text(Find(L"cancel")), L"Abbrechen");
+    EXPECT_TRUE(Find(L"cancel")->IsEnabled());
+    wizard_->commands().clear();
+    Send(L"click", Find(L"cancel"));
+    Pump();
+    EXPECT_EQ(Commands(wizard_->host(), IdClose), 1);
+    EnableWindow(wizard_->item(IdClose), FALSE);
+    SyncFromHost();
+    EXPECT_FALSE(Find(L"cancel")->IsEnabled());
+    Send(L"click", Find(L"cancel"));
+    Pump();
+    EXPECT_EQ(Commands(wizard_->host(), IdClose), 1);
+}
+
+TEST_F(SkinWindow, BoundLabelsAndLinksFollowTheirTextAndLinksAreClicked)
+{
+    ASSERT_EQ(Attach(), L"ok");
+    ShowPage(L"uninstall");
+    const int IdLink = 1300, IdLabel = 1301, IdPlain = 1302;
+    HWND link = wizard_->CreatePageControl(L"BUTTON", L"&Show the readme", IdLink, BS_OWNERDRAW);
+    HWND label = wizard_->CreatePageControl(L"STATIC", L"Uninstalling &from:", IdLabel, 0);
+    HWND plain = wizard_->CreatePageControl(L"STATIC", L"R&D", IdPlain, SS_NOPREFIX);
+    // The link is shown only while bound to a control with a text.
+    EXPECT_FALSE(Find(L"link")->IsVisible());
+    Bind(L"folder", IdPath);  // an edit: its text as it is
+    Bind(L"link", IdLink);
+    Bind(L"folderLabel", IdLabel);
+    EXPECT_TRUE(Find(L"link")->IsVisible());
+    struct Case {
+        const wchar_t* name;
+        const wchar_t* text;
+    } cases[] = {
+        {L"folder", L"C:\\Program Files\\Test"},
+        {L"link", L"Show the readme"},
+        {L"folderLabel", L"Uninstalling from:"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Text(Find(c.name)), c.text) << std::string(c.name, c.name + wcslen(c.name));
+    // A static that shows '&' as it is keeps it.
+    Bind(L"folderLabel", IdPlain);
+    EXPECT_EQ(Text(Find(L"folderLabel")), L"R&D");
+    // The wizard changes its texts: the next tick shows them.
+    SetWindowTextW(wizard_->item(IdPath), L"D:\\Old");
+    SetWindowTextW(plain, L"Gone");
+    SyncFromHost();
+    EXPECT_EQ(Text(Find(L"folder")), L"D:\\Old");
+    EXPECT_EQ(Text(Find(L"folderLabel")), L"Gone");
+    // A click on the link is a click on the wizard's link, while it is enabled.
+    wizard_->commands().clear();
+    Send(L"click", Find(L"link"));
+    ASSERT_EQ(Commands(wizard_->page(), IdLink), 1);
+    EXPECT_EQ(wizard_->commands().back().code, BN_CLICKED);
+    EXPECT_EQ(wizard_->commands().back().control, link);
+    EnableWindow(link, FALSE);
+    Send(L"click", Find(L"link"));
+    EXPECT_EQ(Commands(wizard_->page(), IdLink), 1);
+    // A click on a bound label does nothing on the wizard.
+    Send(L"click", Find(L"folderLabel"));
+    EXPECT_EQ(wizard_->commands().size(), 1u);
+    (void)label;
+}
+
+TEST_F(SkinWindow, HeaderTextsOfTheWizardBecomeTitleAndDescription)
+{
+    ASSERT_EQ(Attach(), L"ok");
+    ShowPage(L"progress", L"Uninstalling", L"Please wait while it is removed.");
+    SetWindowTextW(wizard_->item(IdHeaderTitle), L"Uninstallation Complete");
+    SetWindowTextW(wizard_->item(IdHeaderText), L"Uninstall was completed successfully.");
+    EXPECT_EQ(Text(Find(L"title")), L"Uninstallation Complete");
+    EXPECT_EQ(Text(Find(L"description")), L"Uninstall was completed successfully.");
+    EXPECT_EQ(wizard_->text(IdHeaderTitle), L"");
+    // A line break in a title (Modern UI's German welcome title has one) becomes a blank, from
+    // ShowPage and from the wizard's own header alike.
+    ShowPage(L"welcome", L"Willkommen zur Installation\r\nvon Vantrel", L"");
+    EXPECT_EQ(Text(Find(L"title")), L"Willkommen zur Installation von Vantrel");
+    SetWindowTextW(wizard_->item(IdHeaderTitle), L"Fertig\r\n\r\nstellen\r\n");
+    EXPECT_EQ(Text(Find(L"title")), L"Fertig stellen");
+}
+
+TEST_F(SkinWindow, EnterOnAFocusedCheckBoxPressesNextAndTogglesNothing)
+{
+    ASSERT_EQ(Attach(), L"ok");
+    ShowPage(L"finish");
+    Bind(L"run", IdCheckRun);
+    auto* run = static_cast<SkinUI::COptionUI*>(Find(L"run")->GetInterface(L"Option"));
+    ASSERT_NE(run, nullptr);
+    UpdateWindow(TheSkin()->GetHwnd());
+    TheSkin()->manager().SetFocus(run, true);
+    ASSERT_EQ(TheSkin()->manager().GetFocus(), run);
+    wizard_->commands().clear();
+    PostMessageW(TheSkin()->GetHwnd(), WM_KEYDOWN, VK_RETURN, 0);
+    Pump();
+    EXPECT_FALSE(run->IsSelected());
+    EXPECT_NE(SendMessageW(wizard_->item(IdCheckRun), BM_GETCHECK, 0, 0), BST_CHECKED);
+    EXPECT_EQ(Commands(wizard_->host(), IdNext), 1);
+    EXPECT_EQ(Commands(wizard_->page(), IdCheckRun), 0);
+    // Space toggles it, once, and the wizard's box with it.
+    PostMessageW(TheSkin()->GetHwnd(), WM_KEYDOWN, VK_SPACE, 0);
+    Pump();
+    EXPECT_TRUE(run->IsSelected());
+    EXPECT_EQ(SendMessageW(wizard_->item(IdCheckRun), BM_GETCHECK, 0, 0), BST_CHECKED);
+    EXPECT_EQ(Commands(wizard_->page(), IdCheckRun), 1);
+}
+
+TEST_F(SkinWindow, UnannouncedPageLiesOverTheNativePageFrameInItsColours)
+{
+    ASSERT_EQ(Attach(), L"ok");
+    ShowPage(L"directory");
+    SetWindowTextW(wizard_->item(IdHeaderTitle), L"Choose Components");
+    SetWindowTextW(wizard_->item(IdHeaderText), L"Choose which features you want.");
+    HWND dialog = CreateWindowExW(WS_EX_CONTROLPARENT, L"#32770", L"", WS_CHILD, 10, 50, 470, 260, wizard_->host(),
+                                  nullptr, GetModuleHandleW(nullptr), nullptr);
+    HWND label = CreateWindowExW(0, L"STATIC", L"Check the components", WS_CHILD | WS_VISIBLE, 5, 5, 300, 16, dialog,
+                                 nullptr, GetModuleHandleW(nullptr), nullptr);
+    ShowWindow(dialog, SW_SHOWNA);
+    Pump();
+    ASSERT_EQ(State().hostedPage, dialog);
+    EXPECT_TRUE(Find(L"nativePage")->IsVisible());
+    EXPECT_FALSE(Find(L"directoryControls")->IsVisible());
+    EXPECT_EQ(Text(Find(L"title")), L"Choose Components");
+    EXPECT_EQ(Text(Find(L"description")), L"Choose which features you want.");
+    EXPECT_TRUE(Find(L"description")->IsVisible());
+    const int dpi = GetWindowDpi(wizard_->host());
+    RECT placed = {};
+    GetWindowRect(dialog, &placed);
+    MapWindowPoints(nullptr, wizard_->host(), reinterpret_cast<POINT*>(&placed), 2);
+    const RECT frame = {MulDiv(20, dpi, 96), MulDiv(130, dpi, 96), MulDiv(560, dpi, 96), MulDiv(330, dpi, 96)};
+    EXPECT_TRUE(EqualRect(&placed, &frame)) << placed.left << "," << placed.top << "," << placed.right << ","
+                                            << placed.bottom;
+    // The frame's text colour, and the background of the nearest container behind it.
+    HDC dc = GetDC(label);
+    SendMessageW(dialog, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(label));
+    EXPECT_EQ(GetTextColor(dc), RGB(0xE0, 0xE0, 0xE0));
+    EXPECT_EQ(GetBkColor(dc), RGB(0x10, 0x20, 0x30));
+    ReleaseDC(label, dc);
+    // The skin's buttons still mirror the wizard's.
+    EnableWindow(wizard_->item(IdNext), FALSE);
+    SyncFromHost();
+    EXPECT_FALSE(Find(L"next")->IsEnabled());
+    // The next announced page hides the frame again.
+    ShowPage(L"progress");
+    EXPECT_FALSE(Find(L"nativePage")->IsVisible());
+    EXPECT_TRUE(Find(L"progressControls")->IsVisible());
+    DestroyWindow(dialog);
+}

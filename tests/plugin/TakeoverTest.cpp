@@ -98,12 +98,20 @@ protected:
     HWND SkinWindow() { return Skin() != nullptr ? Skin()->GetHwnd() : nullptr; }
     HWND Host() { return wizard_->host(); }
     // The host looks as before Attach: frame, styles and rectangle.
-    void ExpectHostRestored()
+    void ExpectHostRestored() { ExpectHostOwnLook(originalRect_); }
+    // The host has its frame and styles back, at the rectangle given (while suspended the window
+    // keeps the skin's size and place).
+    void ExpectHostOwnLook(const RECT& rect)
     {
         EXPECT_EQ(wizard_->style(), originalStyle_);
         EXPECT_EQ(GetWindowLongW(Host(), GWL_EXSTYLE), originalExStyle_);
         RECT now = wizard_->rect();
-        EXPECT_TRUE(EqualRect(&now, &originalRect_));
+        EXPECT_TRUE(EqualRect(&now, &rect)) << now.left << "," << now.top << "," << now.right << "," << now.bottom;
+    }
+    // The original top-left with the fake skin's size.
+    RECT SkinnedRect() const
+    {
+        return {originalRect_.left, originalRect_.top, originalRect_.left + 640, originalRect_.top + 400};
     }
     void ExpectHostTakenOver(SIZE size)
     {
@@ -125,10 +133,11 @@ protected:
 
 TEST_F(Takeover, AttachTakesTheWizardOverAndAnswersOk)
 {
+    // The folder does not exist: every language gets the English layout's name.
     ASSERT_EQ(Attach(L"2052"), L"ok");
     PluginState& s = State();
     EXPECT_EQ(s.hostWindow, Host());
-    EXPECT_EQ(s.layoutFileName, L"layout-2052.xml");
+    EXPECT_EQ(s.layoutFileName, L"layout-1033.xml");
     EXPECT_EQ(s.skinFolder, L"C:\\skin");
     ASSERT_NE(Skin(), nullptr);
     EXPECT_EQ(GetParent(SkinWindow()), Host());
@@ -146,7 +155,7 @@ TEST_F(Takeover, AttachTakesTheWizardOverAndAnswersOk)
     // The skin is made from Attach's arguments and the current page.
     EXPECT_EQ(Skin()->inputs.versionText, L"v1.2");
     EXPECT_EQ(Skin()->inputs.skinFolder, L"C:\\skin");
-    EXPECT_EQ(Skin()->inputs.layoutPath, L"C:\\skin\\layout-2052.xml");
+    EXPECT_EQ(Skin()->inputs.layoutPath, L"C:\\skin\\layout-1033.xml");
     EXPECT_EQ(Skin()->inputs.hostWindow, Host());
     EXPECT_EQ(Skin()->inputs.page, static_cast<PageState*>(&s));
     EXPECT_NE(s.cbtHook, nullptr);
@@ -210,7 +219,8 @@ TEST_F(Takeover, SuspendGivesTheWizardBackAndShowPageTakesItAgain)
     Suspend(wizard_->page());
     EXPECT_TRUE(State().suspended);
     EXPECT_FALSE(IsWindowVisible(SkinWindow()));
-    ExpectHostRestored();
+    // No jump: the window keeps the skin's size and place.
+    ExpectHostOwnLook(SkinnedRect());
     for (int id : {IdNext, IdClose, IdBack, IdHeaderTitle, IdHeaderText, IdPage})
         EXPECT_TRUE(wizard_->visible(id)) << id;
     EXPECT_EQ(wizard_->text(IdHeaderTitle), L"Installing");
@@ -392,8 +402,16 @@ TEST_F(Takeover, KeysThroughTheMessageHook)
     press(VK_RETURN);
     EXPECT_EQ(wizard_->commands().size(), 2u);
     EXPECT_EQ(Skin()->activateCount, 2);
-    // Only enabled host buttons take commands.
+    // Enter in a multi-line field of the skin is the field's: not taken, not the host's next.
+    HWND field = CreateWindowExW(0, L"EDIT", L"", WS_CHILD | WS_VISIBLE | ES_MULTILINE | ES_WANTRETURN, 0, 0, 50, 40,
+                                 SkinWindow(), nullptr, GetModuleHandleW(nullptr), nullptr);
     FakeSkin::Config().focusedButton = false;
+    PostMessageW(field, WM_KEYDOWN, VK_RETURN, 0);
+    Pump();
+    EXPECT_EQ(wizard_->commands().size(), 2u);
+    EXPECT_EQ(Skin()->activateCount, 2);
+    DestroyWindow(field);
+    // Only enabled host buttons take commands.
     EnableWindow(wizard_->item(IdNext), FALSE);
     EnableWindow(wizard_->item(IdClose), FALSE);
     press(VK_RETURN);
@@ -401,13 +419,190 @@ TEST_F(Takeover, KeysThroughTheMessageHook)
     EXPECT_EQ(wizard_->commands().size(), 2u);
     // Other messages go to the window managers' pre-translation.
     press('A');
-    EXPECT_EQ(std::count(Skin()->preTranslated.begin(), Skin()->preTranslated.end(), UINT(WM_KEYDOWN)), 1);
+    // (The multi-line field's Enter went there too.)
+    EXPECT_EQ(std::count(Skin()->preTranslated.begin(), Skin()->preTranslated.end(), UINT(WM_KEYDOWN)), 2);
     // Keys for the host's own windows and keys while suspended are left alone.
     PostMessageW(wizard_->item(IdPath), WM_KEYDOWN, VK_TAB, 0);
     Pump();
     Suspend(wizard_->page());
     press(VK_TAB);
     EXPECT_EQ(Skin()->tabMoves.size(), 2u);
+}
+
+namespace {
+
+// A page dialog of the wizard's own class, created hidden as the installer creates its pages,
+// with a label and a field.
+HWND CreatePageDialog(HWND host, HWND* label = nullptr)
+{
+    HWND dialog = CreateWindowExW(WS_EX_CONTROLPARENT, L"#32770", L"", WS_CHILD | WS_CLIPSIBLINGS, 10, 50, 470, 260,
+                                  host, nullptr, GetModuleHandleW(nullptr), nullptr);
+    HWND text = CreateWindowExW(0, L"STATIC", L"Please review the license terms.", WS_CHILD | WS_VISIBLE, 5, 5, 300,
+                                16, dialog, reinterpret_cast<HMENU>(1040), GetModuleHandleW(nullptr), nullptr);
+    CreateWindowExW(0, L"EDIT", L"", WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_BORDER, 5, 30, 300, 20, dialog,
+                    reinterpret_cast<HMENU>(1000), GetModuleHandleW(nullptr), nullptr);
+    if (label != nullptr)
+        *label = text;
+    return dialog;
+}
+
+RECT RectInParent(HWND window)
+{
+    RECT r = {};
+    GetWindowRect(window, &r);
+    MapWindowPoints(nullptr, GetParent(window), reinterpret_cast<POINT*>(&r), 2);
+    return r;
+}
+
+}  // namespace
+
+TEST_F(Takeover, PageNoShowPageAnnouncedIsShownInTheSkinsFrame)
+{
+    FakeSkin::Config().nativePage = true;
+    FakeSkin::Config().nativeColors.text = RGB(1, 2, 3);
+    FakeSkin::Config().nativeColors.back = RGB(40, 50, 60);
+    ASSERT_EQ(Attach(), L"ok");
+    ShowPage(L"welcome");
+    // The next page's pre function sets its header, then the wizard shows the page: no ShowPage.
+    SetWindowTextW(wizard_->item(IdHeaderTitle), L"License Agreement");
+    SetWindowTextW(wizard_->item(IdHeaderText), L"Please review the license terms.");
+    DestroyWindow(wizard_->page());
+    HWND label = nullptr;
+    HWND dialog = CreatePageDialog(Host(), &label);
+    ShowWindow(dialog, SW_SHOWNA);
+    EXPECT_FALSE(IsWindowVisible(dialog)) << "not before the show has returned";
+    Pump();
+    PluginState& s = State();
+    ASSERT_EQ(s.hostedPage, dialog);
+    EXPECT_TRUE(s.nativePage);
+    EXPECT_FALSE(s.suspended);
+    EXPECT_EQ(s.pageTitle, L"License Agreement");
+    EXPECT_EQ(s.pageDescription, L"Please review the license terms.");
+    EXPECT_TRUE(IsWindowVisible(dialog));
+    EXPECT_TRUE(IsWindowVisible(label));
+    RECT placed = RectInParent(dialog);
+    EXPECT_TRUE(EqualRect(&placed, &FakeSkin::Config().nativeArea));
+    // Above the skin, the skin right below it; the keys go to the page.
+    EXPECT_EQ(GetWindow(Host(), GW_CHILD), dialog);
+    EXPECT_EQ(GetWindow(dialog, GW_HWNDNEXT), SkinWindow());
+    EXPECT_TRUE(IsChild(dialog, GetFocus()));
+    // The page's controls are drawn in the skin's colours.
+    HDC dc = GetDC(label);
+    LRESULT brush = SendMessageW(dialog, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(label));
+    EXPECT_EQ(GetTextColor(dc), RGB(1, 2, 3));
+    EXPECT_EQ(GetBkColor(dc), RGB(40, 50, 60));
+    LOGBRUSH info = {};
+    ASSERT_NE(GetObjectW(reinterpret_cast<HBRUSH>(brush), sizeof(info), &info), 0);
+    EXPECT_EQ(info.lbColor, RGB(40, 50, 60));
+    ReleaseDC(label, dc);
+    // The ticks keep it where it is and shown; the skin still mirrors the wizard's buttons.
+    const int syncs = Skin()->syncCount;
+    Pump(250);
+    EXPECT_GT(Skin()->syncCount, syncs);
+    EXPECT_TRUE(IsWindowVisible(dialog));
+    EXPECT_EQ(GetWindow(Host(), GW_CHILD), dialog);
+    EXPECT_FALSE(wizard_->visible(IdNext));
+    // Header texts set meanwhile become the skin's.
+    SetWindowTextW(wizard_->item(IdHeaderTitle), L"Lizenzabkommen");
+    EXPECT_EQ(Skin()->headers.back(), L"Lizenzabkommen|Please review the license terms.");
+    // The next announced page is skinned again; the hosted one goes back where it was, hidden.
+    HWND next = CreatePageDialog(Host());
+    ShowPage(L"directory", Handle(next));
+    ShowWindow(next, SW_SHOWNA);
+    Pump();
+    EXPECT_EQ(s.hostedPage, nullptr);
+    EXPECT_FALSE(s.nativePage);
+    EXPECT_FALSE(IsWindowVisible(dialog));
+    EXPECT_FALSE(IsWindowVisible(next));
+    placed = RectInParent(dialog);
+    RECT original = {10, 50, 480, 310};
+    EXPECT_TRUE(EqualRect(&placed, &original));
+    // A hosted page the installer destroys is simply forgotten.
+    DestroyWindow(next);
+    HWND third = CreatePageDialog(Host());
+    ShowWindow(third, SW_SHOWNA);
+    Pump();
+    ASSERT_EQ(s.hostedPage, third);
+    DestroyWindow(third);
+    EXPECT_EQ(s.hostedPage, nullptr);
+    Pump(150);
+    DestroyWindow(dialog);
+}
+
+TEST_F(Takeover, PageNoShowPageAnnouncedWithoutAFrameGetsTheWizardsOwnLookWithoutAJump)
+{
+    ASSERT_EQ(Attach(), L"ok");
+    ShowPage(L"welcome");
+    // The user dragged the window.
+    SetWindowPos(Host(), nullptr, 300, 200, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    const RECT dragged = wizard_->rect();
+    SetWindowTextW(wizard_->item(IdHeaderTitle), L"License Agreement");
+    HWND dialog = CreatePageDialog(Host());
+    ShowWindow(dialog, SW_SHOWNA);
+    Pump();
+    PluginState& s = State();
+    EXPECT_TRUE(s.suspended);
+    EXPECT_EQ(s.hostedPage, nullptr);
+    EXPECT_FALSE(IsWindowVisible(SkinWindow()));
+    EXPECT_TRUE(IsWindowVisible(dialog));
+    ExpectHostOwnLook(dragged);
+    EXPECT_EQ(wizard_->text(IdHeaderTitle), L"License Agreement");
+    // A second page of the wizard's own: its header, not the first one's.
+    SetWindowTextW(wizard_->item(IdHeaderTitle), L"Choose Components");
+    DestroyWindow(dialog);
+    dialog = CreatePageDialog(Host());
+    Suspend(dialog);
+    EXPECT_EQ(wizard_->text(IdHeaderTitle), L"Choose Components");
+    ExpectHostOwnLook(dragged);
+    // The next announced page takes the window over where it is.
+    ShowPage(L"directory");
+    EXPECT_FALSE(s.suspended);
+    RECT skinned = wizard_->rect();
+    EXPECT_EQ(skinned.left, dragged.left);
+    EXPECT_EQ(skinned.top, dragged.top);
+    ExpectHostTakenOver({640, 400});
+    EXPECT_EQ(wizard_->text(IdHeaderTitle), L"");
+}
+
+TEST_F(Takeover, ShowPageBeforeItsDialogExistsAnnouncesTheNextPageDialog)
+{
+    FakeSkin::Config().nativePage = true;
+    ASSERT_EQ(Attach(), L"ok");
+    // A script that shows the page from its pre function: the dialog does not exist yet.
+    ShowPage(L"maintenance", L"0");
+    HWND dialog = CreatePageDialog(Host());
+    ShowWindow(dialog, SW_SHOWNA);
+    Pump();
+    EXPECT_EQ(State().hostedPage, nullptr);
+    EXPECT_EQ(State().pageDialog, dialog);
+    EXPECT_FALSE(IsWindowVisible(dialog));
+    // The page after it has no ShowPage: shown in the frame.
+    DestroyWindow(dialog);
+    dialog = CreatePageDialog(Host());
+    ShowWindow(dialog, SW_SHOWNA);
+    Pump();
+    EXPECT_EQ(State().hostedPage, dialog);
+}
+
+TEST_F(Takeover, HeaderTextsSetWhileAttachedBecomeTheSkinsTitleAndDescription)
+{
+    ASSERT_EQ(Attach(), L"ok");
+    ShowPage(L"progress", Handle(wizard_->page()), L"Uninstalling", L"Please wait");
+    // The installer's completion header.
+    SetWindowTextW(wizard_->item(IdHeaderTitle), L"Uninstallation Complete");
+    SetWindowTextW(wizard_->item(IdHeaderText), L"Uninstall was completed successfully.");
+    EXPECT_EQ(State().pageTitle, L"Uninstallation Complete");
+    EXPECT_EQ(State().pageDescription, L"Uninstall was completed successfully.");
+    ASSERT_FALSE(Skin()->headers.empty());
+    EXPECT_EQ(Skin()->headers.back(), L"Uninstallation Complete|Uninstall was completed successfully.");
+    EXPECT_EQ(wizard_->text(IdHeaderTitle), L"");
+    // Other labels are the page's own business.
+    const size_t forwarded = Skin()->headers.size();
+    SetWindowTextW(wizard_->item(IdStatus), L"Completed");
+    EXPECT_EQ(Skin()->headers.size(), forwarded);
+    // A ShowPage afterwards wins again.
+    ShowPage(L"finish", Handle(wizard_->page()), L"Done", L"");
+    EXPECT_EQ(State().pageTitle, L"Done");
 }
 
 TEST_F(Takeover, FocusOnAHiddenHostControlGoesBackToTheSkin)
@@ -503,14 +698,14 @@ TEST_F(Takeover, FailedRebuildGivesTheInstallerItsLookUntilASkinCanBeMade)
     Pump();
     EXPECT_TRUE(State().suspended);
     EXPECT_EQ(State().skin, nullptr);
-    ExpectHostRestored();
+    ExpectHostOwnLook(SkinnedRect());
     EXPECT_TRUE(wizard_->visible(IdNext));
     EXPECT_TRUE(wizard_->visible(IdPage));
     // Still no skin can be made: the installer keeps its look, frame and visible controls.
     ShowPage(L"progress");
     EXPECT_TRUE(State().suspended);
     EXPECT_EQ(State().skin, nullptr);
-    ExpectHostRestored();
+    ExpectHostOwnLook(SkinnedRect());
     EXPECT_TRUE(wizard_->visible(IdNext));
     EXPECT_EQ(wizard_->text(IdHeaderTitle), L"Choose Install Location");
     // Once a skin can be made again, the next page brings it back.

@@ -156,7 +156,7 @@ TEST(PreviewReload, PagesLanguagesAndDpisSwitchInPlace)
     preview.StepLayout(1);
     EXPECT_EQ(L"layout-1041.xml", preview.layoutFile());  // after layout-1033 in name order
     preview.StepLayout(-2);
-    EXPECT_EQ(L"layout-1028.xml", preview.layoutFile());
+    EXPECT_EQ(L"layout-1031.xml", preview.layoutFile());
     EXPECT_FALSE(preview.failed());
 
     // The skin's own "next" moves on, as in an installer.

@@ -129,8 +129,8 @@ const Broken kBroken[] = {
     {"text measures itself", "<VerticalLayout name=\"detailsView\" height=\"150\"", "<VerticalLayout name=\"detailsView\"",
      nullptr, nullptr, Severity::Warning, L"layout-1033.xml", "<Text name=\"details\"",
      L"a multi-line <Text> without both width and height sizes itself"},
-    {"layout never picked", "", "", L"layout-1031.xml", nullptr, Severity::Warning, L"layout-1031.xml", nullptr,
-     L"the plug-in never picks this file: language 1031 gets layout-1033.xml"},
+    {"layout never picked", "", "", L"layout-01031.xml", nullptr, Severity::Warning, L"layout-01031.xml", nullptr,
+     L"the plug-in never picks this file: language 01031 gets layout-1033.xml"},
 };
 
 }  // namespace
@@ -138,7 +138,7 @@ const Broken kBroken[] = {
 TEST(SkinCheck, DemoSkinIsCleanAtEveryDpi)
 {
     const CheckResult result = CheckSkinFolder(DemoSkin(), CheckOptions());
-    EXPECT_EQ(4u, result.layouts.size());
+    EXPECT_EQ(5u, result.layouts.size());
     EXPECT_TRUE(result.findings.empty()) << All(result.findings);
     EXPECT_TRUE(result.badImages.empty());
 }

@@ -11,7 +11,7 @@ namespace SkinUI {
 
 CButtonUI::CButtonUI()
     : m_uButtonState(0), m_dwHotBkColor(0), m_dwHotTextColor(0), m_dwPushedTextColor(0), m_dwFocusedTextColor(0),
-      m_uFadeAlpha(255), m_uFadeAlphaDelta(0)
+      m_uFadeAlpha(255), m_uFadeAlphaDelta(0), m_bFocusedImageShown(false)
 {
     m_uTextStyle = DT_CENTER | DT_VCENTER | DT_SINGLELINE;
 }
@@ -47,7 +47,8 @@ void CButtonUI::DoEvent(UIEvent& event)
         Invalidate();
         break;
     case EventKeyDown:
-        if (IsKeyboardEnabled() && IsEnabled() && (event.keyChar == VK_SPACE || event.keyChar == VK_RETURN)) {
+        if (IsKeyboardEnabled() && IsEnabled() &&
+            (event.keyChar == VK_SPACE || (event.keyChar == VK_RETURN && ActivatesOnEnter()))) {
             Activate();
             return;
         }
@@ -224,6 +225,7 @@ bool CButtonUI::DrawRecordFaded(HDC hDC, ImageAttr& attr, BYTE fade)
 void CButtonUI::PaintStatusImage(HDC hDC)
 {
     RefreshStateFlags();
+    m_bFocusedImageShown = false;
     const bool enabled = (m_uButtonState & ButtonStateDisabled) == 0;
     if (enabled && (m_uButtonState & ButtonStatePushed)) {
         if (!DrawRecord(hDC, m_pushedImage)) DrawRecord(hDC, m_normalImage);
@@ -244,6 +246,7 @@ void CButtonUI::PaintStatusImage(HDC hDC)
     }
     if (enabled && (m_uButtonState & ButtonStateFocused)) {
         if (DrawRecord(hDC, m_focusedImage)) {
+            m_bFocusedImageShown = true;
             DrawRecord(hDC, m_foreImage);
             return;
         }
@@ -277,8 +280,23 @@ void CButtonUI::PaintText(HDC hDC)
 {
     RefreshStateFlags();
     DefaultTextColors();
-    if (m_sText.IsEmpty()) return;
-    DrawLabelText(hDC, TextRect(), m_sText, StateTextColor());
+    const DWORD color = StateTextColor();
+    if (!m_sText.IsEmpty()) DrawLabelText(hDC, TextRect(), m_sText, color);
+    PaintFocusCueIfNeeded(hDC, color != 0 ? color : m_dwTextColor);
+}
+
+RECT CButtonUI::FocusCueRect(HDC /*hDC*/)
+{
+    const int inset = 3;
+    return RECT{m_rcItem.left + inset, m_rcItem.top + inset, m_rcItem.right - inset, m_rcItem.bottom - inset};
+}
+
+void CButtonUI::PaintFocusCueIfNeeded(HDC hDC, DWORD color)
+{
+    // A focused look of the skin's own (the focused image, or a border in the focus colour) is enough.
+    if (!IsFocused() || !IsEnabled() || m_bFocusedImageShown) return;
+    if (m_rcBorderSize.left > 0 && m_dwFocusBorderColor != 0) return;
+    PaintFocusCue(hDC, FocusCueRect(hDC), color);
 }
 
 } // namespace SkinUI

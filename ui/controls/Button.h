@@ -83,6 +83,12 @@ public:
     void SetFocusedTextColor(DWORD dwColor) { m_dwFocusedTextColor = dwColor; }
 
 protected:
+    // Whether Enter activates the control as Space does (an option leaves Enter to the default button).
+    virtual bool ActivatesOnEnter() const { return true; }
+    // Where the toolkit's focus cue goes: inside the button's edge.
+    virtual RECT FocusCueRect(HDC hDC);
+    // The focus cue, when the control has the focus and the skin drew no focused look for it.
+    void PaintFocusCueIfNeeded(HDC hDC, DWORD color);
     // Refreshes the focused and disabled flags from the control.
     void RefreshStateFlags();
     // Draws a record at the item; whether something was drawn.
@@ -105,6 +111,8 @@ protected:
     ImageAttr m_pushedImage;
     ImageAttr m_focusedImage;
     ImageAttr m_disabledImage;
+    // Set by PaintStatusImage when the skin's focused image was drawn for the current state.
+    bool m_bFocusedImageShown;
 };
 
 } // namespace SkinUI

@@ -2,6 +2,7 @@
 
 #include <cwchar>
 
+#include "ui/core/BuildBudget.h"
 #include "ui/markup/DialogBuilder.h"
 
 namespace SkinUI {
@@ -15,6 +16,9 @@ void CChildLayoutUI::Init()
     // a layout that contains itself stops at the nesting bound instead of exhausting the stack.
     CDialogBuilder::NestingScope scope;
     if (!scope.IsAllowed()) return;
+    // Nested child layouts share one budget with this one: each counts as an included build.
+    CBuildBudget::Scope budget;
+    if (!CBuildBudget::ChargeIncludedBuild()) return;
     CDialogBuilder builder;
     CControlUI* pControl = builder.Create(m_sLayoutFile.GetData(), nullptr, m_pManager, nullptr);
     if (pControl != nullptr) {

@@ -85,7 +85,7 @@ CContainerUI::~CContainerUI()
 
 CControlUI* CContainerUI::GetItemAt(int iIndex) const
 {
-    return static_cast<CControlUI*>(m_items.GetAt(iIndex));
+    return ChildAt(iIndex);
 }
 
 int CContainerUI::GetItemIndex(CControlUI* pControl) const
@@ -96,7 +96,7 @@ int CContainerUI::GetItemIndex(CControlUI* pControl) const
 
 bool CContainerUI::SetItemIndex(CControlUI* pControl, int iNewIndex)
 {
-    const int oldIndex = GetItemIndex(pControl);
+    const int oldIndex = pControl != nullptr ? m_items.Find(pControl) : -1;
     if (oldIndex < 0) return false;
     // Validated before anything moves, so a bad index leaves the list as it was.
     if (iNewIndex < 0 || iNewIndex >= m_items.GetSize()) return false;
@@ -110,7 +110,7 @@ bool CContainerUI::SetItemIndex(CControlUI* pControl, int iNewIndex)
 bool CContainerUI::SetMultiItemIndex(CControlUI* pStartControl, int iCount, int iNewStartIndex)
 {
     if (pStartControl == nullptr || iCount < 0 || iNewStartIndex < 0) return false;
-    const int startIndex = GetItemIndex(pStartControl);
+    const int startIndex = m_items.Find(pStartControl);
     if (startIndex < 0) return false;
     if (startIndex == iNewStartIndex) return true;
     const int size = m_items.GetSize();
@@ -168,7 +168,7 @@ void CContainerUI::DestroyChild(CControlUI* pControl)
 
 bool CContainerUI::Remove(CControlUI* pControl, bool bDoNotDestroy)
 {
-    const int index = GetItemIndex(pControl);
+    const int index = pControl != nullptr ? m_items.Find(pControl) : -1;
     if (index < 0) return false;
     NeedUpdate();
     // Unlinked before it is destroyed: nothing reached from its destructor may find it in the list.
@@ -184,7 +184,7 @@ bool CContainerUI::Remove(CControlUI* pControl, bool bDoNotDestroy)
 
 bool CContainerUI::RemoveAt(int iIndex, bool bDoNotDestroy)
 {
-    CControlUI* pControl = GetItemAt(iIndex);
+    CControlUI* pControl = ChildAt(iIndex);
     if (pControl == nullptr) return false;
     return Remove(pControl, bDoNotDestroy);
 }
@@ -252,7 +252,7 @@ int CContainerUI::FindSelectable(int iIndex, bool bForward) const
     if (iIndex < 0) iIndex = 0;
     if (iIndex >= count) iIndex = count - 1;
     auto selectable = [this](int i) {
-        CControlUI* item = GetItemAt(i);
+        CControlUI* item = ChildAt(i);
         return item->GetInterface(L"IListItem") != nullptr && item->IsVisible() && item->IsEnabled();
     };
     if (bForward) {
@@ -302,7 +302,7 @@ void CContainerUI::SetScrollPos(SIZE szPos)
     if (dx == 0 && dy == 0) return;
     SIZE offset = {-dx, -dy};
     for (int i = 0; i < m_items.GetSize(); ++i) {
-        CControlUI* child = GetItemAt(i);
+        CControlUI* child = ChildAt(i);
         if (!child->IsVisible() || child->IsFloat()) continue;
         child->Move(offset, false);
     }
@@ -456,7 +456,7 @@ CScrollBarUI* CContainerUI::GetHorizontalScrollBar() const { return m_pHorizonta
 
 void CContainerUI::SetFloatPos(int iIndex)
 {
-    CControlUI* child = GetItemAt(iIndex);
+    CControlUI* child = ChildAt(iIndex);
     if (child == nullptr || !child->IsVisible() || !child->IsFloat()) return;
     const double width = m_rcItem.right - m_rcItem.left;
     const double height = m_rcItem.bottom - m_rcItem.top;
@@ -535,7 +535,7 @@ void CContainerUI::UpdateScrollBars(RECT rc, int cxRequired, int cyRequired)
         const SIZE offset = {placedAt.cx - now.cx, placedAt.cy - now.cy};
         if (offset.cx != 0 || offset.cy != 0) {
             for (int i = 0; i < m_items.GetSize(); ++i) {
-                CControlUI* child = GetItemAt(i);
+                CControlUI* child = ChildAt(i);
                 if (child->IsVisible() && !child->IsFloat()) child->Move(offset, false);
             }
             Invalidate();
@@ -626,7 +626,7 @@ void CContainerUI::ApplyScrollBars(RECT rc, int cxRequired, int cyRequired)
 
 void CContainerUI::SetManager(CWindowManagerUI* pManager, CControlUI* pParent, bool bInit)
 {
-    for (int i = 0; i < m_items.GetSize(); ++i) GetItemAt(i)->SetManager(pManager, this, bInit);
+    for (int i = 0; i < m_items.GetSize(); ++i) ChildAt(i)->SetManager(pManager, this, bInit);
     if (m_pVerticalScrollBar != nullptr) m_pVerticalScrollBar->SetManager(pManager, this, bInit);
     if (m_pHorizontalScrollBar != nullptr) m_pHorizontalScrollBar->SetManager(pManager, this, bInit);
     CControlUI::SetManager(pManager, pParent, bInit);
@@ -666,7 +666,7 @@ void CContainerUI::SetPos(RECT rc, bool bNeedInvalidate)
     }
 
     for (int i = 0; i < m_items.GetSize(); ++i) {
-        CControlUI* child = GetItemAt(i);
+        CControlUI* child = ChildAt(i);
         if (!child->IsVisible()) continue;
         if (child->IsFloat()) {
             SetFloatPos(i);
@@ -688,7 +688,7 @@ void CContainerUI::Move(SIZE szOffset, bool bNeedInvalidate)
     if (IsShown(m_pVerticalScrollBar)) m_pVerticalScrollBar->Move(szOffset, false);
     if (IsShown(m_pHorizontalScrollBar)) m_pHorizontalScrollBar->Move(szOffset, false);
     for (int i = 0; i < m_items.GetSize(); ++i) {
-        CControlUI* child = GetItemAt(i);
+        CControlUI* child = ChildAt(i);
         if (child->IsVisible()) child->Move(szOffset, false);
     }
 }
@@ -697,13 +697,13 @@ void CContainerUI::SetVisible(bool bVisible)
 {
     if (m_bVisible == bVisible) return;
     CControlUI::SetVisible(bVisible);
-    for (int i = 0; i < m_items.GetSize(); ++i) GetItemAt(i)->SetInternalVisible(IsVisible());
+    for (int i = 0; i < m_items.GetSize(); ++i) ChildAt(i)->SetInternalVisible(IsVisible());
 }
 
 void CContainerUI::SetInternalVisible(bool bVisible)
 {
     CControlUI::SetInternalVisible(bVisible);
-    for (int i = 0; i < m_items.GetSize(); ++i) GetItemAt(i)->SetInternalVisible(IsVisible());
+    for (int i = 0; i < m_items.GetSize(); ++i) ChildAt(i)->SetInternalVisible(IsVisible());
 }
 
 void CContainerUI::SetMouseEnabled(bool bEnable)
@@ -751,7 +751,7 @@ CControlUI* CContainerUI::FindControl(FindControlProc Proc, LPVOID pData, UINT u
         const int count = m_items.GetSize();
         const bool topFirst = (uFlags & FindTopFirst) != 0;
         for (int n = 0; n < count; ++n) {
-            CControlUI* child = GetItemAt(topFirst ? count - 1 - n : n);
+            CControlUI* child = ChildAt(topFirst ? count - 1 - n : n);
             CControlUI* found = child->FindControl(Proc, pData, uFlags);
             if (found == nullptr) continue;
             // Parts of children scrolled out of the client area cannot be hit.
@@ -868,7 +868,7 @@ bool CContainerUI::PaintContent(HDC hDC, const RECT& rcPaint, CControlUI* pStopC
         RECT rcInner;
         if (!::IntersectRect(&rcInner, &rcPaint, &rcClient)) {
             for (int i = 0; i < m_items.GetSize(); ++i) {
-                CControlUI* child = GetItemAt(i);
+                CControlUI* child = ChildAt(i);
                 if (child == pStopControl) return false;
                 if (!child->IsVisible() || !Intersects(rcPaint, child->GetPos())) continue;
                 if (!child->IsFloat() || !Intersects(m_rcItem, child->GetPos())) continue;
@@ -878,7 +878,7 @@ bool CContainerUI::PaintContent(HDC hDC, const RECT& rcPaint, CControlUI* pStopC
             CDrawClip childClip;
             CDrawClip::ClipToRect(hDC, rcInner, childClip);
             for (int i = 0; i < m_items.GetSize(); ++i) {
-                CControlUI* child = GetItemAt(i);
+                CControlUI* child = ChildAt(i);
                 if (child == pStopControl) return false;
                 if (!child->IsVisible() || !Intersects(rcPaint, child->GetPos())) continue;
                 if (child->IsFloat()) {
@@ -896,6 +896,11 @@ bool CContainerUI::PaintContent(HDC hDC, const RECT& rcPaint, CControlUI* pStopC
         }
     }
 
+    return PaintScrollBars(hDC, rcPaint, pStopControl);
+}
+
+bool CContainerUI::PaintScrollBars(HDC hDC, const RECT& rcPaint, CControlUI* pStopControl)
+{
     CScrollBarUI* bars[2] = {m_pVerticalScrollBar, m_pHorizontalScrollBar};
     for (CScrollBarUI* bar : bars) {
         if (bar == nullptr) continue;

@@ -171,6 +171,11 @@ public:
     bool PaintContent(HDC hDC, const RECT& rcPaint, CControlUI* pStopControl) override;
 
 protected:
+    // The own child at an index, or null. Internal walks use it rather than the virtual GetItemAt,
+    // which a container that shows another container's children (the list) answers differently.
+    CControlUI* ChildAt(int iIndex) const { return static_cast<CControlUI*>(m_items.GetAt(iIndex)); }
+    // Paints the shown bars that meet rcPaint; false when painting reached the stop control.
+    bool PaintScrollBars(HDC hDC, const RECT& rcPaint, CControlUI* pStopControl);
     // Destroys a child that left the list: delayed cleanup when asked and possible, else Delete.
     void DestroyChild(CControlUI* pControl);
     // Lays the container out again at its current place.

@@ -679,6 +679,14 @@ void CControlUI::PaintStatusImage(HDC) {}
 
 void CControlUI::PaintText(HDC) {}
 
+void CControlUI::PaintFocusCue(HDC hDC, const RECT& rc, DWORD color)
+{
+    if (rc.right - rc.left < 3 || rc.bottom - rc.top < 3) return;
+    const DWORD cue = m_dwFocusBorderColor != 0 ? m_dwFocusBorderColor : color;
+    if (cue == 0) return;
+    CDrawEngine::DrawRect(hDC, rc, 1, AdjustColor(cue), PS_DOT);
+}
+
 void CControlUI::PaintBorder(HDC hDC)
 {
     if (m_rcBorderSize.left <= 0) return;

@@ -264,6 +264,10 @@ public:
     virtual void PaintText(HDC hDC);
     // Border lines, rectangle or rounded rectangle.
     virtual void PaintBorder(HDC hDC);
+    // A dotted 1-pixel frame on rc: the toolkit's own sign of the keyboard focus, for controls
+    // whose skin gives no focused look for their current state. In the focus border colour when
+    // one is set, else in color.
+    void PaintFocusCue(HDC hDC, const RECT& rc, DWORD color);
     // Fires OnPostPaint.
     virtual void DoPostPaint(HDC hDC, const RECT& rcPaint);
 

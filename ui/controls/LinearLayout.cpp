@@ -151,7 +151,7 @@ void CLinearLayoutUI::SetPos(RECT rc, bool bNeedInvalidate)
     // Measuring pass: what the fixed and estimated children take, and how many stretch.
     int n = 0, s = 0, fixedTotal = 0, acrossNeeded = 0;
     for (int i = 0; i < m_items.GetSize(); ++i) {
-        CControlUI* c = GetItemAt(i);
+        CControlUI* c = ChildAt(i);
         if (!c->IsVisible() || c->IsFloat()) continue;
         const RECT p = c->GetPadding();
         SIZE sz;
@@ -187,7 +187,7 @@ void CLinearLayoutUI::SetPos(RECT rc, bool bNeedInvalidate)
     int alongNeeded = 0;
     int k = 0, j = 0;
     for (int i = 0; i < m_items.GetSize(); ++i) {
-        CControlUI* c = GetItemAt(i);
+        CControlUI* c = ChildAt(i);
         if (!c->IsVisible()) continue;
         if (c->IsFloat()) {
             SetFloatPos(i);

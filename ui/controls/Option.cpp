@@ -1,5 +1,6 @@
 #include "ui/controls/Option.h"
 
+#include <algorithm>
 #include <cwchar>
 
 #include "ui/core/ParseUtil.h"
@@ -134,6 +135,8 @@ void COptionUI::SetAttribute(LPCWSTR pstrName, LPCWSTR pstrValue)
 
 void COptionUI::PaintStatusImage(HDC hDC)
 {
+    // The selected images have no focused variant: the toolkit's cue shows the focus on them.
+    m_bFocusedImageShown = false;
     if (m_bSelected) {
         if ((m_uButtonState & ButtonStateHot) && DrawRecord(hDC, m_selectedHotImage)) {
             DrawRecord(hDC, m_optionForeImage);
@@ -169,8 +172,36 @@ void COptionUI::PaintText(HDC hDC)
     DefaultTextColors();
     const DWORD oldTextColor = m_dwTextColor;
     if (m_dwSelectedTextColor != 0) m_dwTextColor = m_dwSelectedTextColor;
-    if (!m_sText.IsEmpty()) DrawLabelText(hDC, TextRect(), m_sText, IsEnabled() ? m_dwTextColor : m_dwDisabledTextColor);
+    const DWORD color = IsEnabled() ? m_dwTextColor : m_dwDisabledTextColor;
+    if (!m_sText.IsEmpty()) DrawLabelText(hDC, TextRect(), m_sText, color);
     m_dwTextColor = oldTextColor;
+    PaintFocusCueIfNeeded(hDC, color);
+}
+
+RECT COptionUI::FocusCueRect(HDC hDC)
+{
+    const RECT area = TextRect();
+    if (m_sText.IsEmpty() || m_pManager == nullptr || hDC == nullptr || ::IsRectEmpty(&area))
+        return CButtonUI::FocusCueRect(hDC);
+    // The text's own extent, placed as the text style places it.
+    RECT measured = area;
+    const UINT style = (m_uTextStyle & ~(DT_VCENTER | DT_BOTTOM | DT_CENTER | DT_RIGHT)) | DT_CALCRECT;
+    CDrawEngine::DrawText(hDC, m_pManager, measured, m_sText, 0, m_iFont, style);
+    const int width = (std::min)(measured.right - measured.left, area.right - area.left);
+    const int height = (std::min)(measured.bottom - measured.top, area.bottom - area.top);
+    RECT rc = area;
+    if (m_uTextStyle & DT_CENTER) rc.left = area.left + (area.right - area.left - width) / 2;
+    else if (m_uTextStyle & DT_RIGHT) rc.left = area.right - width;
+    rc.right = rc.left + width;
+    if (m_uTextStyle & DT_VCENTER) rc.top = area.top + (area.bottom - area.top - height) / 2;
+    else if (m_uTextStyle & DT_BOTTOM) rc.top = area.bottom - height;
+    rc.bottom = rc.top + height;
+    const int margin = 2;
+    rc.left = (std::max)(m_rcItem.left, rc.left - margin);
+    rc.top = (std::max)(m_rcItem.top, rc.top - margin);
+    rc.right = (std::min)(m_rcItem.right, rc.right + margin);
+    rc.bottom = (std::min)(m_rcItem.bottom, rc.bottom + margin);
+    return rc;
 }
 
 } // namespace SkinUI

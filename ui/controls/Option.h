@@ -56,6 +56,10 @@ public:
     CWindowManagerUI* GetGroupManager() const { return m_pGroupManager; }
 
 protected:
+    // Enter is the default button's, not a toggle.
+    bool ActivatesOnEnter() const override { return false; }
+    // Around the text, as a check box shows its focus; the whole control when it has no text.
+    RECT FocusCueRect(HDC hDC) override;
     // Joins the group in a manager, leaving a group joined in another manager first.
     void JoinGroup(CWindowManagerUI* pManager);
     // Leaves the group in the manager that holds it, if that manager still lives.

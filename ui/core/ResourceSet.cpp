@@ -6,11 +6,29 @@
 namespace SkinUI {
 
 namespace {
+
 const int kTableBuckets = 83;
+
+// The index key of a font's values: face, then size and style, which a face name cannot hold.
+CUIString StyleKey(const wchar_t* face, int size, bool bold, bool underline, bool italic)
+{
+    wchar_t tail[24];
+    wsprintfW(tail, L"\x01%d%c", size, static_cast<wchar_t>(L'0' + (bold ? 1 : 0) + (underline ? 2 : 0) + (italic ? 4 : 0)));
+    CUIString key(face != nullptr ? face : L"");
+    key += tail;
+    return key;
+}
+
+CUIString StyleKey(const FontData& font)
+{
+    return StyleKey(font.faceName, font.size, font.bold, font.underline, font.italic);
+}
+
 } // namespace
 
 ResourceSet::ResourceSet()
     : fonts(kTableBuckets),
+      fontsByStyle(kTableBuckets),
       images(kTableBuckets),
       defaultAttributes(kTableBuckets),
       multiLanguage(kTableBuckets)
@@ -41,6 +59,30 @@ void ResourceSet::FreeFonts()
         }
     }
     fonts.RemoveAll();
+    fontsByStyle.RemoveAll();
+}
+
+bool ResourceSet::PutFont(const wchar_t* key, FontData* font)
+{
+    FontData* previous = static_cast<FontData*>(fonts.Find(key));
+    if (previous != nullptr) {
+        const CUIString style = StyleKey(*previous);
+        if (fontsByStyle.Find(style, false) == previous) fontsByStyle.Remove(style);
+        if (previous->hFont != nullptr) ::DeleteObject(previous->hFont);
+        delete previous;
+        fonts.Remove(key);
+    }
+    if (!fonts.Insert(key, font)) return false;
+    // The newest font of these values answers for them; an index entry that cannot be made only
+    // costs the markup renderer a font of its own.
+    fontsByStyle.Set(StyleKey(*font), font);
+    return true;
+}
+
+FontData* ResourceSet::FindFont(const wchar_t* face, int size, bool bold, bool underline, bool italic)
+{
+    if (fonts.GetSize() == 0) return nullptr;
+    return static_cast<FontData*>(fontsByStyle.Find(StyleKey(face, size, bold, underline, italic), false));
 }
 
 void ResourceSet::FreeImages()

@@ -57,6 +57,12 @@ struct ResourceSet
     // Destroys every multi-language text and empties the table.
     void FreeMultiLanguageTexts();
 
+    // Stores a font record under its decimal id key, deleting the record stored there before; false,
+    // storing nothing, when the table refuses it.
+    bool PutFont(const wchar_t* key, FontData* font);
+    // A font record with exactly these values, or null (fonts of equal values are made alike).
+    FontData* FindFont(const wchar_t* face, int size, bool bold, bool underline, bool italic);
+
     // Stores an image under its name; a record already there is retired (kept alive until FreeImages).
     // Answers false, storing nothing, when the table refuses the record.
     bool PutImage(LPCWSTR name, ImageData* image);
@@ -69,6 +75,7 @@ struct ResourceSet
 
     FontData defaultFont;                  // used when no font id applies; empty face name = not set
     CStringMapUI fonts;                    // decimal id -> FontData*
+    CStringMapUI fontsByStyle;             // face, size and style -> one FontData* of `fonts`
     CStringMapUI images;                   // name -> ImageData*
     CStringMapUI defaultAttributes;        // control class name -> CUIString*
     CStringMapUI multiLanguage;            // decimal id -> CUIString* (used in the shared set only)

@@ -52,6 +52,34 @@ void CStringMapUI::Resize(int buckets)
     m_nBuckets = buckets;
 }
 
+void CStringMapUI::Grow()
+{
+    const int buckets = m_nBuckets * 2 + 1;
+    Node** table = new (std::nothrow) Node*[buckets]();
+    if (table == nullptr)
+        return;
+    // Each chain is taken from its tail, so that keys of one old chain keep their relative order.
+    for (int i = 0; i < m_nBuckets; ++i) {
+        Node* tail = m_aT[i];
+        while (tail != nullptr && tail->next != nullptr)
+            tail = tail->next;
+        for (Node* node = tail; node != nullptr;) {
+            Node* previous = node->prev;
+            const int bucket = static_cast<int>(HashKey(node->key.GetData()) % static_cast<unsigned int>(buckets));
+            node->prev = nullptr;
+            node->next = table[bucket];
+            if (node->next != nullptr)
+                node->next->prev = node;
+            table[bucket] = node;
+            node = previous;
+        }
+    }
+    delete[] m_aT;
+    m_aT = table;
+    m_nBuckets = buckets;
+    m_cursorNode = nullptr;
+}
+
 void CStringMapUI::RemoveAll()
 {
     Resize(m_nBuckets);
@@ -106,6 +134,8 @@ bool CStringMapUI::Insert(const wchar_t* key, void* value)
         return false;
     if (key == nullptr)
         key = L"";
+    if (m_nCount >= m_nBuckets * 4 && m_nBuckets < (1 << 24))
+        Grow();
     const int bucket = static_cast<int>(HashKey(key) % static_cast<unsigned int>(m_nBuckets));
     Node* node = new (std::nothrow) Node;
     if (node == nullptr)

@@ -5,10 +5,12 @@
 namespace SkinUI {
 
 // Separately chained hash table from string keys to untyped pointers; owns nodes and keys, never values.
+// A table that holds more than four keys per bucket doubles its buckets, so that a layout with
+// thousands of names (duplicated subtrees) costs linear time, not a scan of long chains per name.
 class CStringMapUI
 {
 public:
-    // Table of `buckets` buckets (at least 16); the table never rehashes by itself.
+    // Table of `buckets` buckets (at least 16); it grows past four keys per bucket.
     explicit CStringMapUI(int buckets = 83);
     // Frees every node and the bucket array.
     ~CStringMapUI();
@@ -50,6 +52,8 @@ private:
 
     Node* FindNode(const wchar_t* key, int& bucket) const;
     void FreeAll();
+    // Rehashes into twice the buckets (plus one); keeps the table as it is when that cannot be had.
+    void Grow();
 
     Node** m_aT;
     int m_nBuckets;

@@ -2,7 +2,7 @@
 // The one set of scope guards for Win32 and GDI handles. Every guard releases exactly what its
 // constructor took, on every path out of the scope; none of them throws or allocates.
 //
-//   owning a handle           CHandle<Traits> and its names: CFileHandle, CGdiObject<T>
+//   owning a handle           CHandle<Traits> and its names: CFileHandle, CFindHandle, CGdiObject<T>
 //                             (CBitmapHandle, CBrushHandle, CPenHandle, CFontHandle, CRegionHandle),
 //                             CDCHandle (a DC made with CreateCompatibleDC / CreateDC)
 //   borrowing a DC            CPaintDC (BeginPaint/EndPaint), CWindowDC (GetDC/ReleaseDC)
@@ -79,6 +79,14 @@ struct FileHandleTraits
     static void Close(Type h) { ::CloseHandle(h); }
 };
 
+// File searches: FindFirstFile answers INVALID_HANDLE_VALUE on failure; FindClose ends one.
+struct FindHandleTraits
+{
+    typedef HANDLE Type;
+    static Type Invalid() { return INVALID_HANDLE_VALUE; }
+    static void Close(Type h) { ::FindClose(h); }
+};
+
 // GDI objects deleted with DeleteObject.
 template <class T>
 struct GdiObjectTraits
@@ -98,6 +106,8 @@ struct CreatedDCTraits
 
 // An owned file handle.
 typedef CHandle<FileHandleTraits> CFileHandle;
+// An owned file search.
+typedef CHandle<FindHandleTraits> CFindHandle;
 // An owned GDI object of type T.
 template <class T>
 using CGdiObject = CHandle<GdiObjectTraits<T>>;

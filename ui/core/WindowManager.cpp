@@ -5,6 +5,7 @@
 
 #include "ui/controls/Control.h"
 #include "ui/core/AccessibleTree.h"
+#include "ui/core/BuildBudget.h"
 #include "ui/draw/ImageAttr.h"
 
 namespace SkinUI {
@@ -60,7 +61,6 @@ void CWindowManagerUI::PrepareProcess()
         ZeroMemory(&shared.defaultFont.tm, sizeof(shared.defaultFont.tm));
     }
 
-    s_hUpdateRectPen = ::CreatePen(PS_SOLID, 1, RGB(220, 0, 0));
     ::InitCommonControls();
     LoadSystemMsimg32();
 }
@@ -202,6 +202,8 @@ bool CWindowManagerUI::AttachDialog(CControlUI* pControl)
     m_bUpdateNeeded = true;
     m_bFirstLayout = true;
     m_bFocusNeeded = true;
+    // Child layouts build while the tree initialises: all of them share one budget.
+    CBuildBudget::Scope budget;
     return InitControls(pControl, nullptr);
 }
 

@@ -144,8 +144,12 @@ public:
                   bool bShared = false);
     // The font of an id (own set, then shared); the default font for a negative or unknown id.
     HFONT GetFont(int id);
-    // The first registered font with exactly these values (own set, then shared), or null.
+    // A registered font with exactly these values (own set, then shared), or null.
     HFONT GetFont(LPCWSTR pStrFontName, int nSize, bool bBold, bool bUnderline, bool bItalic);
+    // The record of that font, metrics filled; null when there is none.
+    FontData* FindFontInfo(LPCWSTR pStrFontName, int nSize, bool bBold, bool bUnderline, bool bItalic);
+    // Counts one more font made by markup text for this window; false once the window has its share.
+    bool ReserveMarkupFont();
     // The record of an id, else the default font's; metrics are filled on first use.
     FontData* GetFontInfo(int id);
     // The record holding this handle, else the default font's; metrics are filled on first use.
@@ -354,13 +358,17 @@ private:
     bool m_bListed = false;            // present in the process-wide list
 
     static CPtrArrayUI& ManagerList();
-    // First construction in the process: shared default font, dirty pen, common controls, msimg32.
+    // First construction in the process: shared default font, common controls, msimg32.
     static void PrepareProcess();
+    // The solid red pen of the update rectangle, made on first use and deleted when the module unloads.
+    static HPEN UpdateRectPen();
     // Destroys every queued notification without delivering it (new root, destruction).
     void FreeAsyncNotifications();
 
     // ===================================================================== resources (data)
     ResourceSet m_ResInfo;
+    int m_nMarkupFonts = 0;               // fonts markup text made for this window
+    size_t m_nImageBytes = 0;             // pixel memory this window decoded (own images freed: 0)
     CStringMapUI m_mWindowCustomAttrHash; // name -> CUIString* (owned)
     bool m_bForceUseSharedRes = false;
     SIZE m_szInitWindowSize = {0, 0};
@@ -390,7 +398,6 @@ private:
     RECT m_rcLayeredUpdate = {0, 0, 0, 0};
     ImageAttr* m_pLayeredImage = nullptr;  // owned
     bool m_bShowDirty = false;
-    static HPEN s_hUpdateRectPen;          // solid red, width 1, created with the first manager
 
     void OnPaint();
     void OnPrintClient(HDC hDC, LPARAM lParam);

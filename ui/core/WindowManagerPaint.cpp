@@ -12,7 +12,13 @@
 
 namespace SkinUI {
 
-HPEN CWindowManagerUI::s_hUpdateRectPen = nullptr;
+HPEN CWindowManagerUI::UpdateRectPen()
+{
+    // A function's static: its destructor runs when the DLL unloads, which the installer does
+    // after every call; a pen made at process preparation leaked one GDI object per load.
+    static CPenHandle pen(::CreatePen(PS_SOLID, 1, RGB(220, 0, 0)));
+    return pen;
+}
 
 namespace {
 
@@ -226,7 +232,7 @@ void CWindowManagerUI::OnPaint()
         }
 
         if (m_bShowDirty && !m_bLayered) {
-            CSelectObject pen(m_hDcPaint, s_hUpdateRectPen);
+            CSelectObject pen(m_hDcPaint, UpdateRectPen());
             CSelectObject brush(m_hDcPaint, ::GetStockObject(NULL_BRUSH));
             ::Rectangle(m_hDcPaint, rcPaint.left, rcPaint.top, rcPaint.right, rcPaint.bottom);
         }
@@ -366,6 +372,9 @@ void CWindowManagerUI::Invalidate(RECT& rcItem)
     if (rcItem.top < 0) rcItem.top = 0;
     if (rcItem.right < rcItem.left) rcItem.right = rcItem.left;
     if (rcItem.bottom < rcItem.top) rcItem.bottom = rcItem.top;
+    // Nothing to repaint: controls being built have no place yet, and a call to the window
+    // system for each of their attributes made large layouts take seconds.
+    if (::IsRectEmpty(&rcItem)) return;
     if (m_bLayered) {
         RECT rcUnion = {0, 0, 0, 0};
         ::UnionRect(&rcUnion, &m_rcLayeredUpdate, &rcItem);

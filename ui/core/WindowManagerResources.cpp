@@ -5,7 +5,9 @@
 #include <cwchar>
 #include <climits>
 #include <cstdlib>
+#include <string>
 
+#include "ui/core/BuildBudget.h"
 #include "ui/core/ParseUtil.h"
 #include "ui/draw/DrawEngine.h"
 #include "ui/core/ResourcePath.h"
@@ -19,9 +21,13 @@ namespace {
 HINSTANCE g_hInstance = nullptr;
 
 // Bounds of one expansion, far above any real text: they stop a text whose expansion keeps producing
-// its own token. The length bound matters for long texts, where every round rescans the whole text.
-const int kMaxTokenReplacements = 1024;
-const int kMaxExpandedLength = 65536;
+// its own token. Nesting counts texts inserted into inserted texts; growth, the units inserted in all.
+const int kMaxTokenNesting = 8;
+const size_t kMaxTokenGrowth = 65536;
+
+// Fonts that markup text may make for one window: far more faces and styles than a skin shows, and
+// few enough that a text naming a new face in every tag cannot fill the font table.
+const int kMaxMarkupFonts = 256;
 
 bool IsTrue(LPCWSTR value)
 {
@@ -127,18 +133,12 @@ HFONT CWindowManagerUI::AddFont(int id, LPCWSTR pStrFontName, int nSize, bool bB
     pFont->bold = bBold;
     pFont->underline = bUnderline;
     pFont->italic = bItalic;
-    FillMetrics(pFont);
+    // The metrics are read on first use (GetFontInfo): reading them selects the font into the
+    // paint DC, which costs far more than making it, and a layout may declare thousands of fonts.
 
     wchar_t key[16];
     DecimalKey(id, key);
-    CStringMapUI& table = TargetSet(bShared).fonts;
-    FontData* previous = static_cast<FontData*>(table.Find(key));
-    if (previous != nullptr) {
-        if (previous->hFont != nullptr) ::DeleteObject(previous->hFont);
-        delete previous;
-        table.Remove(key);
-    }
-    if (!table.Insert(key, pFont)) {
+    if (!TargetSet(bShared).PutFont(key, pFont)) {
         delete pFont;
         return nullptr;
     }
@@ -152,14 +152,24 @@ HFONT CWindowManagerUI::GetFont(int id)
 
 HFONT CWindowManagerUI::GetFont(LPCWSTR pStrFontName, int nSize, bool bBold, bool bUnderline, bool bItalic)
 {
-    if (pStrFontName == nullptr) pStrFontName = L"";
-    auto same = [&](const FontData& font) {
-        return font.faceName == pStrFontName && font.size == nSize && font.bold == bBold &&
-               font.underline == bUnderline && font.italic == bItalic;
-    };
-    FontData* font = FindFont(m_ResInfo.fonts, same);
-    if (font == nullptr) font = FindFont(GetSharedResources().fonts, same);
+    FontData* font = FindFontInfo(pStrFontName, nSize, bBold, bUnderline, bItalic);
     return font != nullptr ? font->hFont : nullptr;
+}
+
+FontData* CWindowManagerUI::FindFontInfo(LPCWSTR pStrFontName, int nSize, bool bBold, bool bUnderline, bool bItalic)
+{
+    // Through the sets' indexes: markup text asks for every tag, and a window may hold thousands of fonts.
+    FontData* font = m_ResInfo.FindFont(pStrFontName, nSize, bBold, bUnderline, bItalic);
+    if (font == nullptr) font = GetSharedResources().FindFont(pStrFontName, nSize, bBold, bUnderline, bItalic);
+    if (font != nullptr) FillMetrics(font);
+    return font;
+}
+
+bool CWindowManagerUI::ReserveMarkupFont()
+{
+    if (m_nMarkupFonts >= kMaxMarkupFonts) return false;
+    ++m_nMarkupFonts;
+    return true;
 }
 
 FontData* CWindowManagerUI::GetFontInfo(int id)
@@ -207,8 +217,8 @@ void CWindowManagerUI::SetDefaultFont(LPCWSTR pStrFontName, int nSize, bool bBol
     font.bold = bBold;
     font.underline = bUnderline;
     font.italic = bItalic;
+    // Read on first use, like those of AddFont.
     ZeroMemory(&font.tm, sizeof(font.tm));
-    FillMetrics(&font);
 }
 
 void CWindowManagerUI::RemoveAllFonts(bool bShared)
@@ -222,6 +232,12 @@ ImageData* CWindowManagerUI::AddImage(LPCWSTR bitmap, LPCWSTR type, DWORD mask, 
 {
     if (bitmap == nullptr || bitmap[0] == L'\0') return nullptr;
 
+    // Past its share of pixel memory a window decodes nothing more.
+    if (m_nImageBytes >= CBuildBudget::MaxImageBytes) {
+        CBuildBudget::Fail();
+        return nullptr;
+    }
+
     ImageData* data = nullptr;
     // "*COLOR*" names a colour, not a resource: a colour such as 80FF0000 must stay text.
     bool colour = type != nullptr && wcscmp(type, L"*COLOR*") == 0;
@@ -232,6 +248,7 @@ ImageData* CWindowManagerUI::AddImage(LPCWSTR bitmap, LPCWSTR type, DWORD mask, 
         data = CDrawEngine::LoadImage(bitmap, (type != nullptr && type[0] != L'\0') ? type : nullptr, mask);
     }
     if (data == nullptr) return nullptr;
+    m_nImageBytes += static_cast<size_t>(data->width) * static_cast<size_t>(data->height) * 4u;
 
     data->useHSL = bUseHSL;
     if (type != nullptr) data->resType = type;
@@ -263,6 +280,7 @@ ImageData* CWindowManagerUI::GetImageEx(LPCWSTR bitmap, LPCWSTR type, DWORD mask
 void CWindowManagerUI::RemoveAllImages(bool bShared)
 {
     (bShared ? GetSharedResources() : m_ResInfo).FreeImages();
+    if (!bShared) m_nImageBytes = 0;
 }
 
 // ---------------------------------------------------------------- default attribute lists
@@ -310,31 +328,64 @@ void CWindowManagerUI::RemoveAllMultiLanguageString()
 
 void CWindowManagerUI::ProcessMultiLanguageTokens(CUIString& pStrMultiLanguage)
 {
-    int replacements = 0;
-    int pos = pStrMultiLanguage.Find(L'%', 0);
-    while (pos >= 0) {
-        int len = pStrMultiLanguage.GetLength();
-        if (pos + 1 < len && pStrMultiLanguage.GetAt(pos + 1) == L'{') {
-            int end = pos + 2;
+    const wchar_t* const text = pStrMultiLanguage.GetData();
+    if (wcsstr(text, L"%{") == nullptr) return;
+    const size_t length = wcslen(text);
+
+    // One pass from left to right; an inserted text is read in turn, so the tokens it holds are
+    // expanded too, up to the nesting and growth bounds. Each unit is looked at once: a text of
+    // percent signs no longer rescans the rest of the text for every one of them.
+    struct Span
+    {
+        const wchar_t* at;
+        const wchar_t* end;
+    };
+    Span spans[kMaxTokenNesting + 1];
+    int depth = 0;
+    spans[0].at = text;
+    spans[0].end = text + length;
+    size_t grown = 0; // units inserted so far (each insertion counted whole when it starts)
+    bool changed = false;
+    std::wstring out;
+    out.reserve(length);
+    for (;;) {
+        Span& span = spans[depth];
+        if (span.at == span.end) {
+            if (depth == 0) break;
+            --depth;
+            continue;
+        }
+        const wchar_t* p = span.at;
+        if (p[0] == L'%' && p + 1 < span.end && p[1] == L'{' && depth < kMaxTokenNesting) {
+            const wchar_t* digits = p + 2;
+            const wchar_t* q = digits;
             // Every id fits an int; a longer number names no text (and must not alias a shorter one).
             long long number = 0;
-            while (end < len && pStrMultiLanguage.GetAt(end) >= L'0' && pStrMultiLanguage.GetAt(end) <= L'9') {
-                if (number <= INT_MAX) number = number * 10 + (pStrMultiLanguage.GetAt(end) - L'0');
-                ++end;
+            while (q < span.end && *q >= L'0' && *q <= L'9') {
+                if (number <= INT_MAX) number = number * 10 + (*q - L'0');
+                ++q;
             }
-            if (end < len && pStrMultiLanguage.GetAt(end) == L'}' && number <= INT_MAX) {
-                LPCWSTR text = GetMultiLanguageString(static_cast<int>(number));
-                if (text != nullptr) {
-                    CUIString token = pStrMultiLanguage.Mid(pos, end - pos + 1);
-                    replacements += pStrMultiLanguage.Replace(token.GetData(), text);
-                    if (replacements >= kMaxTokenReplacements) return;
-                    if (pStrMultiLanguage.GetLength() > kMaxExpandedLength) return;
+            if (q < span.end && *q == L'}' && number <= INT_MAX) {
+                LPCWSTR value = GetMultiLanguageString(static_cast<int>(number));
+                const size_t valueLength = value != nullptr ? wcslen(value) : 0;
+                // Inserted text counts against an open build: a thousand labels each expanding a
+                // text that refers to itself would otherwise hand megabytes of text to paint.
+                if (value != nullptr && valueLength <= kMaxTokenGrowth - grown &&
+                    CBuildBudget::ChargeLayoutText(valueLength)) {
+                    grown += valueLength;
+                    span.at = q + 1;
+                    ++depth;
+                    spans[depth].at = value;
+                    spans[depth].end = value + valueLength;
+                    changed = true;
+                    continue;
                 }
             }
         }
-        if (pos + 1 >= pStrMultiLanguage.GetLength()) return;
-        pos = pStrMultiLanguage.Find(L'%', pos + 1);
+        out += *p;
+        span.at = p + 1;
     }
+    if (changed) pStrMultiLanguage.Assign(out.c_str(), static_cast<int>(out.size()));
 }
 
 // ---------------------------------------------------------------- window attributes

@@ -7,7 +7,6 @@
 #include "ui/draw/ImageData.h"
 
 #include <cwchar>
-#include <new>
 #include <vector>
 
 namespace SkinUI {
@@ -48,67 +47,46 @@ private:
     CUIString m_copy;
 };
 
-// A stack that lives inline up to N entries and grows on the heap beyond.
-template <typename T, int N>
-class SmallStack
+// The entries of one kind of tag stack for a whole call, in the order they were pushed.
+template <typename T>
+struct StackStore
+{
+    struct Entry
+    {
+        T value;
+        int below; // the entry under it, -1 for none
+    };
+    std::vector<Entry> entries;
+};
+
+// A stack of tag values: the index of its top entry in the call's store. A line's start state is
+// kept and restored by copying that index, whatever the depth: a text that opens thousands of tags
+// and then breaks thousands of lines stays linear.
+template <typename T>
+class TagStack
 {
 public:
-    SmallStack() = default;
-    SmallStack(const SmallStack& other) { *this = other; }
-    ~SmallStack()
-    {
-        if (m_data != m_inline)
-            delete[] m_data;
-    }
-    SmallStack& operator=(const SmallStack& other)
-    {
-        if (this == &other)
-            return *this;
-        m_size = 0;
-        if (other.m_size > m_capacity && !Grow(other.m_size))
-            return *this;
-        for (int i = 0; i < other.m_size; ++i)
-            m_data[i] = other.m_data[i];
-        m_size = other.m_size;
-        return *this;
-    }
-    // Pushes; a push that cannot grow the storage is dropped.
+    TagStack() = default;
+    explicit TagStack(StackStore<T>* store) : m_store(store) {}
     void Push(const T& value)
     {
-        if (m_size == m_capacity && !Grow(m_capacity * 2))
-            return;
-        m_data[m_size++] = value;
+        m_store->entries.push_back(typename StackStore<T>::Entry{value, m_top});
+        m_top = static_cast<int>(m_store->entries.size()) - 1;
     }
-    // Pops; nothing when empty.
+    // Pops; false when empty.
     bool Pop()
     {
-        if (m_size == 0)
+        if (m_top < 0)
             return false;
-        --m_size;
+        m_top = m_store->entries[static_cast<size_t>(m_top)].below;
         return true;
     }
-    bool Empty() const { return m_size == 0; }
-    const T& Top() const { return m_data[m_size - 1]; }
+    bool Empty() const { return m_top < 0; }
+    const T& Top() const { return m_store->entries[static_cast<size_t>(m_top)].value; }
 
 private:
-    bool Grow(int capacity)
-    {
-        T* data = new (std::nothrow) T[capacity];
-        if (data == nullptr)
-            return false;
-        for (int i = 0; i < m_size; ++i)
-            data[i] = m_data[i];
-        if (m_data != m_inline)
-            delete[] m_data;
-        m_data = data;
-        m_capacity = capacity;
-        return true;
-    }
-
-    T m_inline[N];
-    T* m_data = m_inline;
-    int m_size = 0;
-    int m_capacity = N;
+    StackStore<T>* m_store = nullptr;
+    int m_top = -1;
 };
 
 enum VAlign { AlignBottom, AlignCenter, AlignTop };
@@ -117,10 +95,10 @@ enum VAlign { AlignBottom, AlignCenter, AlignTop };
 struct LineState
 {
     int pos = 0;
-    SmallStack<FontData*, 8> fonts;
-    SmallStack<DWORD, 8> colors;
-    SmallStack<int, 4> spacing;
-    SmallStack<int, 4> valign;
+    TagStack<FontData*> fonts;
+    TagStack<DWORD> colors;
+    TagStack<int> spacing;
+    TagStack<int> valign;
     bool inRaw = false;
     bool inSelected = false;
     bool inLink = false;
@@ -154,6 +132,10 @@ public:
         m_drawing = (style & DT_CALCRECT) == 0;
         m_singleLine = (style & DT_SINGLELINE) != 0;
         m_baseFont = manager->GetFontInfo(font);
+        m_cur.fonts = TagStack<FontData*>(&m_fontStore);
+        m_cur.colors = TagStack<DWORD>(&m_colorStore);
+        m_cur.spacing = TagStack<int>(&m_spacingStore);
+        m_cur.valign = TagStack<int>(&m_valignStore);
     }
 
     void Run();
@@ -171,6 +153,10 @@ private:
 
     void SelectCurrentFont();
     void ApplyDeviceState();
+    // The current font and colour into the DC, when they changed since the last text call: a run
+    // of tags with no text between them costs no calls at all.
+    void UseFont();
+    void UseColor();
     void RaiseLineHeight();
     void PushFontWith(bool bold, bool underline, bool italic);
     void PushFont(FontData* font);
@@ -212,6 +198,10 @@ private:
     bool m_singleLine = false;
     FontData* m_baseFont = nullptr;
 
+    StackStore<FontData*> m_fontStore;
+    StackStore<DWORD> m_colorStore;
+    StackStore<int> m_spacingStore;
+    StackStore<int> m_valignStore;
     LineState m_cur;
     LineState m_lineStart;
     TEXTMETRICW m_tm = {};
@@ -234,8 +224,23 @@ private:
     std::vector<Measure>* m_measures = nullptr;
     size_t m_measureIndex = 0;
 
+    HFONT m_selectedFont = nullptr; // what this call last put into the DC
+    COLORREF m_appliedColor = 0;
+    bool m_colorApplied = false;
+
     mutable int m_scanFrom = -1; // [from, end]: no tag end before end
     mutable int m_scanEnd = -1;
+
+    enum { kMaxImageLoads = 8 };
+    int m_imageLoads = 0;
+
+    enum { kDerivedCache = 16 };
+    struct DerivedFont {
+        FontData* base;
+        int style;
+        FontData* font; // null: none could be had
+    } m_derived[kDerivedCache] = {};
+    int m_derivedCount = 0;
 
     enum { kBlankCache = 8 };
     struct BlankEntry {
@@ -263,17 +268,38 @@ void MarkupRenderer::SelectCurrentFont()
     FontData* font = CurrentFont();
     if (font == nullptr || font->hFont == nullptr)
         return;
-    SelectObject(m_dc, font->hFont);
-    // Metrics are read once per font; without a paint DC the manager leaves them to us.
-    if (font->tm.tmHeight == 0)
+    // Metrics are read once per font; without a paint DC the manager leaves them to us. The font
+    // itself goes into the DC with the next text call.
+    if (font->tm.tmHeight == 0) {
+        SelectObject(m_dc, font->hFont);
+        m_selectedFont = font->hFont;
         GetTextMetricsW(m_dc, &font->tm);
+    }
     m_tm = font->tm;
+}
+
+void MarkupRenderer::UseFont()
+{
+    FontData* font = CurrentFont();
+    if (font == nullptr || font->hFont == nullptr || font->hFont == m_selectedFont)
+        return;
+    SelectObject(m_dc, font->hFont);
+    m_selectedFont = font->hFont;
+}
+
+void MarkupRenderer::UseColor()
+{
+    const COLORREF color = ToColorRef(CurrentColor());
+    if (m_colorApplied && color == m_appliedColor)
+        return;
+    SetTextColor(m_dc, color);
+    m_appliedColor = color;
+    m_colorApplied = true;
 }
 
 void MarkupRenderer::ApplyDeviceState()
 {
     SelectCurrentFont();
-    SetTextColor(m_dc, ToColorRef(CurrentColor()));
     SetBkMode(m_dc, m_cur.inSelected ? OPAQUE : TRANSPARENT);
 }
 
@@ -286,13 +312,15 @@ void MarkupRenderer::RaiseLineHeight()
 
 FontData* MarkupRenderer::FindOrMakeFont(LPCWSTR face, int size, bool bold, bool underline, bool italic)
 {
-    HFONT handle = m_manager->GetFont(face, size, bold, underline, italic);
-    if (handle == nullptr)
-        handle = m_manager->AddFont(g_nextMarkupFont++, face, size, bold, underline, italic, false);
-    if (handle == nullptr)
+    FontData* font = m_manager->FindFontInfo(face, size, bold, underline, italic);
+    if (font != nullptr)
+        return font;
+    // A window makes a bounded number of fonts for markup; past it a tag keeps the current font.
+    if (!m_manager->ReserveMarkupFont())
         return nullptr;
-    FontData* font = m_manager->GetFontInfo(handle);
-    return (font != nullptr && font->hFont == handle) ? font : nullptr;
+    if (m_manager->AddFont(g_nextMarkupFont++, face, size, bold, underline, italic, false) == nullptr)
+        return nullptr;
+    return m_manager->FindFontInfo(face, size, bold, underline, italic);
 }
 
 void MarkupRenderer::PushFont(FontData* font)
@@ -312,8 +340,23 @@ void MarkupRenderer::PushFontWith(bool bold, bool underline, bool italic)
     FontData* cur = CurrentFont();
     if (cur == nullptr)
         return;
-    PushFont(FindOrMakeFont(cur->faceName, cur->size, cur->bold || bold, cur->underline || underline,
-                            cur->italic || italic));
+    // The same few derivations recur in every tag of a text: they are remembered for the call.
+    const int style = (bold ? 1 : 0) | (underline ? 2 : 0) | (italic ? 4 : 0);
+    for (int i = 0; i < m_derivedCount; ++i) {
+        if (m_derived[i].base == cur && m_derived[i].style == style) {
+            PushFont(m_derived[i].font);
+            return;
+        }
+    }
+    FontData* font = FindOrMakeFont(cur->faceName, cur->size, cur->bold || bold, cur->underline || underline,
+                                    cur->italic || italic);
+    if (m_derivedCount < kDerivedCache) {
+        m_derived[m_derivedCount].base = cur;
+        m_derived[m_derivedCount].style = style;
+        m_derived[m_derivedCount].font = font;
+        ++m_derivedCount;
+    }
+    PushFont(font);
 }
 
 void MarkupRenderer::PopFont()
@@ -323,7 +366,11 @@ void MarkupRenderer::PopFont()
         return;
     FontData* after = CurrentFont();
     if (before != nullptr && after != nullptr && before->italic && !after->italic) {
-        // Leaving italic: make room for the slanted glyphs' overhang.
+        // Leaving italic: make room for the slanted glyphs' overhang, measured in the italic font.
+        if (before->hFont != nullptr && before->hFont != m_selectedFont) {
+            SelectObject(m_dc, before->hFont);
+            m_selectedFont = before->hFont;
+        }
         ABC abc = {};
         if (GetCharABCWidthsW(m_dc, L' ', L' ', &abc)) {
             const int c = abc.abcC < 0 ? -abc.abcC : abc.abcC;
@@ -415,8 +462,10 @@ bool MarkupRenderer::StartsUnit(int pos) const
 int MarkupRenderer::Extent(const wchar_t* s, int n)
 {
     SIZE size = {0, 0};
-    if (n > 0)
+    if (n > 0) {
+        UseFont();
         GetTextExtentPoint32W(m_dc, s, n, &size);
+    }
     return size.cx;
 }
 
@@ -461,8 +510,11 @@ void MarkupRenderer::DrawSingle(wchar_t ch, int advance)
             m_measures->push_back(Measure{1, width, false, false});
     }
     // A blank shows only on the selection background.
-    if (Painting() && (ch != L' ' || m_cur.inSelected))
+    if (Painting() && (ch != L' ' || m_cur.inSelected)) {
+        UseFont();
+        UseColor();
         TextOutW(m_dc, m_x + m_lineOffset, TextTop(), &ch, 1);
+    }
     m_x += width;
     if (m_x > m_maxX)
         m_maxX = m_x;
@@ -490,6 +542,7 @@ Measure MarkupRenderer::MeasureRun(int start, int n)
         dx.resize(static_cast<size_t>(n));
     int fit = 0;
     SIZE size = {0, 0};
+    UseFont();
     GetTextExtentExPointW(m_dc, s, n, room > 0 ? room : 0, &fit, dx.data(), &size);
     if (fit >= n) {
         m.width = size.cx;
@@ -579,6 +632,8 @@ void MarkupRenderer::TextRun()
     }
     if (Painting()) {
         const int top = TextTop();
+        UseFont();
+        UseColor();
         if (m.cut > 0)
             TextOutW(m_dc, m_x + m_lineOffset, top, m_text + start, m.cut);
         if (m.ellipsis)
@@ -617,7 +672,13 @@ void MarkupRenderer::InlineImage(int argStart, int argEnd, int end)
         name = content.Left(n);
         numbers = content.GetData() + n;
     }
-    ImageData* image = m_manager->GetImageEx(name, typeApplies && !resType.IsEmpty() ? resType.GetData() : nullptr);
+    // Images not loaded yet are tried a few per call: a text naming thousands of missing files would
+    // look for each of them on every paint.
+    ImageData* image = m_manager->GetImage(name);
+    if (image == nullptr && m_imageLoads < kMaxImageLoads) {
+        ++m_imageLoads;
+        image = m_manager->GetImageEx(name, typeApplies && !resType.IsEmpty() ? resType.GetData() : nullptr);
+    }
     if (image == nullptr || image->width <= 0) {
         m_cur.pos = end;
         return;
@@ -670,7 +731,6 @@ void MarkupRenderer::ApplyOpening(wchar_t letter, int argStart, int argEnd, int 
         const int len = argEnd - argStart;
         const bool hovered = m_hovered && m_hoverText.GetLength() == len && wcsncmp(m_hoverText, arg, len) == 0;
         m_cur.colors.Push(hovered ? m_manager->GetDefaultLinkHoverFontColor() : m_manager->GetDefaultLinkFontColor());
-        SetTextColor(m_dc, ToColorRef(CurrentColor()));
         PushFontWith(false, true, false);
         m_cur.inLink = true;
         m_cur.linkStart.x = m_x;
@@ -689,7 +749,6 @@ void MarkupRenderer::ApplyOpening(wchar_t letter, int argStart, int argEnd, int 
         if (*p == L'#')
             ++p;
         m_cur.colors.Push(static_cast<DWORD>(wcstol(p, nullptr, 16)));
-        SetTextColor(m_dc, ToColorRef(CurrentColor()));
         break;
     }
     case L'f': {
@@ -782,8 +841,7 @@ void MarkupRenderer::ApplyClosing(wchar_t letter, int end)
             break;
         CloseLink(m_y + FontLineHeight());
         m_cur.inLink = false;
-        if (m_cur.colors.Pop())
-            SetTextColor(m_dc, ToColorRef(CurrentColor()));
+        m_cur.colors.Pop();
         PopFont();
         break;
     case L'b':
@@ -793,8 +851,7 @@ void MarkupRenderer::ApplyClosing(wchar_t letter, int end)
         PopFont();
         break;
     case L'c':
-        if (m_cur.colors.Pop())
-            SetTextColor(m_dc, ToColorRef(CurrentColor()));
+        m_cur.colors.Pop();
         break;
     case L'p':
         if (!m_cur.spacing.Pop())

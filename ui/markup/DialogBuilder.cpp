@@ -7,9 +7,11 @@
 #include "ui/controls/HorizontalLayout.h"
 #include "ui/controls/ScrollBar.h"
 #include "ui/controls/TreeView.h"
+#include "ui/core/BuildBudget.h"
 #include "ui/core/ParseUtil.h"
 #include "ui/core/UIString.h"
 #include "ui/core/WindowManager.h"
+#include "ui/draw/ImageData.h"
 
 namespace SkinUI {
 
@@ -94,10 +96,18 @@ CControlUI* CDialogBuilder::Create(LPCWSTR pstrLayout, IDialogBuilderCallback* p
     if (pstrLayout == nullptr) return nullptr;
     // Too deep already: do not even load.
     if (g_buildNesting >= MaxBuildNesting) return nullptr;
+    CBuildBudget::Scope budget;
     const bool text = pstrLayout[0] == L'<';
-    // Kept before the load: a file name may be text of the document it replaces.
-    m_sSource = text ? L"" : pstrLayout;
-    const bool loaded = text ? m_xml.LoadFromString(pstrLayout) : m_xml.LoadFromFile(pstrLayout, EncodingUtf8);
+    bool loaded = false;
+    try {
+        // Kept before the load: a file name may be text of the document it replaces.
+        m_sSource = text ? L"" : pstrLayout;
+        loaded = text ? m_xml.LoadFromString(pstrLayout) : m_xml.LoadFromFile(pstrLayout, EncodingUtf8);
+    } catch (...) {
+        // Out of memory while reading: the same as a document that cannot be read.
+        m_xml.Release();
+        CBuildBudget::Fail();
+    }
     if (!loaded) {
         if (g_report != nullptr) g_report->OnLoadFailed(m_sSource.GetData(), m_xml);
         return nullptr;
@@ -109,21 +119,37 @@ CControlUI* CDialogBuilder::Create(IDialogBuilderCallback* pCallback, CWindowMan
 {
     NestingScope scope;
     if (!scope.IsAllowed()) return nullptr;
+    // Every build counts its text, repetitions of an included layout too, so that counts that
+    // multiply through nesting end at the budget instead of filling the address space.
+    CBuildBudget::Scope budget;
+    if (CBuildBudget::HasFailed() || !CBuildBudget::ChargeLayoutText(m_xml.GetTextUnits())) return nullptr;
 
     m_pCallback = pCallback;
     CXmlNode root = m_xml.GetRoot();
     if (!root.IsValid()) return nullptr;
 
-    if (pManager != nullptr) {
-        RegisterResources(root, pManager);
-        if (EqualsNoCase(root.GetName(), L"Window") && pManager->GetPaintWindow() != nullptr) {
-            const int count = root.GetAttributeCount();
-            for (int i = 0; i < count; ++i) {
-                pManager->SetWindowAttribute(root.GetAttributeName(i), root.GetAttributeValue(i));
+    CControlUI* pResult = nullptr;
+    try {
+        if (pManager != nullptr) {
+            RegisterResources(root, pManager);
+            if (EqualsNoCase(root.GetName(), L"Window") && pManager->GetPaintWindow() != nullptr) {
+                const int count = root.GetAttributeCount();
+                for (int i = 0; i < count; ++i) {
+                    pManager->SetWindowAttribute(root.GetAttributeName(i), root.GetAttributeValue(i));
+                }
             }
         }
+        pResult = BuildControls(root, pParent, pManager);
+    } catch (...) {
+        // BuildControls keeps what it built owned; only resource registration can land here.
+        CBuildBudget::Fail();
     }
-    return BuildControls(root, pParent, pManager);
+    if (CBuildBudget::HasFailed()) {
+        // A build past a budget or out of memory answers nothing; the controls it made go with it.
+        if (pParent == nullptr) DiscardControl(pResult, pManager);
+        return nullptr;
+    }
+    return pResult;
 }
 
 void CDialogBuilder::RegisterResources(const CXmlNode& root, CWindowManagerUI* pManager)
@@ -150,7 +176,15 @@ void CDialogBuilder::RegisterResources(const CXmlNode& root, CWindowManagerUI* p
                     shared = IsTrueNoCase(value);
                 }
             }
-            if (name != nullptr && *name != L'\0') pManager->AddImage(name, type, mask, false, shared);
+            if (name != nullptr && *name != L'\0') {
+                // Registered in this window the same way already (copies of an included layout, a
+                // repeated element): decoding it again would only keep one more retired copy.
+                const ImageData* existing =
+                    shared ? nullptr : static_cast<const ImageData*>(pManager->GetOwnResources().images.Find(name));
+                const bool same = existing != nullptr && existing->mask == mask &&
+                                  existing->resType == (type != nullptr ? type : L"");
+                if (!same) pManager->AddImage(name, type, mask, false, shared);
+            }
         } else if (EqualsNoCase(tag, L"Font")) {
             int id = -1;
             LPCWSTR face = nullptr;
@@ -234,75 +268,89 @@ CControlUI* CDialogBuilder::BuildControls(const CXmlNode& element, CControlUI* p
     CControlUI* pReturn = nullptr;
 
     for (CXmlNode node = element.GetChild(); node.IsValid(); node = node.GetSibling()) {
+        if (CBuildBudget::HasFailed()) break;
         LPCWSTR pstrClass = node.GetName();
         if (IsResourceTag(pstrClass)) continue;
-        if (EqualsNoCase(pstrClass, L"Include")) {
-            BuildInclude(node, pParent, pManager);
-            continue;
-        }
-        if (EqualsNoCase(pstrClass, L"TreeNode")) {
-            if (!BuildTreeNode(node, pParent, pManager)) return nullptr;
-            continue;
-        }
+        // The control of this element until a container or the caller holds it.
+        CControlUI* pControl = nullptr;
+        bool held = false;
+        try {
+            if (EqualsNoCase(pstrClass, L"Include")) {
+                BuildInclude(node, pParent, pManager);
+                continue;
+            }
+            if (EqualsNoCase(pstrClass, L"TreeNode")) {
+                if (!BuildTreeNode(node, pParent, pManager)) return nullptr;
+                continue;
+            }
 
-        CControlUI* pControl = CreateControlByTag(pstrClass);
-        if (pControl == nullptr && m_pCallback != nullptr) pControl = m_pCallback->CreateControl(pstrClass);
-        if (pControl == nullptr) {
-            if (g_report != nullptr) g_report->OnUnknownElement(m_sSource.GetData(), node);
-            continue;
-        }
+            if (!CBuildBudget::ChargeControl()) break;
+            pControl = CreateControlByTag(pstrClass);
+            if (pControl == nullptr && m_pCallback != nullptr) pControl = m_pCallback->CreateControl(pstrClass);
+            if (pControl == nullptr) {
+                if (g_report != nullptr) g_report->OnUnknownElement(m_sSource.GetData(), node);
+                continue;
+            }
 
-        if (node.HasChildren()) BuildControls(node, pControl, pManager);
+            if (node.HasChildren()) BuildControls(node, pControl, pManager);
 
-        if (pParent != nullptr) {
-            LPCWSTR cover = FindAttribute(node, L"cover");
-            CTreeNodeUI* pParentNode = nullptr;
-            if (cover != nullptr && wcscmp(cover, L"true") == 0) {
-                // A cover it replaces is deleted; let it leave the manager's registry too.
-                CControlUI* pOldCover = pParent->GetCover();
-                if (pOldCover != nullptr && pManager != nullptr) pOldCover->SetManager(pManager, pParent, false);
-                pParent->SetCover(pControl);
-            } else if ((pParentNode = static_cast<CTreeNodeUI*>(pParent->GetInterface(L"TreeNode"))) != nullptr) {
-                if (!pParentNode->GetTreeNodeRow()->Add(pControl)) {
-                    DiscardControl(pControl, pManager);
-                    continue;
+            if (pParent != nullptr) {
+                LPCWSTR cover = FindAttribute(node, L"cover");
+                CTreeNodeUI* pParentNode = nullptr;
+                if (cover != nullptr && wcscmp(cover, L"true") == 0) {
+                    // A cover it replaces is deleted; let it leave the manager's registry too.
+                    CControlUI* pOldCover = pParent->GetCover();
+                    if (pOldCover != nullptr && pManager != nullptr) pOldCover->SetManager(pManager, pParent, false);
+                    pParent->SetCover(pControl);
+                } else if ((pParentNode = static_cast<CTreeNodeUI*>(pParent->GetInterface(L"TreeNode"))) != nullptr) {
+                    if (!pParentNode->GetTreeNodeRow()->Add(pControl)) {
+                        DiscardControl(pControl, pManager);
+                        continue;
+                    }
+                } else {
+                    if (!containerAsked) {
+                        pContainer = static_cast<IContainerUI*>(pParent->GetInterface(L"IContainer"));
+                        containerAsked = true;
+                    }
+                    if (pContainer == nullptr) {
+                        // Nothing can hold it: the level ends here and the control must not leak.
+                        if (g_report != nullptr) g_report->OnNoContainer(m_sSource.GetData(), node);
+                        DiscardControl(pControl, pManager);
+                        return nullptr;
+                    }
+                    if (!pContainer->Add(pControl)) {
+                        DiscardControl(pControl, pManager);
+                        continue;
+                    }
                 }
-            } else {
-                if (!containerAsked) {
-                    pContainer = static_cast<IContainerUI*>(pParent->GetInterface(L"IContainer"));
-                    containerAsked = true;
-                }
-                if (pContainer == nullptr) {
-                    // Nothing can hold it: the level ends here and the control must not leak.
-                    if (g_report != nullptr) g_report->OnNoContainer(m_sSource.GetData(), node);
-                    DiscardControl(pControl, pManager);
-                    return nullptr;
-                }
-                if (!pContainer->Add(pControl)) {
-                    DiscardControl(pControl, pManager);
-                    continue;
+                held = true;
+            }
+
+            // Added to a container of the attached tree, the control is attached for good: it keeps its
+            // manager and parent instead of being cut off inside a live tree.
+            CControlUI* const pAttachedParent = pControl->GetParent();
+            const bool attached = pControl->GetManager() == pManager && IsInAttachedTree(pAttachedParent, pManager);
+            ApplyElementAttributes(pControl, node, pManager);
+            if (pManager != nullptr) {
+                if (attached) {
+                    pControl->SetManager(pManager, pAttachedParent, false);
+                } else {
+                    EndManagerLoan(pControl, pManager);
                 }
             }
-        }
 
-        // Added to a container of the attached tree, the control is attached for good: it keeps its
-        // manager and parent instead of being cut off inside a live tree.
-        CControlUI* const pAttachedParent = pControl->GetParent();
-        const bool attached = pControl->GetManager() == pManager && IsInAttachedTree(pAttachedParent, pManager);
-        ApplyElementAttributes(pControl, node, pManager);
-        if (pManager != nullptr) {
-            if (attached) {
-                pControl->SetManager(pManager, pAttachedParent, false);
-            } else {
-                EndManagerLoan(pControl, pManager);
+            held = true;
+            if (pReturn == nullptr) {
+                pReturn = pControl;
+            } else if (pParent == nullptr) {
+                // Only the first top-level control reaches the caller; later ones would be lost.
+                DiscardControl(pControl, pManager);
             }
-        }
-
-        if (pReturn == nullptr) {
-            pReturn = pControl;
-        } else if (pParent == nullptr) {
-            // Only the first top-level control reaches the caller; later ones would be lost.
-            DiscardControl(pControl, pManager);
+        } catch (...) {
+            // Out of memory: the build fails, and a control nothing holds yet goes now.
+            CBuildBudget::Fail();
+            if (pControl != nullptr && !held) DiscardControl(pControl, pManager);
+            break;
         }
     }
     return pReturn;
@@ -313,6 +361,7 @@ bool CDialogBuilder::BuildTreeNode(const CXmlNode& node, CControlUI* pParent, CW
     // A tree node needs a parent to ask for a node or a view; without one the element is skipped.
     if (pParent == nullptr) return true;
 
+    if (!CBuildBudget::ChargeControl()) return false;
     CTreeNodeUI* pParentNode = static_cast<CTreeNodeUI*>(pParent->GetInterface(L"TreeNode"));
     CTreeNodeUI* pNode = new CTreeNodeUI(nullptr);
     if (pParentNode != nullptr && !pParentNode->Add(pNode)) {
@@ -345,14 +394,25 @@ void CDialogBuilder::BuildInclude(const CXmlNode& node, CControlUI* pParent, CWi
     // Past the nesting bound the element is skipped (a layout that includes itself stops here).
     if (g_buildNesting >= MaxBuildNesting) return;
 
-    // The source text lives in this builder's document; the fresh builder loads its own.
+    // The source text lives in this builder's document; the fresh builder loads its own, once.
     const CUIString source(sourceText);
+    CBuildBudget::Scope budget;
     CDialogBuilder builder;
     for (long i = 0; i < count; ++i) {
-        CControlUI* pResult = builder.m_xml.IsLoaded() ? builder.Create(m_pCallback, pManager, pParent)
-                                                       : builder.Create(source.GetData(), m_pCallback, pManager, pParent);
+        // Each copy counts: a large count, or counts that multiply through files including each
+        // other, end at the budget.
+        if (!CBuildBudget::ChargeIncludedBuild()) break;
+        CControlUI* pResult = nullptr;
+        if (i == 0) {
+            pResult = builder.Create(source.GetData(), m_pCallback, pManager, pParent);
+            // A file that cannot be read is not tried again for every copy.
+            if (!builder.m_xml.IsLoaded()) break;
+        } else {
+            pResult = builder.Create(m_pCallback, pManager, pParent);
+        }
         // With a parent the copies belong to it; without one nothing else would reach them.
         if (pParent == nullptr) DiscardControl(pResult, pManager);
+        if (CBuildBudget::HasFailed()) break;
     }
 }
 

@@ -194,6 +194,66 @@ const LayoutAttribute kTileLayout[] = {
     {L"childvpadding", V::Integer, L"0", L"8", L"space between two rows"},
 };
 
+const LayoutAttribute kList[] = {
+    {L"header", V::Words, L"shown", L"hidden", L"\"hidden\" takes the header band away"},
+    {L"headerbkimage", V::DrawString, L"", L"file='head.png'", L"the header's background"},
+    {L"scrollselect", V::Boolean, L"false", L"true", L"the wheel moves the selection instead of scrolling"},
+    {L"multiexpanding", V::Boolean, L"false", L"true", L"several rows may be expanded at once"},
+    {L"itemheight", V::Integer, L"the font's line", L"28", L"the height of a text row"},
+    {L"itemfont", V::FontId, L"the window's default font", L"2", L"the font of the rows' texts"},
+    {L"itemtextpadding", V::Rect, L"0,0,0,0", L"8,0,8,0", L"space between a cell's edge and its text"},
+    {L"itemhlinesize", V::Integer, L"0", L"1", L"the height of the line under every row"},
+    {L"itemvlinesize", V::Integer, L"0", L"1", L"the width of the line between columns"},
+    {L"itemaltbk", V::Boolean, L"false", L"true", L"every second row gets the alternate background"},
+    {L"itemshowhtml", V::Boolean, L"false", L"true", L"reads inline markup (links among it) in the rows' texts"},
+    {L"itemalign", V::Words, L"left", L"center", L"horizontal alignment of the rows' texts: left, center or right"},
+    {L"itemvalign", V::Words, L"vcenter", L"top", L"vertical alignment of the rows' texts: top, vcenter or bottom"},
+    {L"itemendellipsis", V::Boolean, L"false", L"true", L"ends a row's text too long for its cell with \"...\""},
+    {L"itemmultiline", V::Boolean, L"false", L"true", L"breaks the rows' texts into lines"},
+    {L"itemtextcolor", V::Color, L"#FF000000", L"#FF1F2430", L"the rows' text colour"},
+    {L"itembkcolor", V::Color, L"", L"#FFFFFFFF", L"the rows' background (the alternate one with itemaltbk)"},
+    {L"itemselectedtextcolor", V::Color, L"", L"#FFFFFFFF", L"the selected row's text colour"},
+    {L"itemselectedbkcolor", V::Color, L"", L"#FF2F6FEB", L"the selected row's background"},
+    {L"itemhottextcolor", V::Color, L"", L"#FF1F2430", L"the text colour of the row under the pointer"},
+    {L"itemhotbkcolor", V::Color, L"", L"#FFE8EEF9", L"the background of the row under the pointer"},
+    {L"itemdisabledtextcolor", V::Color, L"", L"#FF9AA0AA", L"a disabled row's text colour"},
+    {L"itemdisabledbkcolor", V::Color, L"", L"#FFF2F2F2", L"a disabled row's background"},
+    {L"itemhlinecolor", V::Color, L"", L"#FFDDDDDD", L"the colour of the line under every row"},
+    {L"itemvlinecolor", V::Color, L"", L"#FFDDDDDD", L"the colour of the line between columns"},
+    {L"itembkimage", V::DrawString, L"", L"file='row.png'", L"the rows' background image"},
+    {L"itemselectedimage", V::DrawString, L"", L"file='row-selected.png'", L"the selected row's image"},
+    {L"itemhotimage", V::DrawString, L"", L"file='row-hot.png'", L"the image of the row under the pointer"},
+    {L"itemdisabledimage", V::DrawString, L"", L"file='row-off.png'", L"a disabled row's image"},
+};
+
+const LayoutAttribute kListHeaderItem[] = {
+    {L"dragable", V::Boolean, L"true", L"false", L"its right edge resizes the column by dragging"},
+    {L"font", V::FontId, L"the window's default font", L"1", L"the id of a <Font>"},
+    {L"sepwidth", V::Integer, L"4", L"6", L"the width of the band at its edge that resizes the column"},
+    {L"textcolor", V::Color, L"the window's defaultfontcolor", L"#FF1F2430", L"text colour"},
+    {L"sepcolor", V::Color, L"", L"#FFCCCCCC", L"the colour of the band between columns"},
+    {L"textpadding", V::Rect, L"0,0,0,0", L"8,0,8,0", L"space between the edge and the text"},
+    {L"showhtml", V::Boolean, L"false", L"true", L"reads inline markup in the text"},
+    {L"align", V::Words, L"left", L"center", L"horizontal alignment: left, center or right"},
+    {L"valign", V::Words, L"vcenter", L"top", L"vertical alignment: top, vcenter or bottom"},
+    {L"endellipsis", V::Boolean, L"false", L"true", L"ends a text too long with \"...\""},
+    {L"multiline", V::Boolean, L"false", L"true", L"breaks the text into lines"},
+    {L"normalimage", V::DrawString, L"", L"file='head.png'", L"the look at rest"},
+    {L"hotimage", V::DrawString, L"", L"file='head-hot.png'", L"the look under the pointer"},
+    {L"pushedimage", V::DrawString, L"", L"file='head-down.png'", L"the look while pressed"},
+    {L"focusedimage", V::DrawString, L"", L"file='head-focus.png'", L"the look while focused"},
+    {L"sepimage", V::DrawString, L"", L"file='sep.png'", L"the band between columns"},
+};
+
+const LayoutAttribute kListElement[] = {
+    {L"selected", V::Boolean, L"false", L"true", L"the row starts selected (only \"true\" selects)"},
+};
+
+const LayoutAttribute kListContainerElement[] = {
+    {L"selected", V::Boolean, L"false", L"true", L"the row starts selected (only \"true\" selects)"},
+    {L"expandable", V::Boolean, L"false", L"true", L"the row expands and collapses"},
+};
+
 const LayoutAttribute kGifAnim[] = {
     {L"bkimage", V::File, L"", L"busy.gif", L"the GIF file to play (a file name, not a draw string)"},
     {L"autoplay", V::Boolean, L"true", L"false", L"plays once shown; otherwise waits to be started"},
@@ -221,13 +281,13 @@ const LayoutElement kElements[] = {
     {L"TabLayout", L"Container", L"shows one child at a time", SKINUI_TABLE(kTabLayout)},
     {L"TileLayout", L"Container", L"children in a grid", SKINUI_TABLE(kTileLayout)},
     {L"ChildLayout", L"Container", L"a child read from another layout file", SKINUI_TABLE(kChildLayout)},
-    {L"List", L"VerticalLayout", L"a list with a header and rows", nullptr, 0},
+    {L"List", L"VerticalLayout", L"a list with a header and rows", SKINUI_TABLE(kList)},
     {L"ListHeader", L"HorizontalLayout", L"the header of a list", nullptr, 0},
-    {L"ListHeaderItem", L"Control", L"one column head of a list", nullptr, 0},
-    {L"ListElement", L"Control", L"a row of a list", nullptr, 0},
+    {L"ListHeaderItem", L"Control", L"one column head of a list", SKINUI_TABLE(kListHeaderItem)},
+    {L"ListElement", L"Control", L"a row of a list", SKINUI_TABLE(kListElement)},
     {L"ListLabelElement", L"ListElement", L"a row of a list showing a text", nullptr, 0},
     {L"ListTextElement", L"ListLabelElement", L"a row of a list with a text per column", nullptr, 0},
-    {L"ListContainerElement", L"Container", L"a row of a list that holds controls", nullptr, 0},
+    {L"ListContainerElement", L"Container", L"a row of a list that holds controls", SKINUI_TABLE(kListContainerElement)},
     {L"ListHBoxElement", L"ListContainerElement", L"a row of a list with controls side by side", nullptr, 0},
     {L"Combo", L"Container", L"a drop-down list (also ComboBox)", nullptr, 0},
     {L"RichEdit", L"Container", L"a multi-line rich text field", nullptr, 0},

@@ -96,6 +96,8 @@ public:
     void Release();
     // True when an element table exists.
     bool IsLoaded() const { return m_pElements != nullptr; }
+    // Units of text the loaded document holds (0 when none): what a build of it costs.
+    size_t GetTextUnits() const { return m_pElements != nullptr ? m_cchXmlBuffer : 0; }
     // Handle of the first element, or an invalid handle when there is none.
     CXmlNode GetRoot() const;
 
