@@ -18,6 +18,8 @@ public:
     void PaintBkImage(HDC hDC) override;
     // A graphic, named by "accname".
     void GetAccessibleInfo(SkinUI::AccessibleInfo& info) override;
+    // The brand stays in high contrast: it is the product's own picture.
+    void PaintHighContrast(HDC hDC) override { PaintBkImage(hDC); }
     // The picture (for inspection).
     const BrandPicture& picture() const { return picture_; }
 

@@ -199,6 +199,25 @@ void RebuildSkin()
     SuspendWizard(s.pageDialog);
 }
 
+// The system switched between light, dark and high contrast (or changed its colours): a skin
+// built for another appearance is rebuilt as after a DPI change, keeping the page and what the
+// user typed and chose (the installer's own controls hold it); the same one repaints.
+void FollowSystemAppearance()
+{
+    PluginState& s = State();
+    if (s.skin == nullptr)
+        return;
+    if (ReadSystemAppearance() == s.skinAppearance) {
+        if (HWND skinWindow = s.skin->GetHwnd())
+            InvalidateRect(skinWindow, nullptr, FALSE);
+        return;
+    }
+    if (s.suspended)
+        s.rebuildPending = true;
+    else
+        PostMessageW(s.hostWindow, MsgRebuildSkin, 0, 0);
+}
+
 LRESULT HostMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     PluginState& s = State();
@@ -282,6 +301,11 @@ LRESULT HostMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_SIZE:
         if (!s.suspended)
             LayoutHostWindow(false);
+        break;
+    case WM_SETTINGCHANGE:
+    case WM_SYSCOLORCHANGE:
+    case WM_THEMECHANGED:
+        FollowSystemAppearance();
         break;
     case WM_NCDESTROY:
         StopTimerAndHooks(window);

@@ -157,20 +157,22 @@ def scenario(session, args, checks, out):
     time.sleep(0.4)
     E.select_all_and_type(session, target)
     time.sleep(0.4)
-    session.key("Tab", "Tab", "Tab")  # browse, back, next
+    session.key("Tab", "Tab", "Tab", "Tab")  # browse, cancel, back, next
     time.sleep(0.4)
     press_focused(checks, probe, "directory", probe.tree("directory-typed"))
 
     options = check_page(checks, probe, win, "options", [])
+    # The profile page focuses its field as it comes up, while "next" of the options is pressed.
+    profile_start = len(probe.events())
     press_focused(checks, probe, "options", options)
 
     # The profile page is the wizard's own, shown in the skin's frame: its field has the focus (a
-    # visible control of the wizard, read through its own accessibility), "next" still moves on.
-    profile_start = len(probe.events())
+    # visible control of the wizard, read through its own accessibility), "next" (the wizard's
+    # "Install" here, the last page before the installation) still moves on.
     profile = probe.tree("profile")
-    checks.expect(any(e["role"] == ROLE_BUTTON and e["name"] == "Next >" for e in profile),
-                  "profile: the skin's 'Next >' is there")
-    checks.expect(probe.act("Next >"), "profile: the default action of 'Next >' is done")
+    checks.expect(any(e["role"] == ROLE_BUTTON and e["name"] == "Install" for e in profile),
+                  "profile: the skin's 'Install' is there")
+    checks.expect(probe.act("Install"), "profile: the default action of 'Install' is done")
     time.sleep(E.SETTLE)
     profile_end = len(probe.events())
 

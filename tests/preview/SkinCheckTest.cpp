@@ -138,7 +138,7 @@ const Broken kBroken[] = {
 TEST(SkinCheck, DemoSkinIsCleanAtEveryDpi)
 {
     const CheckResult result = CheckSkinFolder(DemoSkin(), CheckOptions());
-    EXPECT_EQ(5u, result.layouts.size());
+    EXPECT_EQ(12u, result.layouts.size());  // six languages, each with its dark layout
     EXPECT_TRUE(result.findings.empty()) << All(result.findings);
     EXPECT_TRUE(result.badImages.empty());
 }
@@ -204,6 +204,24 @@ TEST(SkinCheck, FolderLevelProblems)
     result = CheckSkinFolder(skin.folder() + L"\\missing", CheckOptions());
     ASSERT_EQ(1u, result.findings.size());
     EXPECT_NE(std::wstring::npos, result.findings[0].message.find(L"is not a folder"));
+}
+
+TEST(SkinCheck, DarkAndContrastLayoutsBelongToTheirLanguage)
+{
+    SkinCopy skin(L"skin-check-variants");
+    skin.Write(L"layout-1033-dark.xml", skin.layout());
+    skin.Write(L"layout-2052.xml", skin.layout());
+    skin.Write(L"layout-2052-contrast.xml", skin.layout());
+    // German has no layout of its own, so neither has it a dark one.
+    skin.Write(L"layout-1031-dark.xml", skin.layout());
+    CheckOptions options;
+    options.translations = false;
+    const CheckResult result = CheckSkinFolder(skin.folder(), options);
+    std::vector<std::wstring> unpicked;
+    for (const Finding& f : result.findings)
+        if (f.message.find(L"never picks") != std::wstring::npos)
+            unpicked.push_back(f.file);
+    EXPECT_EQ(std::vector<std::wstring>{L"layout-1031-dark.xml"}, unpicked) << All(result.findings);
 }
 
 TEST(SkinCheck, TranslationsFollowTheEnglishLayout)

@@ -270,6 +270,9 @@ public:
     void PaintFocusCue(HDC hDC, const RECT& rc, DWORD color);
     // Fires OnPostPaint.
     virtual void DoPostPaint(HDC hDC, const RECT& rcPaint);
+    // In high contrast, in place of the colour, image, state and border layers: the control's
+    // face in system colours (the window colour where it has a background, a window-text border).
+    virtual void PaintHighContrast(HDC hDC);
 
     // What accessibility clients are told: a pane (a graphic for an image without text) named by
     // "accname" or the text, described by the tooltip, with the common states. Control families

@@ -5,6 +5,8 @@
 #include "ui/core/ParseUtil.h"
 #include "ui/core/WindowManager.h"
 #include "ui/draw/DrawEngine.h"
+#include "ui/core/WindowManager.h"
+#include "ui/draw/HighContrast.h"
 
 namespace SkinUI {
 
@@ -126,6 +128,21 @@ void CProgressUI::PaintStatusImage(HDC hDC)
     m_foreImageAttr.dest = rcDest;
     if (rcDest.right <= rcDest.left || rcDest.bottom <= rcDest.top) return;
     CDrawEngine::DrawImageAttr(hDC, m_pManager, m_rcItem, m_rcPaint, m_foreImageAttr);
+}
+
+void CProgressUI::PaintHighContrast(HDC hDC)
+{
+    CHighContrast::Frame(hDC, m_rcItem, COLOR_WINDOW, COLOR_WINDOWTEXT, 1);
+    if (m_nMax <= m_nMin) return;
+    const int value = m_nValue < m_nMin ? m_nMin : m_nValue > m_nMax ? m_nMax : m_nValue;
+    RECT fill = FilledRect(m_bHorizontal, m_nMin, m_nMax, value, m_rcItem.right - m_rcItem.left,
+                           m_rcItem.bottom - m_rcItem.top);
+    if (m_pManager != nullptr && m_pManager->IsRightToLeft() && m_bHorizontal) {
+        const int width = m_rcItem.right - m_rcItem.left;
+        fill = RECT{width - fill.right, fill.top, width - fill.left, fill.bottom};
+    }
+    OffsetRect(&fill, m_rcItem.left, m_rcItem.top);
+    if (fill.right > fill.left && fill.bottom > fill.top) CHighContrast::Frame(hDC, fill, COLOR_HIGHLIGHT, -1, 0);
 }
 
 } // namespace SkinUI

@@ -20,6 +20,8 @@ public:
     void PaintStatusImage(HDC hDC) override;
     // A progress bar whose value is the filled share in percent ("45%").
     void GetAccessibleInfo(AccessibleInfo& info) override;
+    // High contrast: a window-text frame, the filled part in the highlight colour.
+    void PaintHighContrast(HDC hDC) override;
 
     // Whether the bar fills from the left.
     bool IsHorizontal() const { return m_bHorizontal; }

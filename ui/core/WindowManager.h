@@ -224,6 +224,21 @@ public:
     // The "maxinfo" maximum track size.
     SIZE GetMaxInfo() const { return m_szMaxWindow; }
 
+    // ===================================================================== appearance
+    // The DPI the tree is built and drawn for (96 unless set): the builder scales the layouts it
+    // loads for it, draw strings place their images for it and image variants are chosen by it.
+    int GetDpi() const { return m_nDpi; }
+    // Stores the DPI (values below 1 mean 96); set it before building the tree.
+    void SetDpi(int dpi) { m_nDpi = dpi > 0 ? dpi : 96; }
+    // Whether the tree is mirrored for a right-to-left language (also the root's "rtl").
+    bool IsRightToLeft() const { return m_bRightToLeft; }
+    // Mirrors the tree (or not) at the next layout.
+    void SetRightToLeft(bool rtl);
+    // Whether controls draw with the system's high-contrast colours instead of the skin's.
+    bool IsHighContrast() const { return m_bHighContrast; }
+    // Switches the high-contrast drawing; repaints.
+    void SetHighContrast(bool on);
+
     // ===================================================================== painting
 
     // Paint branch of MessageHandler (see the class comment): true when uMsg is painting's, with
@@ -375,6 +390,9 @@ private:
     RECT m_rcSizeBox = {0, 0, 0, 0};
     RECT m_rcCaption = {0, 0, 0, 0};
     SIZE m_szRoundCorner = {0, 0};
+    int m_nDpi = 96;
+    bool m_bRightToLeft = false;
+    bool m_bHighContrast = false;
 
     ResourceSet& TargetSet(bool bShared) { return (bShared || m_bForceUseSharedRes) ? GetSharedResources() : m_ResInfo; }
     void FillMetrics(FontData* pFont);

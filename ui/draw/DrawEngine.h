@@ -52,6 +52,11 @@ public:
     static void DrawImage(HDC hDC, HBITMAP hBitmap, const RECT& dest, const RECT& paint, const RECT& source,
                           const RECT& corner, bool alpha, BYTE fade = 255, bool hole = false, bool xtiled = false,
                           bool ytiled = false);
+    // DrawImage with the border widths in the bitmap (sourceCorner) and in the target (destCorner)
+    // given apart; borders wider or taller than the target shrink in proportion.
+    static void DrawImage(HDC hDC, HBITMAP hBitmap, const RECT& dest, const RECT& paint, const RECT& source,
+                          const RECT& sourceCorner, const RECT& destCorner, bool alpha, BYTE fade, bool hole,
+                          bool xtiled, bool ytiled);
     // Parses the record's draw string once, fetches its image from the manager, and draws it
     // (a null DC only parses and loads). False when no image can be had.
     static bool DrawImageAttr(HDC hDC, CWindowManagerUI* manager, const RECT& item, const RECT& paint,

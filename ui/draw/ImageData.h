@@ -18,6 +18,15 @@ struct ImageData
     bool useHSL = false;         // the draw string's "hsl" request; stored only
     CUIString resType;           // resource type it was loaded with, empty for files
     DWORD mask = 0;              // mask colour it was loaded with
+    int scale = 100;             // percent of its 96-DPI size the pixels were drawn for ("@1.5x": 150)
 };
+
+// A length in an image's pixels as drawn at `dpi`: pixels * dpi / 96 * 100 / scale, rounded.
+inline int ImagePixelsAtDpi(const ImageData& image, int pixels, int dpi)
+{
+    const long long num = static_cast<long long>(pixels) * dpi * 100;
+    const long long den = 96LL * (image.scale > 0 ? image.scale : 100);
+    return static_cast<int>(num >= 0 ? (num + den / 2) / den : -((-num + den / 2) / den));
+}
 
 } // namespace SkinUI

@@ -313,6 +313,7 @@ const LayoutAttribute kWindow[] = {
     {L"linkfontcolor", V::Color, L"#FF0000FF", L"#FF5B9BD5", L"colour of inline links"},
     {L"linkhoverfontcolor", V::Color, L"#FFD3215F", L"#FF8DC0F0", L"colour of inline links under the pointer"},
     {L"selectedcolor", V::Color, L"#FFBAE4FF", L"#FF2E3B4C", L"background of selected text"},
+    {L"rtl", V::Boolean, L"false (true for a right-to-left language)", L"true", L"mirrors the skin: layouts and floats from the right, text right-aligned and read right to left"},
 };
 
 const LayoutAttribute kImage[] = {
