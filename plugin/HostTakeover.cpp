@@ -40,6 +40,23 @@ bool SkinActive()
     return s.skin != nullptr && !s.suspended;
 }
 
+// Whether the focus would go to the installer's own (hidden) window or controls while the skin
+// shows: screen readers would announce a control nobody can see.
+bool IsHiddenHostFocus(HWND target)
+{
+    PluginState& s = State();
+    HWND skinWindow = SkinHwnd();
+    // A disabled installer window has a modal dialog of its own in front: that is left alone. The
+    // skin's own style counts, not the installer window's: before that shows, it focuses its controls.
+    if (!SkinActive() || target == nullptr || skinWindow == nullptr ||
+        !(GetWindowLongW(skinWindow, GWL_STYLE) & WS_VISIBLE) || !IsWindowEnabled(s.hostWindow))
+        return false;
+    if (target == skinWindow || IsChild(skinWindow, target))
+        return false;
+    // A page of the wizard's own shown in the skin's frame is visible and keeps its focus.
+    return target == s.hostWindow || (IsChild(s.hostWindow, target) && !IsWindowVisible(target));
+}
+
 BOOL CALLBACK SubclassDescendant(HWND window, LPARAM)
 {
     SetWindowSubclass(window, HostChildProc, kChildSubclassId, 0);
@@ -688,6 +705,17 @@ LRESULT CALLBACK HostWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
 
 LRESULT CALLBACK CbtHookProc(int code, WPARAM wParam, LPARAM lParam)
 {
+    try {
+        if (code == HCBT_SETFOCUS && IsHiddenHostFocus(reinterpret_cast<HWND>(wParam))) {
+            // The skin window takes it instead (its manager keeps its own focused control).
+            HWND skinWindow = SkinHwnd();
+            HWND focus = GetFocus();
+            if (focus != skinWindow && !IsChild(skinWindow, focus))
+                SetFocus(skinWindow);
+            return 1;
+        }
+    } catch (...) {
+    }
     return RunHookHandler(State().cbtHook, OnCbtHook, code, wParam, lParam);
 }
 

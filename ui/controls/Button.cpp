@@ -178,6 +178,20 @@ void CButtonUI::SetAttribute(LPCWSTR pstrName, LPCWSTR pstrValue)
     else CLabelUI::SetAttribute(pstrName, pstrValue);
 }
 
+void CButtonUI::GetAccessibleInfo(AccessibleInfo& info)
+{
+    CLabelUI::GetAccessibleInfo(info);
+    info.role = AccessibleRolePushButton;
+    info.state &= ~AccessibleStateReadOnly;
+    if (m_uButtonState & ButtonStatePushed) info.state |= AccessibleStatePressed;
+    if (m_uButtonState & ButtonStateHot) info.state |= AccessibleStateHotTracked;
+    if (info.name.IsEmpty()) {
+        info.name = info.description;
+        info.description.Empty();
+    }
+    info.defaultAction = L"Press";
+}
+
 SIZE CButtonUI::EstimateSize(SIZE /*szAvailable*/)
 {
     return FixedSizeOrFontLine();

@@ -46,6 +46,8 @@ public:
     void PaintStatusImage(HDC hDC) override;
     // The text in the colour of the current state.
     void PaintText(HDC hDC) override;
+    // A push button ("Press"), pressed and hot as shown; without words the tooltip names it.
+    void GetAccessibleInfo(AccessibleInfo& info) override;
     // High contrast: button face and text colours, a hot-track or highlight frame for the state,
     // the focus always dotted; a button without text keeps its image, its only content.
     void PaintHighContrast(HDC hDC) override;

@@ -155,6 +155,8 @@ void CControlUI::SetText(LPCWSTR pstrText)
     if (m_sText == pstrText) return;
     m_sText = pstrText;
     Invalidate();
+    // The text names the control unless "accname" does.
+    if (m_pManager != nullptr && m_sAccName.IsEmpty()) m_pManager->NotifyAccessibleEvent(EVENT_OBJECT_NAMECHANGE, this);
 }
 
 const RECT& CControlUI::GetPos() const { return m_rcItem; }
@@ -414,7 +416,10 @@ void CControlUI::SetVisible(bool bVisible)
     if (!bVisible && m_pManager != nullptr && m_pManager->GetFocus() == this) {
         m_pManager->SetFocus(nullptr, true);
     }
-    if (IsVisible() != wasVisible) NeedParentUpdate();
+    if (IsVisible() != wasVisible) {
+        NeedParentUpdate();
+        if (m_pManager != nullptr) m_pManager->NotifyAccessibleEvent(wasVisible ? EVENT_OBJECT_HIDE : EVENT_OBJECT_SHOW, this);
+    }
     if (m_pCover != nullptr) m_pCover->SetInternalVisible(IsVisible());
 }
 
@@ -434,6 +439,7 @@ void CControlUI::SetEnabled(bool bEnable)
     if (m_bEnabled == bEnable) return;
     m_bEnabled = bEnable;
     Invalidate();
+    if (m_pManager != nullptr) m_pManager->NotifyAccessibleEvent(EVENT_OBJECT_STATECHANGE, this);
 }
 
 bool CControlUI::IsMouseEnabled() const { return m_bMouseEnabled; }
@@ -613,6 +619,8 @@ void CControlUI::SetAttribute(LPCWSTR pstrName, LPCWSTR pstrValue)
         SetContextMenuUsed(ParseBool(pstrValue));
     } else if (wcscmp(pstrName, L"virtualwnd") == 0) {
         SetVirtualWnd(pstrValue);
+    } else if (wcscmp(pstrName, L"accname") == 0) {
+        SetAccessibleName(pstrValue);
     } else {
         AddCustomAttribute(pstrName, pstrValue);
     }
@@ -769,6 +777,30 @@ void CControlUI::PaintBorder(HDC hDC)
 void CControlUI::DoPostPaint(HDC, const RECT&)
 {
     if (OnPostPaint.HasDelegates()) OnPostPaint(this);
+}
+
+void CControlUI::GetAccessibleInfo(AccessibleInfo& info)
+{
+    info = AccessibleInfo();
+    info.name = m_sAccName.IsEmpty() ? m_sText : m_sAccName;
+    CWindowManagerUI::ProcessMultiLanguageTokens(info.name);
+    // A picture without words says it is one; a container is a group when it is named at all.
+    if (GetInterface(L"IContainer") != nullptr) info.role = AccessibleRoleGrouping;
+    else if (m_sText.IsEmpty() && !m_bkImage.drawString.IsEmpty()) info.role = AccessibleRoleGraphic;
+    CUIString tip = m_sToolTip;
+    CWindowManagerUI::ProcessMultiLanguageTokens(tip);
+    if (tip != info.name) info.description = tip;
+    if (!IsEnabled()) info.state |= AccessibleStateUnavailable;
+    if (!IsVisible()) info.state |= AccessibleStateInvisible;
+    if (IsFocused()) info.state |= AccessibleStateFocused;
+    if (IsEnabled() && (GetControlFlags() & ControlFlagTabStop) != 0) info.state |= AccessibleStateFocusable;
+}
+
+void CControlUI::SetAccessibleName(LPCWSTR pstrName)
+{
+    if (m_sAccName == pstrName) return;
+    m_sAccName = pstrName;
+    if (m_pManager != nullptr) m_pManager->NotifyAccessibleEvent(EVENT_OBJECT_NAMECHANGE, this);
 }
 
 void CControlUI::Invalidate()

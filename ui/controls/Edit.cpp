@@ -215,6 +215,12 @@ LRESULT CEditWnd::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam)
             return result;
         }
         break;
+    case WM_GETOBJECT: {
+        // Clients that ask the focused native window hear of the control it edits (name included).
+        LRESULT result = 0;
+        if (manager != nullptr && manager->AccessibleObjectRequest(m_pOwner, wParam, lParam, result)) return result;
+        break;
+    }
     case WM_TIMER:
         if (wParam == EditCaretTimerId) {
             m_bDrawCaret = !m_bDrawCaret;
@@ -277,10 +283,28 @@ HWND CEditUI::GetNativeWindow() const
 
 void CEditUI::SetText(LPCWSTR pstrText)
 {
+    const bool changed = m_sText != pstrText;
     m_sText = pstrText;
     m_bNeedEstimateSize = true;
     if (m_pWindow != nullptr && m_pWindow->GetHWND() != nullptr) ::SetWindowTextW(m_pWindow->GetHWND(), m_sText);
     Invalidate();
+    if (changed && m_pManager != nullptr) m_pManager->NotifyAccessibleEvent(EVENT_OBJECT_VALUECHANGE, this);
+}
+
+void CEditUI::GetAccessibleInfo(AccessibleInfo& info)
+{
+    CLabelUI::GetAccessibleInfo(info);
+    info.role = AccessibleRoleText;
+    info.name = GetAccessibleName();
+    CWindowManagerUI::ProcessMultiLanguageTokens(info.name);
+    info.state &= ~AccessibleStateReadOnly;
+    if (m_bReadOnly) info.state |= AccessibleStateReadOnly;
+    info.hasValue = true;
+    info.value = m_sText;
+    if (m_bPasswordMode) {
+        info.state |= AccessibleStateProtected;
+        info.value.Empty();
+    }
 }
 
 void CEditUI::PlaceNativeWindow()

@@ -93,6 +93,8 @@ public:
     void PaintHighContrast(HDC hDC) override;
     // The text on one line, masked in password mode.
     void PaintText(HDC hDC) override;
+    // Editable text whose value is the text (never told in password mode), named by "accname".
+    void GetAccessibleInfo(AccessibleInfo& info) override;
 
     // Maximum characters.
     UINT GetMaxChar() const { return m_uMaxChar; }

@@ -9,6 +9,7 @@
 #include "ui/draw/DrawEngine.h"
 #include "ui/draw/GdiPlusApi.h"
 #include "ui/draw/HighContrast.h"
+#include "ui/draw/MarkupPlainText.h"
 
 namespace SkinUI {
 
@@ -45,6 +46,14 @@ void CLabelUI::SetText(LPCWSTR pstrText)
     // A wrapped text without a fixed height is as tall as its lines: a new text is a new size,
     // which its layout (and a scrolling container's range) must follow.
     if (changed && (m_uTextStyle & DT_SINGLELINE) == 0 && m_cxyFixed.cy == 0) NeedParentUpdate();
+}
+
+void CLabelUI::GetAccessibleInfo(AccessibleInfo& info)
+{
+    CControlUI::GetAccessibleInfo(info);
+    if (info.role != AccessibleRoleGraphic) info.role = AccessibleRoleStaticText;
+    info.state |= AccessibleStateReadOnly;
+    if (m_bShowHtml && GetAccessibleName().IsEmpty()) info.name = MarkupPlainText(info.name);
 }
 
 void CLabelUI::SetFixedWidth(int cx)

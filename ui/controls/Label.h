@@ -30,6 +30,8 @@ public:
     SIZE EstimateSize(SIZE szAvailable) override;
     // The text in the padded rectangle, plain, marked up, or through the effects.
     void PaintText(HDC hDC) override;
+    // Static text (read-only) named by its words, markup left out; an image without text stays a graphic.
+    void GetAccessibleInfo(AccessibleInfo& info) override;
 
     // DrawText style flags.
     UINT GetTextStyle() const { return m_uTextStyle; }

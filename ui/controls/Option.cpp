@@ -83,6 +83,8 @@ void COptionUI::Selected(bool bSelected, bool bTriggerEvent)
     else m_uButtonState &= ~ButtonStateSelected;
 
     if (m_pManager != nullptr) {
+        // Screen readers hear of the check mark whoever set it (the user or the mirroring).
+        m_pManager->NotifyAccessibleEvent(EVENT_OBJECT_STATECHANGE, this);
         if (m_sGroupName.IsEmpty()) {
             if (bTriggerEvent) m_pManager->SendNotify(this, L"selectchanged", 0, 0);
         } else if (m_bSelected) {
@@ -95,6 +97,16 @@ void COptionUI::Selected(bool bSelected, bool bTriggerEvent)
         }
     }
     Invalidate();
+}
+
+void COptionUI::GetAccessibleInfo(AccessibleInfo& info)
+{
+    CButtonUI::GetAccessibleInfo(info);
+    const bool radio = !m_sGroupName.IsEmpty();
+    info.role = radio ? AccessibleRoleRadioButton : AccessibleRoleCheckButton;
+    info.state &= ~AccessibleStatePressed;
+    if (m_bSelected) info.state |= AccessibleStateChecked;
+    info.defaultAction = radio ? L"Select" : (m_bSelected ? L"Uncheck" : L"Check");
 }
 
 bool COptionUI::Activate()

@@ -29,6 +29,8 @@ public:
     void PaintStatusImage(HDC hDC) override;
     // The text in the selected colour when selected, else as the button (never the pushed colour).
     void PaintText(HDC hDC) override;
+    // A radio button ("Select") in a group, else a check box ("Check" / "Uncheck"); checked when selected.
+    void GetAccessibleInfo(AccessibleInfo& info) override;
     // High contrast: a box in system colours where the state image's place is (a square at the
     // leading edge without one), filled with the highlight and a check mark when selected; the
     // focus dotted around the text.

@@ -3,6 +3,7 @@
 #include <cwchar>
 
 #include "ui/core/ParseUtil.h"
+#include "ui/core/WindowManager.h"
 #include "ui/draw/DrawEngine.h"
 #include "ui/core/WindowManager.h"
 #include "ui/draw/HighContrast.h"
@@ -24,20 +25,50 @@ void CProgressUI::SetHorizontal(bool bHorizontal)
 
 void CProgressUI::SetMinValue(int nMin)
 {
+    const bool changed = m_nMin != nMin;
     m_nMin = nMin;
     Invalidate();
+    if (changed) NotifyValueChange();
 }
 
 void CProgressUI::SetMaxValue(int nMax)
 {
+    const bool changed = m_nMax != nMax;
     m_nMax = nMax;
     Invalidate();
+    if (changed) NotifyValueChange();
 }
 
 void CProgressUI::SetValue(int nValue)
 {
+    const int before = m_nValue;
     m_nValue = ClampValue(nValue, m_nMin, m_nMax);
     Invalidate();
+    if (m_nValue != before) NotifyValueChange();
+}
+
+void CProgressUI::NotifyValueChange()
+{
+    // The manager holds back changes that come faster than a listener can speak them.
+    if (m_pManager != nullptr) m_pManager->NotifyAccessibleEvent(EVENT_OBJECT_VALUECHANGE, this);
+}
+
+int CProgressUI::GetPercent() const
+{
+    const long long range = static_cast<long long>(m_nMax) - m_nMin;
+    if (range <= 0) return 0;
+    const long long value = ClampValue(m_nValue, m_nMin, m_nMax);
+    return static_cast<int>((value - m_nMin) * 100 / range);
+}
+
+void CProgressUI::GetAccessibleInfo(AccessibleInfo& info)
+{
+    CLabelUI::GetAccessibleInfo(info);
+    info.role = AccessibleRoleProgressBar;
+    info.hasValue = true;
+    wchar_t percent[16];
+    wsprintfW(percent, L"%d%%", GetPercent());
+    info.value = percent;
 }
 
 void CProgressUI::SetForeImage(LPCWSTR pStrImage)

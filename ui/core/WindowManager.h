@@ -14,6 +14,7 @@ namespace SkinUI {
 class CControlUI;
 class INotifyUI;
 class IMessageFilterUI;
+class CAccessibleTree;
 struct ImageData;
 struct ImageAttr;
 
@@ -24,6 +25,10 @@ const UINT WM_SKINUI_ASYNC = WM_APP + 1;
 const UINT WM_SKINUI_REFLECT_BASE = 0x2000;
 // Platform timer that flushes the dirty rectangle of a layered window.
 const UINT LAYERED_UPDATE_TIMER_ID = 0x2000;
+// Platform timer that sends the accessibility events held back (value changes, reorders).
+const UINT ACCESSIBLE_EVENT_TIMER_ID = 0x2001;
+// Private message that runs the default action a screen reader asked for (wParam: the control's child id).
+const UINT WM_SKINUI_ACCESSIBLE_ACTION = WM_APP + 2;
 
 // The window manager: owns a native window's control tree, routes the window's messages to the
 // controls as events, paints the tree double-buffered (optionally as a layered window), holds the
@@ -36,6 +41,8 @@ const UINT LAYERED_UPDATE_TIMER_ID = 0x2000;
 //   WindowManagerInput.cpp      MessageHandler and its handlers (one per message family),
 //                               PreMessageHandler, TranslateMessage, focus, timers, capture, tooltips
 //   WindowManagerNotify.cpp     notifications, message filters, the private async message
+//   WindowManagerAccessible.cpp WM_GETOBJECT, accessibility events and the alert (the tree itself:
+//                               AccessibleTree.h, its COM object: AccessibleObject.h)
 //
 // Dispatch split: MessageHandler (input) is the one dispatcher. After the message filters and the
 // layered non-client messages it calls PaintMessageHandler first; that answers true for the messages
@@ -353,6 +360,21 @@ public:
     // Every notification carries the sender's virtual window name.
     void SetUseVirtualWindows(bool bUse) { m_bUsedVirtualWnd = bUse; }
 
+    // ===================================================================== accessibility
+
+    // WM_GETOBJECT for the window's client (pControl null) or for the native window of pControl:
+    // answers the tree's object in lRes; false leaves the request to the system (other object ids,
+    // oleacc unavailable, or a control that is not in the tree).
+    bool AccessibleObjectRequest(CControlUI* pControl, WPARAM wParam, LPARAM lParam, LRESULT& lRes);
+    // Tells accessibility clients that a control changed (EVENT_OBJECT_*): focus, name and state go at
+    // once, value changes at most a few times a second per control, show and hide as one reorder of
+    // the client. Nothing is sent for a control that is not shown in the attached tree.
+    void NotifyAccessibleEvent(DWORD dwEvent, CControlUI* pControl);
+    // Announces a text as an alert that screen readers speak at once; null or empty withdraws it.
+    void RaiseAccessibleAlert(LPCWSTR pstrText);
+    // The child id that events name a control with (negative, stable while the control lives), 0 for null.
+    LONG GetAccessibleId(CControlUI* pControl);
+
 private:
     // ===================================================================== attachment and registries (data)
     CUIString m_sName;
@@ -561,6 +583,18 @@ private:
     bool DeliverNotify(UINotify& Msg);
     // The private message: delivers the queue, then deletes the controls of the delayed-cleanup list.
     void ProcessAsyncNotify();
+
+    // ===================================================================== accessibility (data)
+    CAccessibleTree* m_pAccessible = nullptr; // made on first use; shared with the clients' objects
+    bool m_bFocusingWindow = false;           // a focus move is giving the window the platform focus
+    // The tree, made on first use; null when it cannot be made.
+    CAccessibleTree* Accessible();
+    // Cuts the clients' objects off the tree (destruction).
+    void DisconnectAccessible();
+    // WM_SETFOCUS: the window got the platform focus; clients hear of the control that has the focus.
+    void OnAccessibleWindowFocus();
+    // WM_SKINUI_ACCESSIBLE_ACTION: the control's own activation, as a click would do it.
+    void OnAccessibleAction(WPARAM wParam, DeliveryGuard& guard);
 };
 
 } // namespace SkinUI

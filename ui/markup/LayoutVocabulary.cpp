@@ -21,6 +21,7 @@ const LayoutAttribute kControl[] = {
     {L"float", V::Text, L"false", L"true", L"\"true\": placed by pos instead of the parent's layout; four fractions (0.5,0,0.5,0) make pos follow the parent's size"},
     {L"text", V::Text, L"", L"Install", L"the text shown"},
     {L"tooltip", V::Text, L"", L"Starts the installation", L"text shown when the pointer rests on it"},
+    {L"accname", V::Text, L"its text", L"Close", L"what a screen reader calls it; give one to a control that shows only a picture"},
     {L"userdata", V::Text, L"", L"anything", L"a text for scripts; not shown"},
     {L"tag", V::Integer, L"0", L"7", L"a number for scripts; not shown"},
     {L"visible", V::Boolean, L"true", L"false", L"shown at all"},
