@@ -9,7 +9,8 @@
  * Prints one line of key=value pairs: page_ms (-1 when no frame shows the page), frames (kept
  * before the page), unpainted (how many of them show a blank area of at least a quarter of the
  * page), unpainted_ms (the first), blank_max (the largest blank share seen), rect (the page's
- * place: WxH+X+Y). With --keep, the frames are written to DIR as PPM files.
+ * place: WxH+X+Y), poll_ms (the mean time between two captures). With --keep, the frames are
+ * written to DIR as PPM files.
  * A host program (X11 + MIT-SHM), built by bench/start-time.sh. */
 #define _GNU_SOURCE
 #include <X11/Xlib.h>
@@ -261,13 +262,14 @@ int main(int argc, char** argv)
         return 2;
     }
 
-    int kept = 0, overflow = 0;
-    double lastChange = -1;
+    int kept = 0, overflow = 0, grabs = 0;
+    double lastChange = -1, t = 0;
     for (;;) {
         usleep(kPollUs);
         if (!grab(&s, cur))
             break;
-        double t = now_ms() - start;
+        t = now_ms() - start;
+        ++grabs;
         if (memcmp(cur, prev, count * 4) != 0) {
             lastChange = t;
             int l, top, r, b;
@@ -332,8 +334,8 @@ int main(int argc, char** argv)
         for (int k = 0; k < kept; ++k)
             write_ppm(keep, k, &frames[k]);
     }
-    printf("page_ms=%.1f frames=%d unpainted=%d unpainted_ms=%.1f blank_max=%.2f rect=%dx%d+%d+%d\n",
+    printf("page_ms=%.1f frames=%d unpainted=%d unpainted_ms=%.1f blank_max=%.2f rect=%dx%d+%d+%d poll_ms=%.1f\n",
            page >= 0 ? frames[page].ms : -1.0, page >= 0 ? page : kept, unpainted, unpaintedMs, blankMax, last->w,
-           last->h, last->x, last->y);
+           last->h, last->x, last->y, grabs ? t / grabs : 0.0);
     return page >= 0 ? 0 : 1;
 }

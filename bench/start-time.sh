@@ -31,12 +31,14 @@ if [[ "${1:-}" == --measure ]]; then
     times[$variant]=""
     unpainted[$variant]=0
   done
+  polls=""
   for run in $(seq 1 "$runs"); do
     for variant in plain skinned; do
       line="$(watch "$variant" "$run")"
       echo "  $dpi DPI $variant #$run: $line"
       ms="$(field page_ms "$line")"
       [[ -n "$ms" && "$ms" != -1* ]] && times[$variant]+="$ms"$'\n'
+      polls+="$(field poll_ms "$line")"$'\n'
       if [[ "$(field unpainted "$line")" =~ ^[1-9] ]]; then
         unpainted[$variant]=$((unpainted[$variant] + 1))
       fi
@@ -48,8 +50,9 @@ if [[ "${1:-}" == --measure ]]; then
   goal="$(awk -v r="$ratio" 'BEGIN { print (r != "n/a" && r <= 1.05) ? "met" : "NOT met" }')"
   printf '%-52s %7.1f ms -> %7.1f ms  x%s (goal <= x1.05: %s)\n' \
     "start to the first page at $dpi DPI, plain -> skinned" "$plain" "$skinned" "$ratio" "$goal"
-  printf '%-52s skinned %d of %d runs, plain %d of %d (goal: none)\n' \
-    "unpainted frame before the page at $dpi DPI" "${unpainted[skinned]}" "$runs" "${unpainted[plain]}" "$runs"
+  printf '%-52s skinned %d of %d runs, plain %d of %d (goal: none for the skin; a capture every %s ms)\n' \
+    "unpainted frame before the page at $dpi DPI" "${unpainted[skinned]}" "$runs" "${unpainted[plain]}" "$runs" \
+    "$(printf '%s' "$polls" | median)"
   exit 0
 fi
 
