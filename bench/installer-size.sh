@@ -13,41 +13,10 @@ work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 cp -r "$root/examples/skin" "$work/skin"
 
-write_script() { # $1 = skinned (0/1), $2 = compressor line
-  local skinned="$1" compressor="$2"
-  echo "Unicode true"
-  echo "$compressor"
-  echo 'Name "Size"'
-  echo 'OutFile "out.exe"'
-  echo 'InstallDir "$TEMP\SizeProbe"'
-  echo 'RequestExecutionLevel user'
-  echo '!include "MUI2.nsh"'
-  if [[ "$skinned" == 1 ]]; then
-    echo "!addplugindir /x86-unicode \"$build\""
-    echo "!addincludedir \"$root/nsis\""
-    echo '!include "VantrelUI.nsh"'
-    echo '!insertmacro VANTRELUI_MUI2_INIT "skin" "1.0"'
-    echo '!insertmacro VANTRELUI_MUI2_UNINIT'
-    for p in PAGE_WELCOME PAGE_DIRECTORY PAGE_INSTFILES PAGE_FINISH UNPAGE_CONFIRM UNPAGE_INSTFILES; do
-      echo "!insertmacro VANTRELUI_MUI2_$p"
-    done
-  else
-    for p in PAGE_WELCOME PAGE_DIRECTORY PAGE_INSTFILES PAGE_FINISH UNPAGE_CONFIRM UNPAGE_INSTFILES; do
-      echo "!insertmacro MUI_$p"
-    done
-  fi
-  echo '!insertmacro MUI_LANGUAGE "English"'
-  echo 'Section'
-  echo '  SetOutPath "$INSTDIR"'
-  echo '  WriteUninstaller "$INSTDIR\uninstall.exe"'
-  echo 'SectionEnd'
-  echo 'Section "Uninstall"'
-  echo '  Delete "$INSTDIR\uninstall.exe"'
-  echo 'SectionEnd'
-}
+source "$root/bench/mui-probe.sh"
 
 size_of() { # $1 = skinned, $2 = compressor line
-  write_script "$1" "$2" > "$work/probe.nsi"
+  mui_probe_script "$1" "$build" "$root" "$2" > "$work/probe.nsi"
   (cd "$work" && makensis -V1 probe.nsi >/dev/null) || { echo "installer-size: makensis failed" >&2; exit 1; }
   stat -c %s "$work/out.exe"
 }

@@ -8,7 +8,7 @@
 ; -DVANTRELUI_DEMO_CLASSIC_PAGES leaves those three out); the uninstaller has its
 ; own page with a "delete my data" option, then install files and finish. The profile page is
 ; a plain nsDialogs page without a skin macro: the plug-in shows it inside the skin's frame.
-; Start the installer with /LANG=2052 (or 1033, 1031, 1041, 1028) to pick its language.
+; Start the installer with /LANG=2052 (or 1033, 1031, 1041, 1028, 1025) to pick its language.
 
 Unicode true
 ManifestDPIAware true
@@ -104,6 +104,7 @@ UninstPage custom un.UninstallShow un.UninstallLeave
 !insertmacro MUI_LANGUAGE "Japanese"
 !insertmacro MUI_LANGUAGE "TradChinese"
 !insertmacro MUI_LANGUAGE "German"
+!insertmacro MUI_LANGUAGE "Arabic"
 
 ;--------------------------------
 ; Texts of our own pages
@@ -161,77 +162,92 @@ LangString OPT_TITLE ${LANG_SIMPCHINESE} "选项"
 LangString OPT_TITLE ${LANG_JAPANESE} "オプション"
 LangString OPT_TITLE ${LANG_TRADCHINESE} "選項"
 LangString OPT_TITLE ${LANG_GERMAN} "Optionen"
+LangString OPT_TITLE ${LANG_ARABIC} "الخيارات"
 LangString OPT_SUBTITLE ${LANG_ENGLISH} "Choose how $(^NameDA) is set up."
 LangString OPT_SUBTITLE ${LANG_SIMPCHINESE} "选择 $(^NameDA) 的安装方式。"
 LangString OPT_SUBTITLE ${LANG_JAPANESE} "$(^NameDA) のセットアップ方法を選んでください。"
 LangString OPT_SUBTITLE ${LANG_TRADCHINESE} "選擇 $(^NameDA) 的安裝方式。"
 LangString OPT_SUBTITLE ${LANG_GERMAN} "Legen Sie fest, wie $(^NameDA) eingerichtet wird."
+LangString OPT_SUBTITLE ${LANG_ARABIC} "اختر طريقة إعداد $(^NameDA)."
 LangString OPT_CHOICE1 ${LANG_ENGLISH} "Install the example data"
 LangString OPT_CHOICE1 ${LANG_SIMPCHINESE} "安装示例数据"
 LangString OPT_CHOICE1 ${LANG_JAPANESE} "サンプル データをインストールする"
 LangString OPT_CHOICE1 ${LANG_TRADCHINESE} "安裝範例資料"
 LangString OPT_CHOICE1 ${LANG_GERMAN} "Beispieldaten installieren"
+LangString OPT_CHOICE1 ${LANG_ARABIC} "تثبيت بيانات المثال"
 LangString OPT_CHOICE2 ${LANG_ENGLISH} "Keep a log of this installation"
 LangString OPT_CHOICE2 ${LANG_SIMPCHINESE} "保存本次安装的日志"
 LangString OPT_CHOICE2 ${LANG_JAPANESE} "このインストールのログを残す"
 LangString OPT_CHOICE2 ${LANG_TRADCHINESE} "保留本次安裝的記錄"
 LangString OPT_CHOICE2 ${LANG_GERMAN} "Protokoll dieser Installation behalten"
+LangString OPT_CHOICE2 ${LANG_ARABIC} "الاحتفاظ بسجل لهذا التثبيت"
 LangString RUN_TEXT ${LANG_ENGLISH} "Open the readme"
 LangString RUN_TEXT ${LANG_SIMPCHINESE} "打开说明文件"
 LangString RUN_TEXT ${LANG_JAPANESE} "説明ファイルを開く"
 LangString RUN_TEXT ${LANG_TRADCHINESE} "開啟說明檔"
 LangString RUN_TEXT ${LANG_GERMAN} "Liesmich-Datei öffnen"
+LangString RUN_TEXT ${LANG_ARABIC} "فتح ملف اقرأني"
 LangString SHORTCUT_TEXT ${LANG_ENGLISH} "Create a desktop shortcut"
 LangString SHORTCUT_TEXT ${LANG_SIMPCHINESE} "创建桌面快捷方式"
 LangString SHORTCUT_TEXT ${LANG_JAPANESE} "デスクトップにショートカットを作成する"
 LangString SHORTCUT_TEXT ${LANG_TRADCHINESE} "建立桌面捷徑"
 LangString SHORTCUT_TEXT ${LANG_GERMAN} "Desktopverknüpfung erstellen"
+LangString SHORTCUT_TEXT ${LANG_ARABIC} "إنشاء اختصار على سطح المكتب"
 LangString UN_TITLE ${LANG_ENGLISH} "Remove $(^NameDA)"
 LangString UN_TITLE ${LANG_SIMPCHINESE} "移除 $(^NameDA)"
 LangString UN_TITLE ${LANG_JAPANESE} "$(^NameDA) の削除"
 LangString UN_TITLE ${LANG_TRADCHINESE} "移除 $(^NameDA)"
 LangString UN_TITLE ${LANG_GERMAN} "$(^NameDA) entfernen"
+LangString UN_TITLE ${LANG_ARABIC} "إزالة $(^NameDA)"
 LangString UN_SUBTITLE ${LANG_ENGLISH} "$(^NameDA) will be removed from $INSTDIR."
 LangString UN_SUBTITLE ${LANG_SIMPCHINESE} "将从 $INSTDIR 移除 $(^NameDA)。"
 LangString UN_SUBTITLE ${LANG_JAPANESE} "$(^NameDA) を $INSTDIR から削除します。"
 LangString UN_SUBTITLE ${LANG_TRADCHINESE} "將從 $INSTDIR 移除 $(^NameDA)。"
 LangString UN_SUBTITLE ${LANG_GERMAN} "$(^NameDA) wird aus $INSTDIR entfernt."
+LangString UN_SUBTITLE ${LANG_ARABIC} "ستتم إزالة $(^NameDA) من $INSTDIR."
 LangString UN_DELETEDATA ${LANG_ENGLISH} "Also delete my settings and data"
 LangString UN_DELETEDATA ${LANG_SIMPCHINESE} "同时删除我的设置和数据"
 LangString UN_DELETEDATA ${LANG_JAPANESE} "設定とデータも削除する"
 LangString UN_DELETEDATA ${LANG_TRADCHINESE} "同時刪除我的設定和資料"
 LangString UN_DELETEDATA ${LANG_GERMAN} "Auch meine Einstellungen und Daten löschen"
+LangString UN_DELETEDATA ${LANG_ARABIC} "حذف إعداداتي وبياناتي أيضاً"
 
 LangString WELCOME_TEXT ${LANG_ENGLISH} "This wizard installs $(^NameDA) on your computer. It takes less than a minute."
 LangString WELCOME_TEXT ${LANG_SIMPCHINESE} "本向导将在您的计算机上安装 $(^NameDA)，整个过程不到一分钟。"
 LangString WELCOME_TEXT ${LANG_JAPANESE} "このウィザードは $(^NameDA) をコンピューターにインストールします。1 分もかかりません。"
 LangString WELCOME_TEXT ${LANG_TRADCHINESE} "本精靈將在您的電腦上安裝 $(^NameDA)，整個過程不到一分鐘。"
 LangString WELCOME_TEXT ${LANG_GERMAN} "Dieser Assistent installiert $(^NameDA) auf Ihrem Computer. Das dauert weniger als eine Minute."
+LangString WELCOME_TEXT ${LANG_ARABIC} "يثبّت هذا المعالج $(^NameDA) على جهازك. يستغرق ذلك أقل من دقيقة."
 LangString FINISH_TEXT ${LANG_ENGLISH} "Choose what happens when you close this window."
 LangString FINISH_TEXT ${LANG_SIMPCHINESE} "请选择关闭此窗口时要执行的操作。"
 LangString FINISH_TEXT ${LANG_JAPANESE} "このウィンドウを閉じたときの動作を選んでください。"
 LangString FINISH_TEXT ${LANG_TRADCHINESE} "請選擇關閉此視窗時要執行的動作。"
 LangString FINISH_TEXT ${LANG_GERMAN} "Wählen Sie, was beim Schließen dieses Fensters geschieht."
+LangString FINISH_TEXT ${LANG_ARABIC} "اختر ما يحدث عند إغلاق هذه النافذة."
 LangString PROFILE_TITLE ${LANG_ENGLISH} "Your profile"
 LangString PROFILE_TITLE ${LANG_SIMPCHINESE} "您的个人资料"
 LangString PROFILE_TITLE ${LANG_JAPANESE} "プロファイル"
 LangString PROFILE_TITLE ${LANG_TRADCHINESE} "您的個人資料"
 LangString PROFILE_TITLE ${LANG_GERMAN} "Ihr Profil"
+LangString PROFILE_TITLE ${LANG_ARABIC} "ملفك الشخصي"
 LangString PROFILE_SUBTITLE ${LANG_ENGLISH} "Tell $(^NameDA) how to greet you."
 LangString PROFILE_SUBTITLE ${LANG_SIMPCHINESE} "告诉 $(^NameDA) 如何称呼您。"
 LangString PROFILE_SUBTITLE ${LANG_JAPANESE} "$(^NameDA) での呼び名を入力してください。"
 LangString PROFILE_SUBTITLE ${LANG_TRADCHINESE} "告訴 $(^NameDA) 如何稱呼您。"
 LangString PROFILE_SUBTITLE ${LANG_GERMAN} "Sagen Sie $(^NameDA), wie es Sie begrüßen soll."
+LangString PROFILE_SUBTITLE ${LANG_ARABIC} "أخبر $(^NameDA) كيف يحيّيك."
 LangString PROFILE_NAME ${LANG_ENGLISH} "Your name:"
 LangString PROFILE_NAME ${LANG_SIMPCHINESE} "您的姓名："
 LangString PROFILE_NAME ${LANG_JAPANESE} "お名前:"
 LangString PROFILE_NAME ${LANG_TRADCHINESE} "您的姓名："
 LangString PROFILE_NAME ${LANG_GERMAN} "Ihr Name:"
+LangString PROFILE_NAME ${LANG_ARABIC} "اسمك:"
 LangString PROFILE_STARTUP ${LANG_ENGLISH} "Start $(^NameDA) when Windows starts"
 LangString PROFILE_STARTUP ${LANG_SIMPCHINESE} "Windows 启动时启动 $(^NameDA)"
 LangString PROFILE_STARTUP ${LANG_JAPANESE} "Windows の起動時に $(^NameDA) を起動する"
 LangString PROFILE_STARTUP ${LANG_TRADCHINESE} "Windows 啟動時啟動 $(^NameDA)"
 LangString PROFILE_STARTUP ${LANG_GERMAN} "$(^NameDA) beim Start von Windows starten"
+LangString PROFILE_STARTUP ${LANG_ARABIC} "تشغيل $(^NameDA) عند بدء تشغيل Windows"
 
 ;--------------------------------
 ; Start-up
@@ -251,6 +267,7 @@ Function .onInit
     ${OrIf} $R1 == "1041"
     ${OrIf} $R1 == "1028"
     ${OrIf} $R1 == "1031"
+    ${OrIf} $R1 == "1025"
       StrCpy $LANGUAGE $R1
     ${EndIf}
   ${EndIf}
@@ -267,6 +284,7 @@ Function un.onInit
     ${OrIf} $R1 == "1041"
     ${OrIf} $R1 == "1028"
     ${OrIf} $R1 == "1031"
+    ${OrIf} $R1 == "1025"
       StrCpy $LANGUAGE $R1
     ${EndIf}
   ${EndIf}

@@ -19,4 +19,10 @@ void BrandImage::PaintBkImage(HDC hDC)
     picture_.Paint(hDC, m_rcItem);
 }
 
+void BrandImage::GetAccessibleInfo(SkinUI::AccessibleInfo& info)
+{
+    CControlUI::GetAccessibleInfo(info);
+    info.role = SkinUI::AccessibleRoleGraphic;
+}
+
 }  // namespace Vantrel

@@ -16,6 +16,10 @@ public:
     void SetAttribute(LPCWSTR pstrName, LPCWSTR pstrValue) override;
     // Draws the picture in place of the background image.
     void PaintBkImage(HDC hDC) override;
+    // A graphic, named by "accname".
+    void GetAccessibleInfo(SkinUI::AccessibleInfo& info) override;
+    // The brand stays in high contrast: it is the product's own picture.
+    void PaintHighContrast(HDC hDC) override { PaintBkImage(hDC); }
     // The picture (for inspection).
     const BrandPicture& picture() const { return picture_; }
 

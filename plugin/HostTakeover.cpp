@@ -40,6 +40,23 @@ bool SkinActive()
     return s.skin != nullptr && !s.suspended;
 }
 
+// Whether the focus would go to the installer's own (hidden) window or controls while the skin
+// shows: screen readers would announce a control nobody can see.
+bool IsHiddenHostFocus(HWND target)
+{
+    PluginState& s = State();
+    HWND skinWindow = SkinHwnd();
+    // A disabled installer window has a modal dialog of its own in front: that is left alone. The
+    // skin's own style counts, not the installer window's: before that shows, it focuses its controls.
+    if (!SkinActive() || target == nullptr || skinWindow == nullptr ||
+        !(GetWindowLongW(skinWindow, GWL_STYLE) & WS_VISIBLE) || !IsWindowEnabled(s.hostWindow))
+        return false;
+    if (target == skinWindow || IsChild(skinWindow, target))
+        return false;
+    // A page of the wizard's own shown in the skin's frame is visible and keeps its focus.
+    return target == s.hostWindow || (IsChild(s.hostWindow, target) && !IsWindowVisible(target));
+}
+
 BOOL CALLBACK SubclassDescendant(HWND window, LPARAM)
 {
     SetWindowSubclass(window, HostChildProc, kChildSubclassId, 0);
@@ -185,6 +202,25 @@ void RebuildSkin()
     SuspendWizard(s.pageDialog);
 }
 
+// The system switched between light, dark and high contrast (or changed its colours): a skin
+// built for another appearance is rebuilt as after a DPI change, keeping the page and what the
+// user typed and chose (the installer's own controls hold it); the same one repaints.
+void FollowSystemAppearance()
+{
+    PluginState& s = State();
+    if (s.skin == nullptr)
+        return;
+    if (ReadSystemAppearance() == s.skinAppearance) {
+        if (HWND skinWindow = s.skin->GetHwnd())
+            InvalidateRect(skinWindow, nullptr, FALSE);
+        return;
+    }
+    if (s.suspended)
+        s.rebuildPending = true;
+    else
+        PostMessageW(s.hostWindow, MsgRebuildSkin, 0, 0);
+}
+
 LRESULT HostMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     PluginState& s = State();
@@ -281,6 +317,11 @@ LRESULT HostMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_SIZE:
         if (!s.suspended)
             LayoutHostWindow(false);
+        break;
+    case WM_SETTINGCHANGE:
+    case WM_SYSCOLORCHANGE:
+    case WM_THEMECHANGED:
+        FollowSystemAppearance();
         break;
     case WM_NCDESTROY:
         StopTimerAndHooks(window);
@@ -664,6 +705,17 @@ LRESULT CALLBACK HostWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
 
 LRESULT CALLBACK CbtHookProc(int code, WPARAM wParam, LPARAM lParam)
 {
+    try {
+        if (code == HCBT_SETFOCUS && IsHiddenHostFocus(reinterpret_cast<HWND>(wParam))) {
+            // The skin window takes it instead (its manager keeps its own focused control).
+            HWND skinWindow = SkinHwnd();
+            HWND focus = GetFocus();
+            if (focus != skinWindow && !IsChild(skinWindow, focus))
+                SetFocus(skinWindow);
+            return 1;
+        }
+    } catch (...) {
+    }
     return RunHookHandler(State().cbtHook, OnCbtHook, code, wParam, lParam);
 }
 

@@ -4,25 +4,14 @@
 #include <vector>
 
 #include "plugin/SkinInputs.h"
+#include "ui/core/Dpi.h"
 #include "ui/core/Win32Handles.h"
+#include "ui/markup/LayoutScale.h"
 #include "ui/markup/XmlDocument.h"
 
 namespace Vantrel {
 
 namespace {
-
-// Attribute names whose values hold sizes authored at 96 DPI.
-const wchar_t* const kScaledNames[] = {
-    L"size",      L"mininfo",   L"roundcorner", L"pos",     L"width",       L"height",
-    L"minwidth",  L"minheight", L"maxwidth",    L"maxheight", L"padding",   L"textpadding",
-    L"inset",     L"childpadding", L"bordersize", L"borderround", L"thumbsize",
-    // A list's rows, their text margins and grid lines.
-    L"itemheight", L"itemtextpadding", L"itemhlinesize", L"itemvlinesize",
-};
-
-// Draw-string keys (inside image attributes, quoted with ') whose values are sizes in the
-// control: where an image is drawn.
-const wchar_t* const kScaledDrawStringKeys[] = {L"dest"};
 
 const int kEnglishLanguage = 1033;
 const int kDefaultSubLanguage = 1;       // SUBLANG_DEFAULT
@@ -93,171 +82,7 @@ int LowestLayoutOfLanguage(const std::wstring& folder, int primary)
     return lowest;
 }
 
-const wchar_t kQuoteEntity[] = L"&quot;";
-const size_t kQuoteEntityLength = 6;
-
-bool IsWordChar(wchar_t c)
-{
-    return (c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z') || (c >= L'0' && c <= L'9') ||
-           c == L'_';
-}
-
-bool IsDigit(wchar_t c)
-{
-    return c >= L'0' && c <= L'9';
-}
-
-bool IsValueChar(wchar_t c)
-{
-    return IsDigit(c) || c == L',' || c == L' ' || c == L'-';
-}
-
-bool StartsWithAt(const std::wstring& text, size_t at, const wchar_t* word, size_t length)
-{
-    return at <= text.size() && text.size() - at >= length && text.compare(at, length, word) == 0;
-}
-
-// Length of a quote (a double quote or &quot;) at position at, or 0.
-size_t QuoteAt(const std::wstring& text, size_t at)
-{
-    if (at < text.size() && text[at] == L'"')
-        return 1;
-    if (StartsWithAt(text, at, kQuoteEntity, kQuoteEntityLength))
-        return kQuoteEntityLength;
-    return 0;
-}
-
-size_t SkipSpace(const std::wstring& text, size_t at)
-{
-    while (at < text.size() && IsScriptSpace(text[at]))
-        ++at;
-    return at;
-}
-
-// One scaled attribute: [start, valueBegin) is name, '=' and opening quote; [valueBegin, valueEnd)
-// the value; [valueEnd, end) the closing quote.
-struct AttributeMatch {
-    size_t start;
-    size_t valueBegin;
-    size_t valueEnd;
-    size_t end;
-};
-
-// Matches name \s* = \s* quote [0-9, -]+ quote at position at (a word boundary already holds).
-bool MatchAttributeAt(const std::wstring& text, size_t at, AttributeMatch* match)
-{
-    for (const wchar_t* name : kScaledNames) {
-        size_t nameLength = wcslen(name);
-        if (!StartsWithAt(text, at, name, nameLength))
-            continue;
-        size_t i = SkipSpace(text, at + nameLength);
-        if (i >= text.size() || text[i] != L'=')
-            return false;  // the names are not prefixes of each other: no other can match here
-        i = SkipSpace(text, i + 1);
-        size_t open = QuoteAt(text, i);
-        if (open == 0)
-            return false;
-        size_t valueBegin = i + open;
-        size_t valueEnd = valueBegin;
-        while (valueEnd < text.size() && IsValueChar(text[valueEnd]))
-            ++valueEnd;
-        if (valueEnd == valueBegin)
-            return false;
-        // The quote characters are outside the value class, so a shorter value cannot help.
-        size_t close = QuoteAt(text, valueEnd);
-        if (close == 0)
-            return false;
-        match->start = at;
-        match->valueBegin = valueBegin;
-        match->valueEnd = valueEnd;
-        match->end = valueEnd + close;
-        return true;
-    }
-    for (const wchar_t* key : kScaledDrawStringKeys) {
-        const size_t keyLength = wcslen(key);
-        if (!StartsWithAt(text, at, key, keyLength) || !StartsWithAt(text, at + keyLength, L"='", 2))
-            continue;
-        const size_t valueBegin = at + keyLength + 2;
-        size_t valueEnd = valueBegin;
-        while (valueEnd < text.size() && IsValueChar(text[valueEnd]))
-            ++valueEnd;
-        if (valueEnd == valueBegin || valueEnd >= text.size() || text[valueEnd] != L'\'')
-            return false;
-        match->start = at;
-        match->valueBegin = valueBegin;
-        match->valueEnd = valueEnd;
-        match->end = valueEnd + 1;
-        return true;
-    }
-    return false;
-}
-
-// Appends the number text[begin, end) (an optional '-' and digits) scaled; kept as written when it
-// does not fit a 32-bit signed integer or its scaled value does not.
-void AppendScaledNumber(const std::wstring& text, size_t begin, size_t end, int dpi, std::wstring* out)
-{
-    bool negative = text[begin] == L'-';
-    long long magnitude = 0;
-    bool fits = true;
-    for (size_t i = negative ? begin + 1 : begin; i < end; ++i) {
-        magnitude = magnitude * 10 + (text[i] - L'0');
-        if (magnitude > 2147483648LL) {
-            fits = false;
-            break;
-        }
-    }
-    long long value = negative ? -magnitude : magnitude;
-    if (!fits || value > INT_MAX || value < INT_MIN) {
-        out->append(text, begin, end - begin);
-        return;
-    }
-    long long product = value * dpi;
-    long long rounded = product >= 0 ? (product + 48) / 96 : -((-product + 48) / 96);
-    if (rounded > INT_MAX || rounded < INT_MIN) {
-        out->append(text, begin, end - begin);
-        return;
-    }
-    out->append(std::to_wstring(rounded));
-}
-
-// Scales every -?[0-9]+ of the value text[begin, end), keeping everything around the numbers.
-void AppendScaledValue(const std::wstring& text, size_t begin, size_t end, int dpi, std::wstring* out)
-{
-    size_t copied = begin;
-    size_t i = begin;
-    while (i < end) {
-        size_t numberBegin = i;
-        size_t digits = i;
-        if (text[digits] == L'-')
-            ++digits;
-        if (digits < end && IsDigit(text[digits])) {
-            size_t numberEnd = digits;
-            while (numberEnd < end && IsDigit(text[numberEnd]))
-                ++numberEnd;
-            out->append(text, copied, numberBegin - copied);
-            AppendScaledNumber(text, numberBegin, numberEnd, dpi, out);
-            copied = numberEnd;
-            i = numberEnd;
-        } else {
-            ++i;
-        }
-    }
-    out->append(text, copied, end - copied);
-}
-
 }  // namespace
-
-bool IsScriptSpace(wchar_t c)
-{
-    switch (c) {
-    case 0x0009: case 0x000A: case 0x000B: case 0x000C: case 0x000D: case 0x0020:
-    case 0x00A0: case 0x1680: case 0x2028: case 0x2029: case 0x202F: case 0x205F:
-    case 0x3000: case 0xFEFF:
-        return true;
-    default:
-        return c >= 0x2000 && c <= 0x200A;
-    }
-}
 
 std::wstring SelectLayoutFile(const std::wstring& folder, const std::wstring& languageId)
 {
@@ -277,6 +102,67 @@ std::wstring SelectLayoutFile(const std::wstring& folder, const std::wstring& la
     return other > 0 ? LayoutFileName(other) : fallback;
 }
 
+SystemAppearance ReadSystemAppearance()
+{
+    HIGHCONTRASTW contrast = {};
+    contrast.cbSize = sizeof(contrast);
+    if (SystemParametersInfoW(SPI_GETHIGHCONTRAST, sizeof(contrast), &contrast, 0) &&
+        (contrast.dwFlags & HCF_HIGHCONTRASTON) != 0)
+        return AppearanceHighContrast;
+    HKEY key = nullptr;
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, L"Software\\Microsoft\\Windows\\CurrentVersion\\Themes\\Personalize", 0,
+                      KEY_QUERY_VALUE, &key) != ERROR_SUCCESS)
+        return AppearanceLight;
+    DWORD value = 1;
+    DWORD type = 0;
+    DWORD size = sizeof(value);
+    const LONG read = RegQueryValueExW(key, L"AppsUseLightTheme", nullptr, &type, reinterpret_cast<BYTE*>(&value), &size);
+    RegCloseKey(key);
+    return read == ERROR_SUCCESS && type == REG_DWORD && value == 0 ? AppearanceDark : AppearanceLight;
+}
+
+std::wstring SelectLayoutVariant(const std::wstring& folder, const std::wstring& fileName, SystemAppearance appearance)
+{
+    if (appearance == AppearanceLight)
+        return fileName;
+    const size_t dot = fileName.rfind(L'.');
+    if (dot == std::wstring::npos)
+        return fileName;
+    const std::wstring variant =
+        fileName.substr(0, dot) + (appearance == AppearanceDark ? L"-dark" : L"-contrast") + fileName.substr(dot);
+    const DWORD attributes = GetFileAttributesW((folder + L"\\" + variant).c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+        return fileName;
+    return variant;
+}
+
+bool IsRightToLeftLanguage(const std::wstring& languageId)
+{
+    if (languageId.empty() || languageId.size() > 9)
+        return false;
+    unsigned long id = 0;
+    for (wchar_t c : languageId) {
+        if (c < L'0' || c > L'9')
+            return false;
+        id = id * 10 + static_cast<unsigned long>(c - L'0');
+    }
+    if (id == 0 || id > 0xFFFF)
+        return false;
+    // The primary languages written right to left (Arabic, Hebrew, Urdu, Persian, Yiddish,
+    // Sindhi, Syriac, Pashto, Divehi, Uyghur, Central Kurdish).
+    static const unsigned kRightToLeft[] = {0x01, 0x0D, 0x20, 0x29, 0x3D, 0x59, 0x5A, 0x63, 0x65, 0x80, 0x92};
+    const unsigned primary = static_cast<unsigned>(id) & 0x3FF;
+    for (unsigned rtl : kRightToLeft) {
+        if (primary == rtl)
+            return true;
+    }
+    // Scripts of other languages as the system reads them (LOCALE_IREADINGLAYOUT: 1 is right to left).
+    wchar_t layout[4] = {};
+    if (GetLocaleInfoW(MAKELCID(static_cast<LANGID>(id), SORT_DEFAULT), 0x70 /* LOCALE_IREADINGLAYOUT */, layout, 4) > 0)
+        return layout[0] == L'1';
+    return false;
+}
+
 int GetWindowDpi(HWND window)
 {
     typedef UINT(WINAPI * GetDpiForWindowFn)(HWND);
@@ -293,43 +179,20 @@ int GetWindowDpi(HWND window)
 
 int ScaleForDpi(int value, int dpi)
 {
-    long long product = static_cast<long long>(value) * dpi;
-    long long rounded = product >= 0 ? (product + 48) / 96 : -((-product + 48) / 96);
-    if (rounded > INT_MAX)
-        return INT_MAX;
-    if (rounded < INT_MIN)
-        return INT_MIN;
-    return static_cast<int>(rounded);
+    return SkinUI::ScaleForDpi(value, dpi);
 }
 
 std::wstring ScaleLayoutText(const std::wstring& text, int dpi)
 {
-    if (dpi == 96)
-        return text;
-    std::wstring out;
-    out.reserve(text.size() + text.size() / 8);
-    size_t copied = 0;
-    size_t i = 0;
-    const size_t n = text.size();
-    while (i < n) {
-        AttributeMatch match = {};
-        // \b before the name: the names start with a letter, so the previous unit must not be a word unit.
-        if (IsWordChar(text[i]) && (i == 0 || !IsWordChar(text[i - 1])) && MatchAttributeAt(text, i, &match)) {
-            out.append(text, copied, match.start - copied);
-            out.append(text, match.start, match.valueBegin - match.start);
-            AppendScaledValue(text, match.valueBegin, match.valueEnd, dpi, &out);
-            out.append(text, match.valueEnd, match.end - match.valueEnd);
-            copied = match.end;
-            i = match.end;
-        } else {
-            ++i;
-        }
-    }
-    out.append(text, copied, n - copied);
-    return out;
+    return SkinUI::ScaleLayoutText(text, dpi);
 }
 
-std::wstring LoadScaledLayout(const std::wstring& path, int dpi)
+bool IsScriptSpace(wchar_t c)
+{
+    return SkinUI::IsScriptSpace(c);
+}
+
+std::wstring LoadLayoutText(const std::wstring& path)
 {
     try {
         // Closed on every path, an exception from the buffer's allocation included.
@@ -358,10 +221,15 @@ std::wstring LoadScaledLayout(const std::wstring& path, int dpi)
         std::wstring text(static_cast<size_t>(length), L'\0');
         if (MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, bytes.data(), byteCount, &text[0], length) != length)
             return std::wstring();
-        return ScaleLayoutText(text, dpi);
+        return text;
     } catch (...) {
         return std::wstring();
     }
+}
+
+std::wstring LoadScaledLayout(const std::wstring& path, int dpi)
+{
+    return ScaleLayoutText(LoadLayoutText(path), dpi);
 }
 
 std::wstring TrimLayoutStart(const std::wstring& text)

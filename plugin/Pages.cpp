@@ -106,6 +106,46 @@ void Skin::ApplyPageControls()
     ApplyStandardPages();
     // A page no ShowPage announced is the wizard's own, shown in this frame.
     SetVisible(Find(SkinControl::NativePage), page.nativePage);
+    if (page.pageDialog != watchedPage_ || page.pageName != watchedPageName_)
+        WatchNewPage();
+}
+
+void Skin::WatchNewPage()
+{
+    const PageState& s = *inputs_.page;
+    const bool wentOnByItself = sawInstalling_ && !installEndTold_;
+    watchedPage_ = s.pageDialog;
+    watchedPageName_ = s.pageName;
+    progressStartButtons_ = -1;
+    sawInstalling_ = false;
+    installEndTold_ = false;
+    const std::wstring& words = s.pageTitle.empty() ? s.pageDescription : s.pageTitle;
+    manager_.RaiseAccessibleAlert(wentOnByItself ? words.c_str() : nullptr);
+}
+
+void Skin::WatchInstallationEnd()
+{
+    const PageState& s = *inputs_.page;
+    if (s.pageName != PageName::Progress || installEndTold_)
+        return;
+    // While the installer works, its next and close buttons are both off; it ends with one of them
+    // on: next when it succeeded, close when the script aborted.
+    const int buttons = (IsWindowEnabled(GetDlgItem(inputs_.hostWindow, HostId::Next)) ? 1 : 0) |
+                        (IsWindowEnabled(GetDlgItem(inputs_.hostWindow, HostId::Close)) ? 2 : 0);
+    if (progressStartButtons_ < 0)
+        progressStartButtons_ = buttons;
+    if (buttons == 0)
+        sawInstalling_ = true;
+    const bool ended = buttons == 1 || buttons == 2;
+    // An installation faster than one tick is seen only by the buttons having changed.
+    if (!ended || (!sawInstalling_ && buttons == progressStartButtons_))
+        return;
+    installEndTold_ = true;
+    // The installer's own words: "Completed" (in its language), or what the script aborted with.
+    std::wstring text = ReadWindowText(GetDlgItem(s.pageDialog, HostId::Status));
+    if (text.empty())
+        text = s.pageTitle;
+    manager_.RaiseAccessibleAlert(text.c_str());
 }
 
 void Skin::ApplyHeaderTexts()
@@ -245,6 +285,7 @@ void Skin::SyncControls()
         SyncDetails(GetDlgItem(page.pageDialog, HostId::DetailList));
     }
     SyncStandardPages();
+    WatchInstallationEnd();
 }
 
 }  // namespace Vantrel

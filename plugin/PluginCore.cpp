@@ -85,7 +85,13 @@ SkinInputs CurrentSkinInputs()
     inputs.instance = s.moduleHandle;
     inputs.hostWindow = s.hostWindow;
     inputs.skinFolder = s.skinFolder;
-    inputs.layoutPath = SkinFilePath(s.skinFolder, s.layoutFileName);
+    // Dark and high contrast take the skin's own variant of the layout when it has one.
+    const SystemAppearance appearance = ReadSystemAppearance();
+    const std::wstring fileName = SelectLayoutVariant(s.skinFolder, s.layoutFileName, appearance);
+    inputs.layoutPath = SkinFilePath(s.skinFolder, fileName);
+    inputs.appearance = appearance;
+    inputs.highContrast = appearance == AppearanceHighContrast && fileName == s.layoutFileName;
+    inputs.rightToLeft = s.rightToLeft;
     inputs.versionText = s.versionText;
     inputs.dpi = GetWindowDpi(s.hostWindow);
     inputs.page = &s;
@@ -115,6 +121,7 @@ bool AttachImpl(HWND parent, int stringSize, HostStackEntry** stacktop)
     s.suspended = false;
     s.rebuildPending = false;
     s.layoutFileName = SelectLayoutFile(folder, language);
+    s.rightToLeft = IsRightToLeftLanguage(language);
     s.savedStyle = GetWindowLongW(parent, GWL_STYLE);
     s.savedExStyle = GetWindowLongW(parent, GWL_EXSTYLE);
     if (!GetWindowRect(parent, &s.savedRect))
@@ -227,6 +234,7 @@ bool CreateSkin()
 {
     PluginState& s = State();
     const SkinInputs inputs = CurrentSkinInputs();
+    s.skinAppearance = inputs.appearance;
     ISkinView* skin = nullptr;
     try {
         skin = s.skinFactory != nullptr ? s.skinFactory() : nullptr;

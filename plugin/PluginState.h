@@ -21,6 +21,8 @@ struct PluginState : PageState {
     std::wstring skinFolder;                 // folder of layout and images
     std::wstring versionText;                // text for "version"
     std::wstring layoutFileName;             // chosen by SelectLayoutFile
+    bool rightToLeft = false;                // the language is read right to left: the skin is mirrored
+    int skinAppearance = 0;                  // the SystemAppearance the skin was built for
     LONG savedStyle = 0;                     // host style at Attach
     LONG savedExStyle = 0;                   // host extended style at Attach
     RECT savedRect = {};                     // host rectangle (screen) at Attach

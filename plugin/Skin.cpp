@@ -82,7 +82,13 @@ LRESULT Skin::Refuse(const std::wstring& reason)
 LRESULT Skin::OnCreate()
 {
     manager_.Init(GetHWND());
-    const std::wstring fileText = LoadScaledLayout(inputs_.layoutPath, inputs_.dpi);
+    // The builder scales the layout for this DPI, and with it every file the layout includes.
+    manager_.SetDpi(inputs_.dpi);
+    // A right-to-left language mirrors the skin (a layout may also ask for it with rtl="true").
+    manager_.SetRightToLeft(inputs_.rightToLeft);
+    // High contrast without a contrast layout of the skin's own: its layout in the system's colours.
+    manager_.SetHighContrast(inputs_.highContrast);
+    const std::wstring fileText = LoadLayoutText(inputs_.layoutPath);
     // A byte-order mark or white space before the first element is still a layout: the builder
     // only takes text that starts with '<' for layout text.
     const std::wstring text = TrimLayoutStart(fileText);

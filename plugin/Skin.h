@@ -84,6 +84,11 @@ private:
     SkinUI::CControlUI* Find(const wchar_t* name) { return manager_.FindControlByName(name); }
     // The text in hostText_ without accelerator markers; hostText_ itself when it has none.
     const wchar_t* HostLabel();
+    // On the progress page: raises the alert screen readers announce once the installation ends.
+    void WatchInstallationEnd();
+    // A page shown for the first time: the watch starts again; an installation that went on to
+    // this page by itself (auto close) ended well, which this page's title announces.
+    void WatchNewPage();
 
     // ---- the license, components and start menu pages and the install log (StandardPages.cpp)
     // The control of that name inside the current page's container, else the first of the name.
@@ -121,6 +126,14 @@ private:
     std::wstring hostText_;
     std::wstring label_;
     StandardPagesState standard_;
+    // The installer's next and close buttons as the progress page found them (bit 0 next, bit 1 close),
+    // -1 before its first tick; whether they were both off (installing); whether the end was told.
+    // The page the watch belongs to: its dialog and name.
+    HWND watchedPage_ = nullptr;
+    std::wstring watchedPageName_;
+    int progressStartButtons_ = -1;
+    bool sawInstalling_ = false;
+    bool installEndTold_ = false;
 };
 
 }  // namespace Vantrel

@@ -31,9 +31,12 @@ struct SkinInputs {
     HINSTANCE instance = nullptr;  // module the window managers load resources from (this DLL)
     HWND hostWindow = nullptr;     // the installer's main window: the skin window's parent
     std::wstring skinFolder;       // folder of the layout and its images, as Attach received it
-    std::wstring layoutPath;       // the layout file for the installer's language
+    std::wstring layoutPath;       // the layout file for the installer's language (and the system's appearance)
     std::wstring versionText;      // text for "version"
     int dpi = 96;                  // DPI of the host window at creation; the layout is scaled for it
+    bool rightToLeft = false;      // the language is read right to left: the skin is mirrored
+    bool highContrast = false;     // high contrast without a contrast layout: drawn in system colours
+    int appearance = 0;            // the SystemAppearance the layout was chosen for
     PageState* page = nullptr;     // the installer's current page; outlives the skin
 };
 

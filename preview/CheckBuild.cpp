@@ -36,15 +36,6 @@ const Optional kOptional[] = {
     {SkinControl::Status, L"the progress page does not show what is being installed"},
     {SkinControl::DetailsToggle, L"the progress page cannot show the details"},
     {SkinControl::Minimize, L"the window cannot be minimized (it has no caption of its own)"},
-    {SkinControl::LicenseText, L"the license page does not show the license"},
-    {SkinControl::Accept, L"the license page's accept check box or radio button is not shown"},
-    {SkinControl::Decline, L"the license page's decline radio button is not shown"},
-    {SkinControl::ComponentList, L"the components page does not show the components"},
-    {SkinControl::ComponentDescription, L"the components page does not show their descriptions"},
-    {SkinControl::InstallType, L"the components page does not show the install types"},
-    {SkinControl::StartMenuFolder, L"the start menu page cannot show or take the folder"},
-    {SkinControl::StartMenuList, L"the start menu page does not list the existing folders"},
-    {SkinControl::NoShortcuts, L"the start menu page's \"do not create shortcuts\" is not shown"},
     {L"choice1", L"a script's first option (VantrelUI_OptionsPage) is not shown"},
     {L"choice2", L"a script's second option (VantrelUI_OptionsPage) is not shown"},
     {L"run", L"the finish page's \"run\" option is not shown"},
@@ -259,6 +250,9 @@ void Builder::CheckContract()
     }
     for (const wchar_t* page : kPagesWithControls) {
         const std::wstring name = std::wstring(page) + SkinControl::PageControlsSuffix;
+        // A layout without the license, components or start menu page shows it as the wizard's own.
+        if (!skin_->ShowsPage(page))
+            continue;
         if (Find(name.c_str()) == nullptr)
             Report(Severity::Error, L"",
                    L"no control named \"" + name + L"\": the " + page + L" page has no controls of its own");

@@ -221,6 +221,9 @@ private:
     void CheckInclude(const Source& source, const CXmlNode& node, const std::wstring& parentTag, bool rootLevel,
                       const std::wstring& namedParent, std::vector<std::wstring>& chain);
     void CheckControl(const Source& source, const CXmlNode& node, const std::wstring& tag, ControlFact& fact);
+    // A warning for a control that shows only a picture and has no accname.
+    void CheckAccessibleName(const Source& source, const CXmlNode& node, const std::wstring& tag,
+                             const ControlFact& fact);
     bool inFixedScrollView_ = false; // the control being checked sits directly in a fixed-height vertical scroll view
     // One attribute value of a tag, wherever it was written (an element or a default list).
     void CheckValue(const Source& source, ULONG offset, const std::wstring& tag, const std::wstring& name,
@@ -644,6 +647,28 @@ void MarkupChecker::CheckControl(const Source& source, const CXmlNode& node, con
     if (!fact.text.empty()) {
         texts_.push_back({source.file, fact.line, fact.column, fact.text, fact.fontId});
     }
+    CheckAccessibleName(source, node, tag, fact);
+}
+
+void MarkupChecker::CheckAccessibleName(const Source& source, const CXmlNode& node, const std::wstring& tag,
+                                        const ControlFact& fact)
+{
+    // A screen reader names a control by its text; a picture without an accname goes unread.
+    const wchar_t* accname = node.GetAttributeValue(L"accname");
+    if (accname != nullptr && *accname != L'\0')
+        return;
+    const wchar_t* tooltip = node.GetAttributeValue(L"tooltip");
+    // "next", "back", "cancel" and the bound controls (the finish page's link) take the installer's
+    // texts; any other button without text is only a picture.
+    bool textFromWizard = fact.name == Vantrel::SkinControl::Next || fact.name == Vantrel::SkinControl::Back ||
+                          fact.name == Vantrel::SkinControl::Cancel;
+    for (const wchar_t* bound : Vantrel::kBoundOnlyNames)
+        textFromWizard = textFromWizard || fact.name == bound;
+    const bool iconButton = tag == L"Button" && fact.text.empty() && !textFromWizard &&
+                            (tooltip == nullptr || *tooltip == L'\0');
+    if (iconButton || tag == L"BrandImage" || tag == L"GifAnim")
+        Report(Severity::Warning, source, node.GetNameOffset(),
+               L"<" + tag + L"> shows only a picture: give it an accname, or screen readers cannot name it");
 }
 
 void MarkupChecker::CheckInclude(const Source& source, const CXmlNode& node, const std::wstring& parentTag,

@@ -40,9 +40,9 @@ int ScreenDpi()
 
 std::wstring LanguageOf(const std::wstring& layoutFile)
 {
-    // "layout-2052.xml" is language 2052.
+    // "layout-2052.xml" is language 2052, and so is its dark variant.
     if (layoutFile.size() > 11 && layoutFile.compare(0, 7, L"layout-") == 0)
-        return layoutFile.substr(7, layoutFile.size() - 11);
+        return LanguageOfLayout(layoutFile);
     return L"1033";
 }
 
@@ -201,6 +201,8 @@ void PreviewWindow::Reload()
     inputs.layoutPath = Vantrel::SkinFilePath(folder_, layoutFile_);
     inputs.versionText = L"1.0";
     inputs.dpi = dpi_;
+    // An Arabic or Hebrew layout is previewed mirrored, as the installer shows it.
+    inputs.rightToLeft = Vantrel::IsRightToLeftLanguage(LanguageOf(layoutFile_));
     inputs.page = &wizard_->page();
     if (fresh->CreateView(inputs)) {
         if (skin_ && skin_->GetHWND() != nullptr)

@@ -1,6 +1,7 @@
 #include "preview/SkinCheck.h"
 
 #include <algorithm>
+#include <cwchar>
 #include <cwctype>
 #include <map>
 #include <windows.h>
@@ -13,6 +14,8 @@ namespace VantrelPreview {
 namespace {
 
 const wchar_t kEnglishLayout[] = L"layout-1033.xml";
+
+
 
 Finding FileFinding(Severity severity, const std::wstring& file, const std::wstring& message)
 {
@@ -89,6 +92,17 @@ bool SameFinding(const Finding& a, const Finding& b)
 
 }  // namespace
 
+std::wstring LanguageOfLayout(const std::wstring& layout)
+{
+    std::wstring id = layout.substr(7, layout.size() - 11);
+    for (const wchar_t* suffix : {L"-dark", L"-contrast"}) {
+        const size_t n = wcslen(suffix);
+        if (id.size() > n && id.compare(id.size() - n, n, suffix) == 0)
+            return id.substr(0, id.size() - n);
+    }
+    return id;
+}
+
 std::vector<std::wstring> FindLayoutFiles(const std::wstring& folder)
 {
     std::vector<std::wstring> files;
@@ -129,8 +143,8 @@ CheckResult CheckSkinFolder(const std::wstring& folder, const CheckOptions& opti
     std::map<std::wstring, MarkupFacts> facts;
     for (const std::wstring& layout : result.layouts) {
         // A file the plug-in never picks is dead weight, or a misnamed translation.
-        const std::wstring id = layout.substr(7, layout.size() - 11);
-        if (Vantrel::SelectLayoutFile(folder, id) != layout)
+        const std::wstring id = LanguageOfLayout(layout);
+        if (Vantrel::SelectLayoutFile(folder, id) != L"layout-" + id + L".xml")
             result.findings.push_back(FileFinding(Severity::Warning, layout,
                                                   L"the plug-in never picks this file: language " + id + L" gets " +
                                                       Vantrel::SelectLayoutFile(folder, id)));

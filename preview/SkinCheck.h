@@ -28,5 +28,8 @@ CheckResult CheckSkinFolder(const std::wstring& folder, const CheckOptions& opti
 
 // The layout files of a folder (layout-*.xml), sorted by name.
 std::vector<std::wstring> FindLayoutFiles(const std::wstring& folder);
+// The language id of a layout file name ("layout-2052.xml": 2052); a dark or high-contrast
+// variant ("layout-1033-dark.xml") belongs to its language (1033).
+std::wstring LanguageOfLayout(const std::wstring& layout);
 
 }  // namespace VantrelPreview

@@ -6,6 +6,10 @@ anti-aliasing, so the output is the same on every machine and the script needs n
 image library.  Run it after changing a colour; the PNG and GIF files are committed.
 
     scripts/make-skin-images.py [output folder]   (default: examples/skin)
+
+Each picture is drawn three times: at its own size for 96 DPI, and as "name@1.5x.png" and
+"name@2x.png" at 1.5 and 2 times that size, which the toolkit picks at 144 and 192 DPI.
+The shapes are the same at every scale, only the pixel grid is finer.
 """
 import math
 import os
@@ -32,10 +36,39 @@ DANGER = (0xE0, 0x4F, 0x5F)
 WHITE = (0xFF, 0xFF, 0xFF)
 
 
+# The dark skin's colours for the same pictures ("dark_*.png"): dark surfaces, light ink, the
+# accent a little lighter so it keeps its contrast.
+LIGHT_PALETTE = dict(ACCENT=ACCENT, ACCENT_HOT=ACCENT_HOT, ACCENT_PUSHED=ACCENT_PUSHED, ACCENT_MUTED=ACCENT_MUTED,
+                     SURFACE=SURFACE, SURFACE_HOT=SURFACE_HOT, SURFACE_PUSHED=SURFACE_PUSHED,
+                     SURFACE_DISABLED=SURFACE_DISABLED, LINE=LINE, LINE_HOT=LINE_HOT, LINE_DISABLED=LINE_DISABLED,
+                     INK=INK, INK_SOFT=INK_SOFT, INK_FAINT=INK_FAINT, TRACK=(0xE3, 0xE8, 0xF2),
+                     PANEL=(0xF7, 0xF8, 0xFB), PANEL_LINE=(0xE3, 0xE7, 0xEF), GLYPH_BG=(0xE9, 0xEC, 0xF3),
+                     GLYPH_BG_PUSHED=(0xDC, 0xE1, 0xEC))
+DARK_PALETTE = dict(ACCENT=(0x5B, 0x82, 0xF0), ACCENT_HOT=(0x72, 0x95, 0xF5), ACCENT_PUSHED=(0x45, 0x6C, 0xD9),
+                    ACCENT_MUTED=(0x3A, 0x4A, 0x78), SURFACE=(0x23, 0x28, 0x31), SURFACE_HOT=(0x2C, 0x33, 0x3E),
+                    SURFACE_PUSHED=(0x34, 0x3C, 0x49), SURFACE_DISABLED=(0x1F, 0x23, 0x2A),
+                    LINE=(0x3A, 0x42, 0x50), LINE_HOT=(0x55, 0x60, 0x73), LINE_DISABLED=(0x2C, 0x32, 0x3C),
+                    INK=(0xE7, 0xEA, 0xF0), INK_SOFT=(0xA9, 0xB1, 0xC0), INK_FAINT=(0x5D, 0x64, 0x73),
+                    TRACK=(0x33, 0x3A, 0x46), PANEL=(0x1F, 0x24, 0x2C), PANEL_LINE=(0x33, 0x3A, 0x46),
+                    GLYPH_BG=(0x33, 0x3A, 0x46), GLYPH_BG_PUSHED=(0x3D, 0x45, 0x53))
+TRACK, PANEL, PANEL_LINE = LIGHT_PALETTE["TRACK"], LIGHT_PALETTE["PANEL"], LIGHT_PALETTE["PANEL_LINE"]
+GLYPH_BG, GLYPH_BG_PUSHED = LIGHT_PALETTE["GLYPH_BG"], LIGHT_PALETTE["GLYPH_BG_PUSHED"]
+# Pictures whose colours come from the palette; the dark skin gets its own copy of each.
+THEMED = ("btn_secondary_", "edit_", "check_", "progress_track", "details_bg", "sys_close_", "sys_min_")
+
+# Pixels per 96-DPI pixel of the pictures being drawn (1, 1.5 or 2).
+SCALE = 1.0
+VARIANTS = ((1.0, ""), (1.5, "@1.5x"), (2.0, "@2x"))
+# Pictures shown at their own size or stretched little enough that a variant pays off.
+WITHOUT_VARIANTS = ("logo.png",)
+
+
 class Canvas:
-    """Straight-alpha RGBA canvas with float channels in 0..1."""
+    """Straight-alpha RGBA canvas with float channels in 0..1, addressed in 96-DPI units."""
 
     def __init__(self, w, h, colour=None, alpha=0.0):
+        self.scale = SCALE
+        w, h = int(round(w * SCALE)), int(round(h * SCALE))
         self.w, self.h = w, h
         c = [v / 255.0 for v in (colour or (0, 0, 0))]
         self.px = [[c[0], c[1], c[2], alpha] for _ in range(w * h)]
@@ -56,20 +89,22 @@ class Canvas:
         p[3] = oa
 
     def shape(self, sdf, colour, opacity=1.0, box=None):
-        """Fills the area where sdf(x, y) < 0, anti-aliased over one pixel."""
-        x0, y0, x1, y1 = box or (0, 0, self.w, self.h)
+        """Fills the area where sdf(x, y) < 0, anti-aliased over one device pixel."""
+        k = self.scale
+        x0, y0, x1, y1 = (int(v * k) for v in box) if box else (0, 0, self.w, self.h)
         for y in range(max(0, y0), min(self.h, y1)):
             for x in range(max(0, x0), min(self.w, x1)):
-                d = sdf(x + 0.5, y + 0.5)
+                d = sdf((x + 0.5) / k, (y + 0.5) / k) * k
                 cov = min(1.0, max(0.0, 0.5 - d))
                 if cov > 0.0:
                     self.blend(x, y, colour, cov * opacity)
 
     def gradient(self, fn):
         """Paints every pixel opaque with the colour fn(x, y) answers."""
+        k = self.scale
         for y in range(self.h):
             for x in range(self.w):
-                r, g, b = fn(x + 0.5, y + 0.5)
+                r, g, b = fn((x + 0.5) / k, (y + 0.5) / k)
                 self.px[y * self.w + x] = [r / 255.0, g / 255.0, b / 255.0, 1.0]
 
     def save(self, path):
@@ -297,21 +332,20 @@ def radio(state):
     return c
 
 
-def chevron(open_, ink=INK_SOFT):
+def chevron(open_, ink=None):
     """A group's expander: pointing right when closed, down when open."""
     size = 20
     c = Canvas(size, size)
     points = [(7.5, 5.5), (12.5, 10), (7.5, 14.5)] if not open_ else [(5.5, 7.5), (10, 12.5), (14.5, 7.5)]
-    c.shape(polyline(points, 1.0), ink)
+    c.shape(polyline(points, 1.0), ink or INK_SOFT)
     return c
 
 
-def busy_frames(size=40, count=12, background=SURFACE):
+def busy_frames(size=40, count=12, background=SURFACE, track=(0xE3, 0xE8, 0xF2), accent=ACCENT):
     """A spinner: a quiet ring with an accent arc turning once per cycle, drawn on the page's
     surface (GIF has no partial transparency). Coverage comes in eighths, which keeps the
     frames to a few dozen colours."""
     centre, radius, half_width = size / 2.0, size * 0.36, size * 0.075
-    track = (0xE3, 0xE8, 0xF2)
     frames = []
     for k in range(count):
         start = 2.0 * math.pi * k / count - math.pi / 2.0
@@ -331,16 +365,15 @@ def busy_frames(size=40, count=12, background=SURFACE):
                     arc = min(math.hypot(px - ex, py - ey) for ex, ey in ends) - half_width
                 t = round(min(1.0, max(0.0, 0.5 - ring)) * 8) / 8.0
                 a = round(min(1.0, max(0.0, 0.5 - arc)) * 8) / 8.0
-                colour = mix(mix(background, track, t), ACCENT, a)
+                colour = mix(mix(background, track, t), accent, a)
                 row.append(tuple(int(round(v)) for v in colour))
             rows.append(row)
         frames.append(rows)
     return frames
 
 
-def build(out):
-    os.makedirs(out, exist_ok=True)
-    pictures = {
+def pictures_at_scale():
+    return {
         "sidebar.png": sidebar(),
         "logo.png": logo(),
         # Nine-part buttons: 40 x 40 with an 8-pixel radius, drawn with corner='10,10,10,10'.
@@ -360,11 +393,11 @@ def build(out):
         "edit_hot.png": framed(40, 36, 7, SURFACE, LINE_HOT),
         "edit_focused.png": framed(40, 36, 7, SURFACE, ACCENT, 2.0),
         "edit_disabled.png": framed(40, 36, 7, SURFACE_DISABLED, LINE_DISABLED),
-        "progress_track.png": framed(24, 8, 4, None, (0xE3, 0xE8, 0xF2)),
+        "progress_track.png": framed(24, 8, 4, None, TRACK),
         "progress_fill.png": framed(24, 8, 4, None, ACCENT),
-        "details_bg.png": framed(24, 24, 8, (0xF7, 0xF8, 0xFB), (0xE3, 0xE7, 0xEF)),
+        "details_bg.png": framed(24, 24, 8, PANEL, PANEL_LINE),
         # The license, component and folder lists: the same quiet panel.
-        "panel_bg.png": framed(24, 24, 8, (0xF7, 0xF8, 0xFB), (0xE3, 0xE7, 0xEF)),
+        "panel_bg.png": framed(24, 24, 8, PANEL, PANEL_LINE),
         # Scroll bar thumb: a pill with a 4-pixel middle to stretch, drawn with corner='4,4,4,4' at every DPI.
         "scroll_thumb_normal.png": framed(12, 24, 4, None, (0xC4, 0xCB, 0xD8)),
         "scroll_thumb_hot.png": framed(12, 24, 4, None, LINE_HOT),
@@ -373,25 +406,47 @@ def build(out):
         "sys_close_hot.png": glyph_button(32, "close", WHITE, DANGER),
         "sys_close_pushed.png": glyph_button(32, "close", WHITE, (0xC2, 0x3B, 0x4B)),
         "sys_close_disabled.png": glyph_button(32, "close", INK_FAINT),
-        "sys_close_focused.png": glyph_button(32, "close", INK, (0xE9, 0xEC, 0xF3)),
+        "sys_close_focused.png": glyph_button(32, "close", INK, GLYPH_BG),
         "sys_min_normal.png": glyph_button(32, "min", INK_SOFT),
-        "sys_min_hot.png": glyph_button(32, "min", INK, (0xE9, 0xEC, 0xF3)),
-        "sys_min_pushed.png": glyph_button(32, "min", INK, (0xDC, 0xE1, 0xEC)),
+        "sys_min_hot.png": glyph_button(32, "min", INK, GLYPH_BG),
+        "sys_min_pushed.png": glyph_button(32, "min", INK, GLYPH_BG_PUSHED),
     }
-    for state in ("normal", "hot", "focused", "checked", "checkedhot", "disabled", "checkeddisabled",
-                  "partial", "partialhot", "partialdisabled"):
-        pictures["check_%s.png" % state] = check_box(state)
-    for state in ("normal", "hot", "focused", "checked", "checkedhot", "disabled", "checkeddisabled"):
-        pictures["radio_%s.png" % state] = radio(state)
-    pictures["expander_closed.png"] = chevron(False)
-    pictures["expander_open.png"] = chevron(True)
-    pictures["expander_hot.png"] = chevron(False, ACCENT)
-    pictures["expander_openhot.png"] = chevron(True, ACCENT)
-    for name, canvas in sorted(pictures.items()):
-        canvas.save(os.path.join(out, name))
-    # The installing page's busy animation: 40 x 40, shown at 20 x 20 at 96 DPI.
+
+def build(out):
+    global SCALE
+    os.makedirs(out, exist_ok=True)
+    written = []
+    for prefix, palette in (("", LIGHT_PALETTE), ("dark_", DARK_PALETTE)):
+        globals().update(palette)
+        for scale, suffix in VARIANTS:
+            SCALE = scale
+            pictures = pictures_at_scale()
+            for state in ("normal", "hot", "focused", "checked", "checkedhot", "disabled", "checkeddisabled",
+                          "partial", "partialhot", "partialdisabled"):
+                pictures["check_%s.png" % state] = check_box(state)
+            for state in ("normal", "hot", "focused", "checked", "checkedhot", "disabled", "checkeddisabled"):
+                pictures["radio_%s.png" % state] = radio(state)
+            pictures["expander_closed.png"] = chevron(False)
+            pictures["expander_open.png"] = chevron(True)
+            pictures["expander_hot.png"] = chevron(False, ACCENT)
+            pictures["expander_openhot.png"] = chevron(True, ACCENT)
+            for name, canvas in sorted(pictures.items()):
+                if suffix and name in WITHOUT_VARIANTS:
+                    continue
+                if prefix and not name.startswith(THEMED):
+                    continue
+                stem, ext = os.path.splitext(name)
+                canvas.save(os.path.join(out, prefix + stem + suffix + ext))
+                written.append(prefix + stem + suffix + ext)
+    globals().update(LIGHT_PALETTE)
+    SCALE = 1.0
+    # The installing page's busy animation: 40 x 40, shown at 20 x 20 at 96 DPI; the dark skin's
+    # on its own surface.
     save_gif(os.path.join(out, "busy.gif"), busy_frames(), 8)
-    return sorted(pictures) + ["busy.gif"]
+    save_gif(os.path.join(out, "dark_busy.gif"), busy_frames(background=(0x1B, 0x1F, 0x27),
+                                                            track=DARK_PALETTE["TRACK"],
+                                                            accent=DARK_PALETTE["ACCENT"]), 8)
+    return sorted(written) + ["busy.gif", "dark_busy.gif"]
 
 
 if __name__ == "__main__":

@@ -4,8 +4,9 @@ set -euo pipefail
 
 PACKAGES=(
   g++-mingw-w64-i686-posix wine wine32:i386 xvfb xauth xdotool x11-utils xcompmgr nsis
-  imagemagick cmake ninja-build libstb-dev googletest fonts-droid-fallback zip python3 tesseract-ocr
+  imagemagick cmake ninja-build libstb-dev googletest fonts-droid-fallback fonts-dejavu-core zip python3 tesseract-ocr
   librapidxml-dev  # header-only; only the XML benchmark uses it, as its peer
+  gcc libx11-dev libxext-dev  # the start-time benchmark's screen watcher, a host program
 )
 
 missing=()

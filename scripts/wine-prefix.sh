@@ -9,7 +9,7 @@ mkdir -p "$dir"
 dir="$(cd "$dir" && pwd)"
 stamp="$dir/.skinui-prefix-ready"
 # Bump the version when the settings below change: existing prefixes then take them.
-want="settings-3 dpi-$dpi"
+want="settings-4 dpi-$dpi"
 if [[ -f "$stamp" && "$(cat "$stamp")" == "$want" ]]; then
   exit 0
 fi
@@ -43,13 +43,16 @@ reg="$dir/skinui-settings.reg"
   # Named as a substitute, layouts that use it check as they do on Windows; nothing looks different.
   echo '[HKEY_LOCAL_MACHINE\Software\Microsoft\Windows NT\CurrentVersion\FontSubstitutes]'
   echo '"Segoe UI"="Liberation Sans"'
-  echo
   if fc-list 2>/dev/null | grep -q 'Droid Sans Fallback' ||
      [[ -f /usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf ]]; then
-    echo '[HKEY_LOCAL_MACHINE\Software\Microsoft\Windows NT\CurrentVersion\FontSubstitutes]'
     for face in "Microsoft YaHei" "SimSun" "MS Gothic" "Meiryo" "Microsoft JhengHei" "PMingLiU" "MS UI Gothic"; do
       echo "\"$face\"=\"Droid Sans Fallback\""
     done
+  fi
+  # The font Uniscribe falls back to for Arabic, Hebrew, Cyrillic and the other alphabets has
+  # those scripts on Windows; here DejaVu Sans stands in for it.
+  if [[ -f /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf ]]; then
+    echo '"Microsoft Sans Serif"="DejaVu Sans"'
   fi
 } > "$reg"
 wine regedit /S "Z:${reg//\//\\}" >/dev/null 2>&1

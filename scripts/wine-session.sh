@@ -2,6 +2,7 @@
 # Runs a command in a Wine session for BUILD_DIR: a private Xvfb display, a persistent
 # wineserver and the resident wine_keeper, all stopped afterwards.
 # Usage: wine-session.sh BUILD_DIR COMMAND [ARGS...]; exits with the command's code.
+# SKINUI_SCREEN sets the display's size (default 1280x1024x24).
 set -euo pipefail
 
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
@@ -19,7 +20,7 @@ if [[ "${SKINUI_IN_XVFB:-}" != 1 ]]; then
   for attempt in 1 2 3 4 5; do
     rm -f "$SKINUI_SESSION_MARK"
     set +e
-    xvfb-run -a -s "-screen 0 1280x1024x24" bash "$here/wine-session.sh" "$build" "$@"
+    xvfb-run -a -s "-screen 0 ${SKINUI_SCREEN:-1280x1024x24}" bash "$here/wine-session.sh" "$build" "$@"
     rc=$?
     set -e
     if [[ -f "$SKINUI_SESSION_MARK" ]]; then

@@ -86,7 +86,7 @@ int wmain(int argc, wchar_t** argv)
     const std::wstring layoutPath = argv[1];
     const int dpi = _wtoi(argv[2]);
     const std::wstring folder = layoutPath.substr(0, layoutPath.find_last_of(L"\\/") + 1);
-    const std::wstring layout = Vantrel::LoadScaledLayout(layoutPath, dpi > 0 ? dpi : 96);
+    const std::wstring layout = Vantrel::LoadLayoutText(layoutPath);
     if (layout.empty()) {
         std::fprintf(stderr, "skin_preview: cannot read the layout\n");
         return 1;
@@ -104,6 +104,8 @@ int wmain(int argc, wchar_t** argv)
     CWindowManagerUI pm;
     g_manager = &pm;
     pm.Init(hwnd);
+    // The builder scales the layout, its included files and its images for the manager's DPI.
+    pm.SetDpi(dpi > 0 ? dpi : 96);
     CDialogBuilder builder;
     CControlUI* root = builder.Create(layout.c_str(), nullptr, &pm, nullptr);
     if (root == nullptr) {

@@ -139,29 +139,47 @@ TEST(DrawImage, TiledWithCornersStartsInsideTheBorders)
     EXPECT_EQ(s.Rgb(1, 10), L & 0xFFFFFF);
 }
 
-TEST(DrawImage, CornersLargerThanTheSourceSkipTheMirroredPieces)
+TEST(DrawImage, BordersWithoutASourceMiddleFillTheTarget)
 {
     Bitmap bmp(6, 6, NinePart());
     for (bool xtiled : {false, true}) {
         SCOPED_TRACE(xtiled ? "tiled" : "stretched");
         Surface s(20, 20);
         const RECT dest = {0, 0, 20, 20};
-        // 4 + 4 > 6: the middle, edges and top/bottom would have negative source sizes.
+        // 4 + 4 > 6: no middle, edges or top/bottom to stretch; the corners meet in the middle
+        // instead of leaving a gap (and no piece gets a negative source size).
         CDrawEngine::DrawImage(s.dc, bmp.handle, dest, dest, RECT{0, 0, 6, 6}, RECT{4, 4, 4, 4}, false, 255, false,
                                xtiled, xtiled);
-        EXPECT_EQ(s.Rgb(10, 1), kWhite);
-        EXPECT_EQ(s.Rgb(1, 10), kWhite);
-        EXPECT_EQ(s.Rgb(10, 10), kWhite);
         EXPECT_EQ(s.Rgb(0, 0), TL & 0xFFFFFF);
         EXPECT_EQ(s.Rgb(19, 19), BR & 0xFFFFFF);
+        EXPECT_NE(s.Rgb(9, 9), kWhite);
+        EXPECT_NE(s.Rgb(10, 10), kWhite);
+        EXPECT_NE(s.Rgb(10, 1), kWhite);
     }
-    // A middle of zero width (2 + 2 of a 4-pixel source) tiles nothing instead of dividing by zero.
+    // A middle of zero width (2 + 2 of a 4-pixel source) tiles nothing instead of dividing by
+    // zero; the borders cover the width between them.
     Bitmap four(4, 4, Ramp(4, 4));
     Surface z(20, 20);
     CDrawEngine::DrawImage(z.dc, four.handle, RECT{0, 0, 20, 20}, RECT{0, 0, 20, 20}, RECT{0, 0, 4, 4},
                            RECT{2, 0, 2, 0}, false, 255, false, true, true);
-    EXPECT_EQ(z.Rgb(10, 10), kWhite);
+    EXPECT_NE(z.Rgb(10, 10), kWhite);
     EXPECT_NE(z.Rgb(0, 10), kWhite);
+}
+
+TEST(DrawImage, BordersWiderThanTheTargetShrinkInProportion)
+{
+    // A 9 x 8 bar whose 4-pixel borders are larger than half of a 6-pixel-high target: the
+    // borders shrink to 3 + 3 rows and meet, with no row drawn twice or left out.
+    Bitmap bmp(6, 6, NinePart());
+    Surface s(20, 20);
+    const RECT dest = {0, 0, 20, 6};
+    CDrawEngine::DrawImage(s.dc, bmp.handle, dest, dest, RECT{0, 0, 6, 6}, RECT{1, 2, 1, 2}, RECT{4, 4, 4, 4},
+                           false, 255, false, false, false);
+    EXPECT_EQ(s.Rgb(0, 0), TL & 0xFFFFFF);
+    EXPECT_EQ(s.Rgb(3, 2), TL & 0xFFFFFF);
+    EXPECT_EQ(s.Rgb(0, 3), BL & 0xFFFFFF);
+    EXPECT_EQ(s.Rgb(19, 5), BR & 0xFFFFFF);
+    EXPECT_EQ(s.Rgb(10, 6), kWhite);
 }
 
 TEST(DrawImage, FadeBlendsEvenOpaqueImages)

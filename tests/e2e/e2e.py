@@ -433,6 +433,21 @@ def skin_for(dpi, lang="1033"):
     return S.Skin(os.path.join(SKIN_DIR, "layout-%s.xml" % chosen), dpi)
 
 
+class MirroredSkin:
+    """A layout as a right-to-left language shows it: every rectangle mirrored in the window."""
+
+    def __init__(self, skin):
+        self._skin = skin
+
+    def __getattr__(self, name):
+        return getattr(self._skin, name)
+
+    def rect(self, name):
+        l, t, r, b = self._skin.rect(name)
+        width = self._skin.size[0]
+        return (width - r, t, width - l, b)
+
+
 def to_screen(win, point):
     return (win[1] + point[0], win[2] + point[1])
 
@@ -518,9 +533,9 @@ def click_control(session, win, skin, name, dx=None):
 
 
 def check_box_rect(skin, name):
-    """Where the option draws its box: the dest of its draw string, in image pixels."""
+    """Where the option draws its box: the dest of its draw string, authored at 96 DPI."""
     node = skin.by_name[name]
-    dest = S.numbers(node.attrs.get("normalimage", "").partition("dest='")[2].partition("'")[0], 4)
+    dest = [skin.s(v) for v in S.numbers(node.attrs.get("normalimage", "").partition("dest='")[2].partition("'")[0], 4)]
     l, t = node.rect[0], node.rect[1]
     return (l + dest[0], t + dest[1], l + dest[2], t + dest[3])
 
@@ -841,16 +856,19 @@ def scenario_keyboard(session, args, checks, out):
 
 def scenario_languages(session, args, checks, out):
     """Each language shows its layout; German has its own now, Swiss German (2055) gets it as its
-    primary language's, and Arabic (1025), which the skin lacks, the English one."""
+    primary language's, French (1036), which the skin lacks, the English one, and Arabic (1025)
+    its own, mirrored."""
     exe = build_installer(args.work, args.dll)
     taglines = {}
     runs = [(lang, exe, WINDOW_TITLE) for lang in LANGUAGES]
     # The demo takes only its own languages; the Modern UI installer passes any id to the skin.
     mui = build_installer(args.work, args.dll, script=MUI_SCRIPT)
-    runs += [("2055", mui, MUI_TITLE), ("1025", mui, MUI_TITLE)]
+    runs += [("2055", mui, MUI_TITLE), ("1036", mui, MUI_TITLE), ("1025", mui, MUI_TITLE)]
     for lang, installer, title in runs:
         session.title = title
         skin = skin_for(session.dpi, lang)
+        if lang == "1025":
+            skin = MirroredSkin(skin)
         skin.apply_page("welcome", back_enabled=False)
         proc = session.start(installer, "/LANG=" + lang)
         win = session.main_window(size=skin.size)
@@ -882,9 +900,9 @@ def scenario_languages(session, args, checks, out):
         rc = wait_exit(proc)
         check_no_crash(checks, session, "language %s" % lang)
         checks.expect(rc in (0, 1, 2), "language %s: the installer ends after cancelling (exit %s)" % (lang, rc))
-    checks.expect(taglines["1025"] == taglines["1033"], "1025 (no layout of its own) shows the English layout")
+    checks.expect(taglines["1036"] == taglines["1033"], "1036 (no layout of its own) shows the English layout")
     checks.expect(taglines["2055"] == taglines["1031"], "2055 shows the layout of its primary language, 1031")
-    for lang in ("2052", "1041", "1028", "1031"):
+    for lang in ("2052", "1041", "1028", "1031", "1025"):
         checks.expect(taglines[lang] != taglines["1033"], "%s shows its own texts" % lang)
 
 
@@ -939,6 +957,65 @@ def scenario_broken_skin(session, args, checks, out):
     log_path = os.path.join(session.unix_path("C:\\VantrelE2E\\Broken skin"), "vantrelui-attach.log")
     reason = open(log_path, encoding="utf-16", errors="replace").read() if os.path.isfile(log_path) else ""
     checks.expect('no control named "details"' in reason, "the log names the missing control (got %r)" % reason)
+
+
+def set_apps_theme(session, dark):
+    """The apps theme as the system's settings store it, for the next process."""
+    subprocess.run(["wine", "reg", "add", r"HKCU\Software\Microsoft\Windows\CurrentVersion\Themes\Personalize",
+                    "/v", "AppsUseLightTheme", "/t", "REG_DWORD", "/d", "0" if dark else "1", "/f"],
+                   env=session.env(), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    subprocess.run(["wineserver", "-w"], env=session.env(), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+
+def scenario_rtl(session, args, checks, out):
+    """The demo in Arabic: the skin mirrored (sidebar right, buttons left), two pages; then the
+    English welcome page with the system's apps theme dark."""
+    exe = build_installer(args.work, args.dll)
+    skin = MirroredSkin(skin_for(session.dpi, "1025"))
+    skin.apply_page("welcome", back_enabled=False)
+    proc = session.start(exe, "/LANG=1025")
+    win = session.main_window(size=skin.size)
+    time.sleep(SETTLE)
+    session.park_mouse()
+    time.sleep(0.5)
+    shot = session.shot(out, "01-welcome-1025", win)
+    check_skin_look(checks, shot, win, skin, "welcome", "Arabic welcome")
+    side = skin.rect("brandSidebar")
+    checks.expect(side[0] > win[3] // 2, "Arabic: the sidebar is on the right (%s)" % (side,))
+    click_control(session, win, skin, "next")
+    time.sleep(SETTLE)
+    session.park_mouse()
+    skin.apply_page("directory")
+    shot = session.shot(out, "02-directory-1025", win)
+    check_skin_look(checks, shot, win, skin, "directory", "Arabic directory")
+    click_control(session, win, skin, "close")
+    time.sleep(SETTLE)
+    session.key("Return")
+    rc = wait_exit(proc)
+    check_no_crash(checks, session, "Arabic installer")
+    checks.expect(rc in (0, 1), "Arabic: the installer ends after cancelling (exit %s)" % rc)
+
+    set_apps_theme(session, True)
+    try:
+        dark = skin_for(session.dpi, "1033")
+        dark.apply_page("welcome", back_enabled=False)
+        proc = session.start(exe, "/LANG=1033")
+        win = session.main_window(size=dark.size)
+        time.sleep(SETTLE)
+        session.park_mouse()
+        time.sleep(0.5)
+        shot = session.shot(out, "03-welcome-dark", win)
+        main = dark.rect("footer")
+        probe = (win[1] + main[0] + 8, win[2] + main[1] + 4)
+        r, g, b = shot.pixel(*probe)
+        checks.expect(r + g + b < 200, "dark: the skin's surface is dark (%s)" % ((r, g, b),))
+        click_control(session, win, dark, "close")
+        time.sleep(SETTLE)
+        session.key("Return")
+        rc = wait_exit(proc)
+        check_no_crash(checks, session, "dark installer")
+    finally:
+        set_apps_theme(session, False)
 
 
 def scenario_tour(session, args, checks, out):
@@ -1484,6 +1561,7 @@ SCENARIOS = {
     "suspend": scenario_suspend,
     "tour": scenario_tour,
     "plain": scenario_plain,
+    "rtl": scenario_rtl,
     "mui": scenario_mui,
     "mui-keyboard": scenario_mui_keyboard,
     "pages": scenario_pages,

@@ -55,6 +55,8 @@ TEST(LayoutSelect, LanguagePicksItsLayoutThenItsPrimaryLanguageThenEnglish)
         {{L"layout-1033.xml", L"layout-0.xml"}, L"0", L"layout-1033.xml"},
         {{L"layout-1033.xml", L"layout-66567.xml"}, L"66567", L"layout-1033.xml"},
         {{L"layout-1033.xml"}, L"", L"layout-1033.xml"},
+        // A dark or contrast variant is no layout of its own: it only replaces the chosen file.
+        {{L"layout-1033.xml", L"layout-1031-dark.xml"}, L"1031", L"layout-1033.xml"},
         // Files that only look like layouts of the language are not taken.
         {{L"layout-1033.xml", L"layout-01031.xml", L"layout-1031.xml.bak"}, L"2055", L"layout-1033.xml"},
     };
@@ -132,6 +134,13 @@ TEST(LayoutSelect, ScaleLayoutTextScalesOnlyMatchingAttributes)
          L"<W size=\"2\" mininfo=\"2\" roundcorner=\"2\" pos=\"2\" width=\"2\" height=\"2\" minwidth=\"2\" "
          L"minheight=\"2\" maxwidth=\"2\" maxheight=\"2\" padding=\"2\" textpadding=\"2\" inset=\"2\" "
          L"childpadding=\"2\" bordersize=\"2\" borderround=\"2\" other=\"1\"/>"},
+        // The further pixel quantities: window track and caption sizes, separators, scroll steps;
+        // a name that begins with another scaled name ("sizebox", "size") still matches whole.
+        {192,
+         L"<W maxinfo=\"1\" caption=\"1\" sizebox=\"1\" sepwidth=\"1\" sepheight=\"1\" linesize=\"1\" "
+         L"scrollunit=\"1\" sizeboxes=\"1\"/>",
+         L"<W maxinfo=\"2\" caption=\"2\" sizebox=\"2\" sepwidth=\"2\" sepheight=\"2\" linesize=\"2\" "
+         L"scrollunit=\"2\" sizeboxes=\"1\"/>"},
         // A number beyond 32 bits is kept as written; its neighbours are scaled.
         {144, L"<X pos=\"99999999999,2\"/>", L"<X pos=\"99999999999,3\"/>"},
         {144, L"<X pos=\"2147483647,-2147483648\"/>", L"<X pos=\"2147483647,-2147483648\"/>"},

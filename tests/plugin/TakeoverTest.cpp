@@ -617,14 +617,18 @@ TEST_F(Takeover, FocusOnAHiddenHostControlGoesBackToTheSkin)
     const int before = Skin()->focusNextCount;
     SyncFromHost();  // the focus is the skin's already
     EXPECT_EQ(Skin()->focusNextCount, before);
-    SetFocus(wizard_->item(IdPath));  // the installer focuses one of its own controls
-    SyncFromHost();
-    EXPECT_EQ(Skin()->focusNextCount, before + 1);
+    // The installer focuses one of its own controls, or its window: the skin window keeps the focus
+    // (not even a screen reader hears of the hidden control), so no tick has to bring it back.
+    SetFocus(wizard_->item(IdPath));
     EXPECT_EQ(GetFocus(), SkinWindow());
     SetFocus(Host());
-    EnableWindow(Host(), FALSE);  // a modal dialog of the installer owns the input
+    EXPECT_EQ(GetFocus(), SkinWindow());
     SyncFromHost();
-    EXPECT_EQ(Skin()->focusNextCount, before + 1);
+    EXPECT_EQ(Skin()->focusNextCount, before);
+    EnableWindow(Host(), FALSE);  // a modal dialog of the installer owns the input
+    SetFocus(Host());
+    SyncFromHost();
+    EXPECT_EQ(Skin()->focusNextCount, before);
     EnableWindow(Host(), TRUE);
 }
 

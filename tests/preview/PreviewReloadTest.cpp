@@ -132,6 +132,25 @@ TEST(PreviewReload, AMissingImageShowsAPlaceholderAndAFinding)
     EXPECT_TRUE(PanelSays(preview, L"No problems found."));
 }
 
+TEST(PreviewReload, ARightToLeftLanguageIsPreviewedMirrored)
+{
+    SkinCopy skin(L"preview-rtl", true);
+    PreviewWindow preview;
+    PreviewOptions options;
+    options.dpi = 96;
+    options.folder = skin.folder();
+    options.languageId = L"1025";
+    ASSERT_TRUE(preview.Open(options));
+    preview.Pump(100);
+    ASSERT_NE(nullptr, preview.skin());
+    EXPECT_EQ(L"layout-1025.xml", preview.layoutFile());
+    EXPECT_TRUE(preview.skin()->manager().IsRightToLeft());
+    preview.StepLayout(2);  // past layout-1028-dark.xml
+    EXPECT_EQ(L"layout-1028.xml", preview.layoutFile());
+    ASSERT_NE(nullptr, preview.skin());
+    EXPECT_FALSE(preview.skin()->manager().IsRightToLeft());
+}
+
 TEST(PreviewReload, PagesLanguagesAndDpisSwitchInPlace)
 {
     SkinCopy skin(L"preview-switch", true);
@@ -153,10 +172,11 @@ TEST(PreviewReload, PagesLanguagesAndDpisSwitchInPlace)
     EXPECT_EQ(720, client.bottom);
     EXPECT_EQ(FindSamplePage(L"maintenance"), preview.pageIndex());
 
+    // The dark variants are stepped through too: an author sees them without switching the system.
     preview.StepLayout(1);
-    EXPECT_EQ(L"layout-1041.xml", preview.layoutFile());  // after layout-1033 in name order
+    EXPECT_EQ(L"layout-1041-dark.xml", preview.layoutFile());  // after layout-1033 in name order
     preview.StepLayout(-2);
-    EXPECT_EQ(L"layout-1031.xml", preview.layoutFile());
+    EXPECT_EQ(L"layout-1033-dark.xml", preview.layoutFile());
     EXPECT_FALSE(preview.failed());
 
     // The skin's own "next" moves on, as in an installer.

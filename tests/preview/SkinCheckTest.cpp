@@ -54,6 +54,12 @@ struct Broken {
 };
 
 const Broken kBroken[] = {
+    {"icon button without a name",
+     "name=\"close\" accname=\"Close\" float=\"1,0,1,0\" pos=\"-48,8,-16,40\" keyboard=\"false\" text=\"\" tooltip=\"Close\"",
+     "name=\"close\" float=\"1,0,1,0\" pos=\"-48,8,-16,40\" keyboard=\"false\" text=\"\"", nullptr, nullptr,
+     Severity::Warning, L"layout-1033.xml", "<Button name=\"close\"", L"<Button> shows only a picture: give it an accname"},
+    {"logo without a name", "name=\"brandLogo\" accname=\"Vantrel\"", "name=\"brandLogo\"", nullptr, nullptr,
+     Severity::Warning, L"layout-1033.xml", "<BrandImage", L"<BrandImage> shows only a picture"},
     {"xml error", "</HorizontalLayout>\n      <!--", "</HorizontalLayot>\n      <!--", nullptr, nullptr,
      Severity::Error, L"layout-1033.xml", "</HorizontalLayot>", L"Unmatched closing tag"},
     {"not utf-8", "A calm, modern", "A calm\xFF modern", nullptr, nullptr, Severity::Error, L"layout-1033.xml",
@@ -63,9 +69,9 @@ const Broken kBroken[] = {
     {"page container", "name=\"finishControls\"", "name=\"finish\"", nullptr, nullptr, Severity::Error,
      L"layout-1033.xml", nullptr, L"no control named \"finishControls\""},
     {"kind",
-     "<Progress name=\"progress\" height=\"8\" min=\"0\" max=\"100\" value=\"0\" "
+     "<Progress name=\"progress\" accname=\"Progress\" height=\"8\" min=\"0\" max=\"100\" value=\"0\" "
      "bkimage=\"file='progress_track.png' corner='4,4,4,4'\" foreimage=\"file='progress_fill.png' corner='4,4,4,4'\"",
-     "<Label name=\"progress\" height=\"8\" bkimage=\"file='progress_track.png' corner='4,4,4,4'\"", nullptr, nullptr,
+     "<Label name=\"progress\" accname=\"Progress\" height=\"8\" bkimage=\"file='progress_track.png' corner='4,4,4,4'\"", nullptr, nullptr,
      Severity::Error,
      L"layout-1033.xml", "<Label name=\"progress\"", L"\"progress\" is a <Label>; the plug-in drives it as a <Progress>"},
     {"unknown element", "<Label text=\"Destination folder\"", "<Lable text=\"Destination folder\"", nullptr, nullptr,
@@ -132,7 +138,7 @@ const Broken kBroken[] = {
 TEST(SkinCheck, DemoSkinIsCleanAtEveryDpi)
 {
     const CheckResult result = CheckSkinFolder(DemoSkin(), CheckOptions());
-    EXPECT_EQ(5u, result.layouts.size());
+    EXPECT_EQ(12u, result.layouts.size());  // six languages, each with its dark layout
     EXPECT_TRUE(result.findings.empty()) << All(result.findings);
     EXPECT_TRUE(result.badImages.empty());
 }
@@ -198,6 +204,24 @@ TEST(SkinCheck, FolderLevelProblems)
     result = CheckSkinFolder(skin.folder() + L"\\missing", CheckOptions());
     ASSERT_EQ(1u, result.findings.size());
     EXPECT_NE(std::wstring::npos, result.findings[0].message.find(L"is not a folder"));
+}
+
+TEST(SkinCheck, DarkAndContrastLayoutsBelongToTheirLanguage)
+{
+    SkinCopy skin(L"skin-check-variants");
+    skin.Write(L"layout-1033-dark.xml", skin.layout());
+    skin.Write(L"layout-2052.xml", skin.layout());
+    skin.Write(L"layout-2052-contrast.xml", skin.layout());
+    // German has no layout of its own, so neither has it a dark one.
+    skin.Write(L"layout-1031-dark.xml", skin.layout());
+    CheckOptions options;
+    options.translations = false;
+    const CheckResult result = CheckSkinFolder(skin.folder(), options);
+    std::vector<std::wstring> unpicked;
+    for (const Finding& f : result.findings)
+        if (f.message.find(L"never picks") != std::wstring::npos)
+            unpicked.push_back(f.file);
+    EXPECT_EQ(std::vector<std::wstring>{L"layout-1031-dark.xml"}, unpicked) << All(result.findings);
 }
 
 TEST(SkinCheck, TranslationsFollowTheEnglishLayout)

@@ -4,8 +4,9 @@
 
 #include "ui/core/ParseUtil.h"
 #include "ui/core/WindowManager.h"
-#include "ui/draw/DrawEngine.h"
 #include "ui/draw/ImageData.h"
+#include "ui/draw/HighContrast.h"
+#include "ui/draw/DrawEngine.h"
 
 namespace SkinUI {
 
@@ -141,8 +142,8 @@ void CButtonUI::SetFiveStatusImage(LPCWSTR pStrImage)
         const int w = attr.image->width, h = attr.image->height;
         attr.source = RECT{k * (w / 5), 0, (k + 1) * (w / 5), h};
         if (k == 0 && m_bFloat && m_cxyFixed.cx == 0 && m_cxyFixed.cy == 0) {
-            m_cxyFixed.cx = w / 5;
-            m_cxyFixed.cy = h;
+            m_cxyFixed.cx = ImagePixelsAtDpi(*attr.image, w / 5, m_pManager->GetDpi());
+            m_cxyFixed.cy = ImagePixelsAtDpi(*attr.image, h, m_pManager->GetDpi());
         }
     }
     Invalidate();
@@ -175,6 +176,20 @@ void CButtonUI::SetAttribute(LPCWSTR pstrName, LPCWSTR pstrValue)
     else if (wcscmp(pstrName, L"pushedtextcolor") == 0) SetPushedTextColor(ParseColor(pstrValue));
     else if (wcscmp(pstrName, L"focusedtextcolor") == 0) SetFocusedTextColor(ParseColor(pstrValue));
     else CLabelUI::SetAttribute(pstrName, pstrValue);
+}
+
+void CButtonUI::GetAccessibleInfo(AccessibleInfo& info)
+{
+    CLabelUI::GetAccessibleInfo(info);
+    info.role = AccessibleRolePushButton;
+    info.state &= ~AccessibleStateReadOnly;
+    if (m_uButtonState & ButtonStatePushed) info.state |= AccessibleStatePressed;
+    if (m_uButtonState & ButtonStateHot) info.state |= AccessibleStateHotTracked;
+    if (info.name.IsEmpty()) {
+        info.name = info.description;
+        info.description.Empty();
+    }
+    info.defaultAction = L"Press";
 }
 
 SIZE CButtonUI::EstimateSize(SIZE /*szAvailable*/)
@@ -260,6 +275,27 @@ DWORD CButtonUI::StateTextColor() const
     DWORD color = IsEnabled() ? m_dwTextColor : m_dwDisabledTextColor;
     if ((m_uButtonState & ButtonStateFocused) && m_dwFocusedTextColor != 0) color = m_dwFocusedTextColor;
     return color;
+}
+
+int CButtonUI::HighContrastTextColor() const
+{
+    if (!IsEnabled()) return COLOR_GRAYTEXT;
+    return (m_uButtonState & ButtonStatePushed) ? COLOR_HIGHLIGHTTEXT : COLOR_BTNTEXT;
+}
+
+void CButtonUI::PaintHighContrast(HDC hDC)
+{
+    RefreshStateFlags();
+    const bool enabled = IsEnabled();
+    const bool pushed = enabled && (m_uButtonState & ButtonStatePushed) != 0;
+    const bool hot = enabled && (m_uButtonState & ButtonStateHot) != 0;
+    const int border = !enabled ? COLOR_GRAYTEXT : pushed ? COLOR_HIGHLIGHT : hot ? COLOR_HOTLIGHT : COLOR_BTNTEXT;
+    CHighContrast::Frame(hDC, m_rcItem, pushed ? COLOR_HIGHLIGHT : COLOR_BTNFACE, border, hot || pushed ? 2 : 1);
+    if (m_sText.IsEmpty()) DrawRecord(hDC, m_normalImage);
+    if (IsFocused()) {
+        const RECT cue = {m_rcItem.left + 3, m_rcItem.top + 3, m_rcItem.right - 3, m_rcItem.bottom - 3};
+        CHighContrast::FocusCue(hDC, cue, pushed ? COLOR_HIGHLIGHTTEXT : COLOR_BTNTEXT);
+    }
 }
 
 void CButtonUI::PaintText(HDC hDC)

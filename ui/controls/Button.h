@@ -46,6 +46,11 @@ public:
     void PaintStatusImage(HDC hDC) override;
     // The text in the colour of the current state.
     void PaintText(HDC hDC) override;
+    // A push button ("Press"), pressed and hot as shown; without words the tooltip names it.
+    void GetAccessibleInfo(AccessibleInfo& info) override;
+    // High contrast: button face and text colours, a hot-track or highlight frame for the state,
+    // the focus always dotted; a button without text keeps its image, its only content.
+    void PaintHighContrast(HDC hDC) override;
 
     // Current state flags.
     UINT GetButtonState() const { return m_uButtonState; }
@@ -95,6 +100,8 @@ protected:
     bool DrawRecordFaded(HDC hDC, ImageAttr& attr, BYTE fade);
     // The colour the text is drawn in for the current state.
     DWORD StateTextColor() const;
+    // Button text on its face; highlight text while pushed, gray text when disabled.
+    int HighContrastTextColor() const override;
 
     UINT m_uButtonState;
     DWORD m_dwHotBkColor;

@@ -454,6 +454,13 @@ void CContainerUI::EnableScrollBar(bool bEnableVertical, bool bEnableHorizontal)
 CScrollBarUI* CContainerUI::GetVerticalScrollBar() const { return m_pVerticalScrollBar; }
 CScrollBarUI* CContainerUI::GetHorizontalScrollBar() const { return m_pHorizontalScrollBar; }
 
+RECT CContainerUI::MirroredChild(const RECT& rc) const
+{
+    if (m_pManager == nullptr || !m_pManager->IsRightToLeft()) return rc;
+    const LONG axis = m_rcItem.left + m_rcItem.right;
+    return RECT{axis - rc.right, rc.top, axis - rc.left, rc.bottom};
+}
+
 void CContainerUI::SetFloatPos(int iIndex)
 {
     CControlUI* child = ChildAt(iIndex);
@@ -467,6 +474,12 @@ void CContainerUI::SetFloatPos(int iIndex)
     rc.top = static_cast<int>(height * pct.top) + xy.cy;
     rc.right = static_cast<int>(width * pct.right) + child->GetFixedWidth() + xy.cx;
     rc.bottom = static_cast<int>(height * pct.bottom) + child->GetFixedHeight() + xy.cy;
+    if (m_pManager != nullptr && m_pManager->IsRightToLeft()) {
+        // Placed from the right: the rectangle is mirrored within the container's width.
+        const LONG left = rc.left;
+        rc.left = static_cast<LONG>(width) - rc.right;
+        rc.right = static_cast<LONG>(width) - left;
+    }
     child->SetPos(rc, false);
 }
 
@@ -678,7 +691,7 @@ void CContainerUI::SetPos(RECT rc, bool bNeedInvalidate)
         if (width > child->GetMaxWidth()) width = child->GetMaxWidth();
         if (height < child->GetMinHeight()) height = child->GetMinHeight();
         if (height > child->GetMaxHeight()) height = child->GetMaxHeight();
-        child->SetPos(MakeRc(r.left, r.top, r.left + width, r.top + height), false);
+        child->SetPos(MirroredChild(MakeRc(r.left, r.top, r.left + width, r.top + height)), false);
     }
 }
 

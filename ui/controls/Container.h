@@ -171,6 +171,9 @@ public:
     bool PaintContent(HDC hDC, const RECT& rcPaint, CControlUI* pStopControl) override;
 
 protected:
+    // A flowing child's rectangle as placed in a right-to-left tree: mirrored within the item
+    // rectangle (unchanged otherwise).
+    RECT MirroredChild(const RECT& rc) const;
     // The own child at an index, or null. Internal walks use it rather than the virtual GetItemAt,
     // which a container that shows another container's children (the list) answers differently.
     CControlUI* ChildAt(int iIndex) const { return static_cast<CControlUI*>(m_items.GetAt(iIndex)); }

@@ -6,6 +6,7 @@
 #include "ui/core/WindowManager.h"
 #include "ui/draw/DrawClip.h"
 #include "ui/draw/DrawEngine.h"
+#include "ui/draw/HighContrast.h"
 #include "ui/draw/ImageData.h"
 
 namespace SkinUI {
@@ -154,6 +155,8 @@ void CControlUI::SetText(LPCWSTR pstrText)
     if (m_sText == pstrText) return;
     m_sText = pstrText;
     Invalidate();
+    // The text names the control unless "accname" does.
+    if (m_pManager != nullptr && m_sAccName.IsEmpty()) m_pManager->NotifyAccessibleEvent(EVENT_OBJECT_NAMECHANGE, this);
 }
 
 const RECT& CControlUI::GetPos() const { return m_rcItem; }
@@ -224,10 +227,16 @@ void CControlUI::SetPos(RECT rc, bool bNeedInvalidate)
             m_rcItem.top = rc.top + rcParent.top;
             m_rcItem.right = rc.right + rcParent.left;
             m_rcItem.bottom = rc.bottom + rcParent.top;
-            // Keep the anchors so the control follows later resizes of its parent.
-            m_cXY.cx = rc.left - static_cast<int>(width * m_piFloatPercent.left);
+            // Keep the anchors so the control follows later resizes of its parent. A mirrored
+            // tree places floats from the right: the anchors are those of the unmirrored place.
+            RECT anchor = rc;
+            if (m_pManager != nullptr && m_pManager->IsRightToLeft()) {
+                anchor.left = width - rc.right;
+                anchor.right = width - rc.left;
+            }
+            m_cXY.cx = anchor.left - static_cast<int>(width * m_piFloatPercent.left);
             m_cXY.cy = rc.top - static_cast<int>(height * m_piFloatPercent.top);
-            m_cxyFixed.cx = rc.right - static_cast<int>(width * m_piFloatPercent.right) - m_cXY.cx;
+            m_cxyFixed.cx = anchor.right - static_cast<int>(width * m_piFloatPercent.right) - m_cXY.cx;
             m_cxyFixed.cy = rc.bottom - static_cast<int>(height * m_piFloatPercent.bottom) - m_cXY.cy;
         }
     } else {
@@ -407,7 +416,10 @@ void CControlUI::SetVisible(bool bVisible)
     if (!bVisible && m_pManager != nullptr && m_pManager->GetFocus() == this) {
         m_pManager->SetFocus(nullptr, true);
     }
-    if (IsVisible() != wasVisible) NeedParentUpdate();
+    if (IsVisible() != wasVisible) {
+        NeedParentUpdate();
+        if (m_pManager != nullptr) m_pManager->NotifyAccessibleEvent(wasVisible ? EVENT_OBJECT_HIDE : EVENT_OBJECT_SHOW, this);
+    }
     if (m_pCover != nullptr) m_pCover->SetInternalVisible(IsVisible());
 }
 
@@ -427,6 +439,7 @@ void CControlUI::SetEnabled(bool bEnable)
     if (m_bEnabled == bEnable) return;
     m_bEnabled = bEnable;
     Invalidate();
+    if (m_pManager != nullptr) m_pManager->NotifyAccessibleEvent(EVENT_OBJECT_STATECHANGE, this);
 }
 
 bool CControlUI::IsMouseEnabled() const { return m_bMouseEnabled; }
@@ -606,6 +619,8 @@ void CControlUI::SetAttribute(LPCWSTR pstrName, LPCWSTR pstrValue)
         SetContextMenuUsed(ParseBool(pstrValue));
     } else if (wcscmp(pstrName, L"virtualwnd") == 0) {
         SetVirtualWnd(pstrValue);
+    } else if (wcscmp(pstrName, L"accname") == 0) {
+        SetAccessibleName(pstrValue);
     } else {
         AddCustomAttribute(pstrName, pstrValue);
     }
@@ -655,12 +670,24 @@ bool CControlUI::PaintContent(HDC hDC, const RECT&, CControlUI*)
     CDrawClip roundClip;
     if (m_cxyBorderRound.cx > 0 || m_cxyBorderRound.cy > 0)
         CDrawClip::ClipToRoundRect(hDC, m_rcPaint, m_rcItem, m_cxyBorderRound.cx, m_cxyBorderRound.cy, roundClip);
+    if (m_pManager != nullptr && m_pManager->IsHighContrast()) {
+        PaintHighContrast(hDC);
+        PaintText(hDC);
+        return true;
+    }
     PaintBkColor(hDC);
     PaintBkImage(hDC);
     PaintStatusImage(hDC);
     PaintText(hDC);
     PaintBorder(hDC);
     return true;
+}
+
+void CControlUI::PaintHighContrast(HDC hDC)
+{
+    if (m_dwBackColor != 0 || !m_bkImage.drawString.IsEmpty()) CHighContrast::Frame(hDC, m_rcPaint, COLOR_WINDOW, -1, 0);
+    if (m_rcBorderSize.left > 0 && (m_dwBorderColor != 0 || m_dwFocusBorderColor != 0))
+        CHighContrast::Frame(hDC, m_rcItem, -1, COLOR_WINDOWTEXT, m_rcBorderSize.left);
 }
 
 void CControlUI::PaintBkColor(HDC hDC)
@@ -750,6 +777,30 @@ void CControlUI::PaintBorder(HDC hDC)
 void CControlUI::DoPostPaint(HDC, const RECT&)
 {
     if (OnPostPaint.HasDelegates()) OnPostPaint(this);
+}
+
+void CControlUI::GetAccessibleInfo(AccessibleInfo& info)
+{
+    info = AccessibleInfo();
+    info.name = m_sAccName.IsEmpty() ? m_sText : m_sAccName;
+    CWindowManagerUI::ProcessMultiLanguageTokens(info.name);
+    // A picture without words says it is one; a container is a group when it is named at all.
+    if (GetInterface(L"IContainer") != nullptr) info.role = AccessibleRoleGrouping;
+    else if (m_sText.IsEmpty() && !m_bkImage.drawString.IsEmpty()) info.role = AccessibleRoleGraphic;
+    CUIString tip = m_sToolTip;
+    CWindowManagerUI::ProcessMultiLanguageTokens(tip);
+    if (tip != info.name) info.description = tip;
+    if (!IsEnabled()) info.state |= AccessibleStateUnavailable;
+    if (!IsVisible()) info.state |= AccessibleStateInvisible;
+    if (IsFocused()) info.state |= AccessibleStateFocused;
+    if (IsEnabled() && (GetControlFlags() & ControlFlagTabStop) != 0) info.state |= AccessibleStateFocusable;
+}
+
+void CControlUI::SetAccessibleName(LPCWSTR pstrName)
+{
+    if (m_sAccName == pstrName) return;
+    m_sAccName = pstrName;
+    if (m_pManager != nullptr) m_pManager->NotifyAccessibleEvent(EVENT_OBJECT_NAMECHANGE, this);
 }
 
 void CControlUI::Invalidate()
@@ -906,8 +957,10 @@ void CControlUI::SetBkImage(LPCWSTR pstrImage)
         CDrawEngine::DrawImageAttr(nullptr, m_pManager, m_rcItem, m_rcPaint, m_bkImage);
     }
     if (m_bFloat && m_cxyFixed.cx == 0 && m_cxyFixed.cy == 0 && m_bkImage.image != nullptr) {
-        m_cxyFixed.cx = m_bkImage.image->width;
-        m_cxyFixed.cy = m_bkImage.image->height;
+        // The image's size as drawn at the window's DPI, in the layout's device pixels.
+        const int dpi = m_pManager->GetDpi();
+        m_cxyFixed.cx = ImagePixelsAtDpi(*m_bkImage.image, m_bkImage.image->width, dpi);
+        m_cxyFixed.cy = ImagePixelsAtDpi(*m_bkImage.image, m_bkImage.image->height, dpi);
     }
     Invalidate();
 }

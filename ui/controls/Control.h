@@ -4,6 +4,7 @@
 
 #include <cwchar>
 
+#include "ui/core/AccessibleInfo.h"
 #include "ui/core/UIString.h"
 #include "ui/core/StringMap.h"
 #include "ui/core/UIEvent.h"
@@ -269,6 +270,14 @@ public:
     void PaintFocusCue(HDC hDC, const RECT& rc, DWORD color);
     // Fires OnPostPaint.
     virtual void DoPostPaint(HDC hDC, const RECT& rcPaint);
+    // In high contrast, in place of the colour, image, state and border layers: the control's
+    // face in system colours (the window colour where it has a background, a window-text border).
+    virtual void PaintHighContrast(HDC hDC);
+
+    // What accessibility clients are told: a pane (a graphic for an image without text) named by
+    // "accname" or the text, described by the tooltip, with the common states. Control families
+    // answer their own role, value, states and default action.
+    virtual void GetAccessibleInfo(AccessibleInfo& info);
 
     // ---- non-virtual operations
 
@@ -284,6 +293,10 @@ public:
     CUIString GetVirtualWnd() const;
     // Stores the virtual window name and tells the manager virtual windows are in use.
     void SetVirtualWnd(LPCWSTR pstrValue);
+    // The "accname" attribute: the name screen readers use instead of the text (empty: none).
+    const CUIString& GetAccessibleName() const { return m_sAccName; }
+    // Stores the accessible name.
+    void SetAccessibleName(LPCWSTR pstrName);
     // Stores an unknown attribute; empty names or values and repeated names are ignored.
     void AddCustomAttribute(LPCWSTR pstrName, LPCWSTR pstrAttr);
     // A stored custom attribute, or null.
@@ -402,6 +415,8 @@ protected:
     SIZE m_cxyBorderRound;
     RECT m_rcPaint;
     RECT m_rcBorderSize;
+
+    CUIString m_sAccName;
 
     // Unknown attributes (name -> owned CUIString*), made on first use: most controls have none.
     CStringMapUI* m_pCustomAttrs;

@@ -256,6 +256,7 @@ void CDateTimeUI::SetTime(const SYSTEMTIME& time)
 
 void CDateTimeUI::UpdateText()
 {
+    const CUIString before = m_sText;
     if (m_nUpdateMode == UpdateClear) {
         SetText(L"");
     } else if (m_nUpdateMode == UpdateDate) {
@@ -263,6 +264,21 @@ void CDateTimeUI::UpdateText()
         text.Format(L"%4d-%02d-%02d", m_sysTime.wYear, m_sysTime.wMonth, m_sysTime.wDay);
         SetText(text);
     }
+    if (!(m_sText == before) && m_pManager != nullptr) m_pManager->NotifyAccessibleEvent(EVENT_OBJECT_VALUECHANGE, this);
+}
+
+void CDateTimeUI::GetAccessibleInfo(AccessibleInfo& info)
+{
+    CLabelUI::GetAccessibleInfo(info);
+    // The date is what the control holds, so it is the value; the name comes from the author.
+    info.role = AccessibleRoleComboBox;
+    info.name = GetAccessibleName();
+    CWindowManagerUI::ProcessMultiLanguageTokens(info.name);
+    info.state &= ~AccessibleStateReadOnly;
+    info.hasValue = true;
+    info.value = m_sText;
+    // As a click: the focus opens the picker.
+    info.defaultAction = L"Open";
 }
 
 RECT CDateTimeUI::CalcPickerRect() const

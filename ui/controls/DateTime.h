@@ -87,6 +87,8 @@ public:
     void SetInternalVisible(bool bVisible = true) override;
     // Focus and presses open the picker; the wheel is swallowed while it is open.
     void DoEvent(UIEvent& event) override;
+    // A drop-down whose value is the date shown, named by its "accname" (or the label beside it).
+    void GetAccessibleInfo(AccessibleInfo& info) override;
 
     // The date held (shown when the text was last updated from it).
     const SYSTEMTIME& GetTime() const { return m_sysTime; }

@@ -6,6 +6,7 @@
 #include "ui/core/ParseUtil.h"
 #include "ui/core/WindowManager.h"
 #include "ui/draw/DrawEngine.h"
+#include "ui/draw/HighContrast.h"
 
 namespace SkinUI {
 
@@ -59,9 +60,7 @@ RECT CEditWnd::CalcPos()
 {
     RECT rc = {0, 0, 0, 0};
     if (m_pOwner == nullptr) return rc;
-    const RECT& item = m_pOwner->GetPos();
-    const RECT pad = m_pOwner->GetTextPadding();
-    rc = RECT{item.left + pad.left, item.top + pad.top, item.right - pad.right, item.bottom - pad.bottom};
+    rc = m_pOwner->TextRect();
     CWindowManagerUI* manager = m_pOwner->GetManager();
     if (manager != nullptr) {
         FontData* font = manager->GetFontInfo(m_pOwner->GetFont());
@@ -87,11 +86,13 @@ void CEditWnd::Init(CEditUI* pOwner)
     CWindowManagerUI* manager = pOwner->GetManager();
     const RECT rc = CalcPos();
     DWORD style = static_cast<DWORD>(pOwner->m_iWindowStyles) | WS_CHILD | ES_AUTOHSCROLL;
-    const UINT textStyle = pOwner->GetTextStyle();
+    // Mirrored as the painted text is: right to left, aligned to the other side.
+    const UINT textStyle = pOwner->DrawStyle(false);
     if (textStyle & DT_CENTER) style |= ES_CENTER;
     else if (textStyle & DT_RIGHT) style |= ES_RIGHT;
     if (pOwner->IsPasswordMode()) style |= ES_PASSWORD;
-    if (Create(manager->GetPaintWindow(), nullptr, style, 0, rc) == nullptr) return;
+    const DWORD exStyle = (textStyle & DT_RTLREADING) != 0 ? WS_EX_RTLREADING : 0;
+    if (Create(manager->GetPaintWindow(), nullptr, style, exStyle, rc) == nullptr) return;
 
     const HWND hWnd = GetHWND();
     ::SendMessageW(hWnd, WM_SETFONT, reinterpret_cast<WPARAM>(manager->GetFont(pOwner->GetFont())), TRUE);
@@ -141,7 +142,8 @@ LRESULT CEditWnd::OnCtlColor(HDC hDC)
     if (manager == nullptr) return 0;
     if (manager->IsLayered() && !manager->IsPainting()) manager->AddNativeWindow(owner, GetHWND());
     const DWORD bk = owner->GetNativeEditBkColor();
-    if (bk == 0xFFFFFFFF) return 0;
+    // High contrast: the system's own edit colours.
+    if (bk == 0xFFFFFFFF || manager->IsHighContrast()) return 0;
     ::SetBkMode(hDC, TRANSPARENT);
     DWORD textColor = owner->GetTextColor();
     if (textColor == 0) textColor = manager->GetDefaultFontColor();
@@ -213,6 +215,12 @@ LRESULT CEditWnd::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam)
             return result;
         }
         break;
+    case WM_GETOBJECT: {
+        // Clients that ask the focused native window hear of the control it edits (name included).
+        LRESULT result = 0;
+        if (manager != nullptr && manager->AccessibleObjectRequest(m_pOwner, wParam, lParam, result)) return result;
+        break;
+    }
     case WM_TIMER:
         if (wParam == EditCaretTimerId) {
             m_bDrawCaret = !m_bDrawCaret;
@@ -275,10 +283,28 @@ HWND CEditUI::GetNativeWindow() const
 
 void CEditUI::SetText(LPCWSTR pstrText)
 {
+    const bool changed = m_sText != pstrText;
     m_sText = pstrText;
     m_bNeedEstimateSize = true;
     if (m_pWindow != nullptr && m_pWindow->GetHWND() != nullptr) ::SetWindowTextW(m_pWindow->GetHWND(), m_sText);
     Invalidate();
+    if (changed && m_pManager != nullptr) m_pManager->NotifyAccessibleEvent(EVENT_OBJECT_VALUECHANGE, this);
+}
+
+void CEditUI::GetAccessibleInfo(AccessibleInfo& info)
+{
+    CLabelUI::GetAccessibleInfo(info);
+    info.role = AccessibleRoleText;
+    info.name = GetAccessibleName();
+    CWindowManagerUI::ProcessMultiLanguageTokens(info.name);
+    info.state &= ~AccessibleStateReadOnly;
+    if (m_bReadOnly) info.state |= AccessibleStateReadOnly;
+    info.hasValue = true;
+    info.value = m_sText;
+    if (m_bPasswordMode) {
+        info.state |= AccessibleStateProtected;
+        info.value.Empty();
+    }
 }
 
 void CEditUI::PlaceNativeWindow()
@@ -479,6 +505,13 @@ void CEditUI::PaintStatusImage(HDC hDC)
     if (!m_normalImage.drawString.IsEmpty()) CDrawEngine::DrawImageAttr(hDC, m_pManager, m_rcItem, m_rcPaint, m_normalImage);
 }
 
+void CEditUI::PaintHighContrast(HDC hDC)
+{
+    const bool focused = IsFocused();
+    CHighContrast::Frame(hDC, m_rcItem, COLOR_WINDOW,
+                         !IsEnabled() ? COLOR_GRAYTEXT : focused ? COLOR_HIGHLIGHT : COLOR_WINDOWTEXT, focused ? 2 : 1);
+}
+
 void CEditUI::PaintText(HDC hDC)
 {
     DefaultTextColors();
@@ -498,8 +531,9 @@ void CEditUI::PaintText(HDC hDC)
         shown = m_sText;
     }
     RECT rc = TextRect();
-    CDrawEngine::DrawText(hDC, m_pManager, rc, shown, IsEnabled() ? m_dwTextColor : m_dwDisabledTextColor, m_iFont,
-                          m_uTextStyle | DT_SINGLELINE);
+    DWORD color = IsEnabled() ? m_dwTextColor : m_dwDisabledTextColor;
+    if (m_pManager != nullptr && m_pManager->IsHighContrast()) color = CHighContrast::Color(HighContrastTextColor());
+    CDrawEngine::DrawText(hDC, m_pManager, rc, shown, color, m_iFont, DrawStyle(false) | DT_SINGLELINE);
 }
 
 } // namespace SkinUI

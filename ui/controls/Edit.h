@@ -89,8 +89,12 @@ public:
     SIZE EstimateSize(SIZE szAvailable) override;
     // Disabled, focused or hot image, else the normal image.
     void PaintStatusImage(HDC hDC) override;
+    // High contrast: a field in the window colour, framed in window text (highlight while focused).
+    void PaintHighContrast(HDC hDC) override;
     // The text on one line, masked in password mode.
     void PaintText(HDC hDC) override;
+    // Editable text whose value is the text (never told in password mode), named by "accname".
+    void GetAccessibleInfo(AccessibleInfo& info) override;
 
     // Maximum characters.
     UINT GetMaxChar() const { return m_uMaxChar; }

@@ -77,6 +77,12 @@ void CGifAnimUI::SetBkImage(LPCWSTR pstrName)
     Invalidate();
 }
 
+void CGifAnimUI::GetAccessibleInfo(AccessibleInfo& info)
+{
+    CControlUI::GetAccessibleInfo(info);
+    info.role = AccessibleRoleAnimation;
+}
+
 void CGifAnimUI::SetAttribute(LPCWSTR pstrName, LPCWSTR pstrValue)
 {
     if (wcscmp(pstrName, L"bkimage") == 0) SetBkImage(pstrValue);

@@ -31,6 +31,8 @@ public:
     void DoEvent(UIEvent& event) override;
     // "bkimage", "autoplay", "autosize"; other names go to the base.
     void SetAttribute(LPCWSTR pstrName, LPCWSTR pstrValue) override;
+    // An animation, named by its "accname" (or its text).
+    void GetAccessibleInfo(AccessibleInfo& info) override;
     // The current frame stretched to the item rectangle (loading the image first when needed).
     bool PaintContent(HDC hDC, const RECT& rcPaint, CControlUI* pStopControl) override;
 

@@ -8,6 +8,8 @@
 #include "ui/core/WindowManager.h"
 #include "ui/draw/DrawEngine.h"
 #include "ui/draw/GdiPlusApi.h"
+#include "ui/draw/HighContrast.h"
+#include "ui/draw/MarkupPlainText.h"
 
 namespace SkinUI {
 
@@ -44,6 +46,14 @@ void CLabelUI::SetText(LPCWSTR pstrText)
     // A wrapped text without a fixed height is as tall as its lines: a new text is a new size,
     // which its layout (and a scrolling container's range) must follow.
     if (changed && (m_uTextStyle & DT_SINGLELINE) == 0 && m_cxyFixed.cy == 0) NeedParentUpdate();
+}
+
+void CLabelUI::GetAccessibleInfo(AccessibleInfo& info)
+{
+    CControlUI::GetAccessibleInfo(info);
+    if (info.role != AccessibleRoleGraphic) info.role = AccessibleRoleStaticText;
+    info.state |= AccessibleStateReadOnly;
+    if (m_bShowHtml && GetAccessibleName().IsEmpty()) info.name = MarkupPlainText(info.name);
 }
 
 void CLabelUI::SetFixedWidth(int cx)
@@ -285,18 +295,35 @@ void CLabelUI::DefaultTextColors()
 
 RECT CLabelUI::TextRect() const
 {
-    return RECT{m_rcItem.left + m_rcTextPadding.left, m_rcItem.top + m_rcTextPadding.top,
-                m_rcItem.right - m_rcTextPadding.right, m_rcItem.bottom - m_rcTextPadding.bottom};
+    const bool mirrored = m_pManager != nullptr && m_pManager->IsRightToLeft();
+    const LONG left = mirrored ? m_rcTextPadding.right : m_rcTextPadding.left;
+    const LONG right = mirrored ? m_rcTextPadding.left : m_rcTextPadding.right;
+    return RECT{m_rcItem.left + left, m_rcItem.top + m_rcTextPadding.top, m_rcItem.right - right,
+                m_rcItem.bottom - m_rcTextPadding.bottom};
+}
+
+UINT CLabelUI::DrawStyle(bool markup) const
+{
+    if (m_pManager == nullptr || !m_pManager->IsRightToLeft()) return m_uTextStyle;
+    UINT style = m_uTextStyle | DT_RTLREADING;
+    if (!markup && (style & DT_CENTER) == 0) style ^= DT_RIGHT;
+    return style;
+}
+
+int CLabelUI::HighContrastTextColor() const
+{
+    return IsEnabled() ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT;
 }
 
 void CLabelUI::DrawLabelText(HDC hDC, RECT rc, LPCWSTR pstrText, DWORD dwColor)
 {
+    if (m_pManager != nullptr && m_pManager->IsHighContrast()) dwColor = CHighContrast::Color(HighContrastTextColor());
     if (m_bShowHtml) {
         int links = 0;
         CDrawEngine::DrawMarkupText(hDC, m_pManager, rc, pstrText, dwColor, nullptr, nullptr, links, m_iFont,
-                                    m_uTextStyle);
+                                    DrawStyle(true));
     } else {
-        CDrawEngine::DrawText(hDC, m_pManager, rc, pstrText, dwColor, m_iFont, m_uTextStyle);
+        CDrawEngine::DrawText(hDC, m_pManager, rc, pstrText, dwColor, m_iFont, DrawStyle(false));
     }
 }
 
@@ -313,7 +340,8 @@ void CLabelUI::PaintText(HDC hDC)
     DefaultTextColors();
     RECT rc = TextRect();
     if (m_sText.IsEmpty()) return;
-    if (m_bEnableEffect && PaintEffectText(hDC, rc)) return;
+    const bool highContrast = m_pManager != nullptr && m_pManager->IsHighContrast();
+    if (m_bEnableEffect && !highContrast && PaintEffectText(hDC, rc)) return;
     DrawLabelText(hDC, rc, m_sText, IsEnabled() ? m_dwTextColor : m_dwDisabledTextColor);
 }
 

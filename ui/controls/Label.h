@@ -30,6 +30,8 @@ public:
     SIZE EstimateSize(SIZE szAvailable) override;
     // The text in the padded rectangle, plain, marked up, or through the effects.
     void PaintText(HDC hDC) override;
+    // Static text (read-only) named by its words, markup left out; an image without text stays a graphic.
+    void GetAccessibleInfo(AccessibleInfo& info) override;
 
     // DrawText style flags.
     UINT GetTextStyle() const { return m_uTextStyle; }
@@ -77,8 +79,13 @@ public:
 protected:
     // Replaces colours of 0 by the window's defaults, for good.
     void DefaultTextColors();
-    // The item rectangle shrunk by the text padding.
+    // The item rectangle shrunk by the text padding (its left and right swapped when mirrored).
     RECT TextRect() const;
+    // The system colour of the text in high contrast (window text, gray text when disabled).
+    virtual int HighContrastTextColor() const;
+    // The text style to draw with: in a right-to-left tree the text reads right to left and,
+    // for plain text, its horizontal alignment is mirrored (marked-up text mirrors its placement).
+    UINT DrawStyle(bool markup) const;
     // Draws the text in a rectangle with the label's font and style, marked up when markup is on.
     void DrawLabelText(HDC hDC, RECT rc, LPCWSTR pstrText, DWORD dwColor);
     // A mouse event of a control that is not mouse-enabled goes to the parent, or to the label's

@@ -221,7 +221,7 @@ void CLinearLayoutUI::SetPos(RECT rc, bool bNeedInvalidate)
         rcChild.*along.hi = at + p.*along.lo + size;
         rcChild.*across.lo = start;
         rcChild.*across.hi = start + extent;
-        c->SetPos(rcChild, false);
+        c->SetPos(MirroredChild(rcChild), false);
 
         at += p.*along.lo + size + p.*along.hi + m_iChildPadding;
         alongNeeded += p.*along.lo + size + p.*along.hi;

@@ -7,6 +7,8 @@
 #include "ui/core/PtrArray.h"
 #include "ui/core/WindowManager.h"
 #include "ui/draw/DrawEngine.h"
+#include "ui/core/Dpi.h"
+#include "ui/draw/HighContrast.h"
 
 namespace SkinUI {
 
@@ -81,6 +83,8 @@ void COptionUI::Selected(bool bSelected, bool bTriggerEvent)
     else m_uButtonState &= ~ButtonStateSelected;
 
     if (m_pManager != nullptr) {
+        // Screen readers hear of the check mark whoever set it (the user or the mirroring).
+        m_pManager->NotifyAccessibleEvent(EVENT_OBJECT_STATECHANGE, this);
         if (m_sGroupName.IsEmpty()) {
             if (bTriggerEvent) m_pManager->SendNotify(this, L"selectchanged", 0, 0);
         } else if (m_bSelected) {
@@ -93,6 +97,16 @@ void COptionUI::Selected(bool bSelected, bool bTriggerEvent)
         }
     }
     Invalidate();
+}
+
+void COptionUI::GetAccessibleInfo(AccessibleInfo& info)
+{
+    CButtonUI::GetAccessibleInfo(info);
+    const bool radio = !m_sGroupName.IsEmpty();
+    info.role = radio ? AccessibleRoleRadioButton : AccessibleRoleCheckButton;
+    info.state &= ~AccessibleStatePressed;
+    if (m_bSelected) info.state |= AccessibleStateChecked;
+    info.defaultAction = radio ? L"Select" : (m_bSelected ? L"Uncheck" : L"Check");
 }
 
 bool COptionUI::Activate()
@@ -148,6 +162,42 @@ void COptionUI::PaintStatusImage(HDC hDC)
     DrawRecord(hDC, m_optionForeImage);
 }
 
+int COptionUI::HighContrastTextColor() const
+{
+    return IsEnabled() ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT;
+}
+
+void COptionUI::PaintHighContrast(HDC hDC)
+{
+    RefreshStateFlags();
+    CControlUI::PaintHighContrast(hDC);
+    // The box takes the place the skin gives its state images.
+    if (!m_normalImage.attempted) CDrawEngine::DrawImageAttr(nullptr, m_pManager, m_rcItem, m_rcPaint, m_normalImage);
+    RECT box = m_normalImage.dest;
+    const int height = m_rcItem.bottom - m_rcItem.top;
+    if (box.right <= box.left || box.bottom <= box.top) {
+        int side = ScaleForDpi(16, m_pManager->GetDpi());
+        if (side > height) side = height;
+        box = RECT{0, (height - side) / 2, side, (height - side) / 2 + side};
+    }
+    if (m_pManager->IsRightToLeft()) {
+        const int width = m_rcItem.right - m_rcItem.left;
+        box = RECT{width - box.right, box.top, width - box.left, box.bottom};
+    }
+    OffsetRect(&box, m_rcItem.left, m_rcItem.top);
+    const bool enabled = IsEnabled();
+    const bool hot = enabled && (m_uButtonState & ButtonStateHot) != 0;
+    CHighContrast::Frame(hDC, box, COLOR_WINDOW, !enabled ? COLOR_GRAYTEXT : hot ? COLOR_HOTLIGHT : COLOR_WINDOWTEXT,
+                         hot ? 2 : 1);
+    if (m_bSelected) {
+        const int inset = (box.right - box.left) / 6 + 1;
+        const RECT mark = {box.left + inset, box.top + inset, box.right - inset, box.bottom - inset};
+        CHighContrast::Frame(hDC, mark, enabled ? COLOR_HIGHLIGHT : COLOR_GRAYTEXT, -1, 0);
+        CHighContrast::CheckMark(hDC, mark, COLOR_HIGHLIGHTTEXT);
+    }
+    if (IsFocused()) CHighContrast::FocusCue(hDC, TextRect(), COLOR_WINDOWTEXT);
+}
+
 void COptionUI::PaintText(HDC hDC)
 {
     if (!m_bSelected) {
@@ -171,18 +221,19 @@ RECT COptionUI::FocusCueRect(HDC hDC)
     const RECT area = TextRect();
     if (m_sText.IsEmpty() || m_pManager == nullptr || hDC == nullptr || ::IsRectEmpty(&area))
         return CButtonUI::FocusCueRect(hDC);
-    // The text's own extent, placed as the text style places it.
+    // The text's own extent, placed as the text is drawn (right-aligned when mirrored).
+    const UINT placed = DrawStyle(false);
     RECT measured = area;
-    const UINT style = (m_uTextStyle & ~(DT_VCENTER | DT_BOTTOM | DT_CENTER | DT_RIGHT)) | DT_CALCRECT;
+    const UINT style = (placed & ~(DT_VCENTER | DT_BOTTOM | DT_CENTER | DT_RIGHT)) | DT_CALCRECT;
     CDrawEngine::DrawText(hDC, m_pManager, measured, m_sText, 0, m_iFont, style);
     const int width = (std::min)(measured.right - measured.left, area.right - area.left);
     const int height = (std::min)(measured.bottom - measured.top, area.bottom - area.top);
     RECT rc = area;
-    if (m_uTextStyle & DT_CENTER) rc.left = area.left + (area.right - area.left - width) / 2;
-    else if (m_uTextStyle & DT_RIGHT) rc.left = area.right - width;
+    if (placed & DT_CENTER) rc.left = area.left + (area.right - area.left - width) / 2;
+    else if (placed & DT_RIGHT) rc.left = area.right - width;
     rc.right = rc.left + width;
-    if (m_uTextStyle & DT_VCENTER) rc.top = area.top + (area.bottom - area.top - height) / 2;
-    else if (m_uTextStyle & DT_BOTTOM) rc.top = area.bottom - height;
+    if (placed & DT_VCENTER) rc.top = area.top + (area.bottom - area.top - height) / 2;
+    else if (placed & DT_BOTTOM) rc.top = area.bottom - height;
     rc.bottom = rc.top + height;
     const int margin = 2;
     rc.left = (std::max)(m_rcItem.left, rc.left - margin);

@@ -29,6 +29,14 @@ public:
     void PaintStatusImage(HDC hDC) override;
     // The text in the selected colour when selected, else as the button (never the pushed colour).
     void PaintText(HDC hDC) override;
+    // A radio button ("Select") in a group, else a check box ("Check" / "Uncheck"); checked when selected.
+    void GetAccessibleInfo(AccessibleInfo& info) override;
+    // High contrast: a box in system colours where the state image's place is (a square at the
+    // leading edge without one), filled with the highlight and a check mark when selected; the
+    // focus dotted around the text.
+    void PaintHighContrast(HDC hDC) override;
+    // Window text beside the box (gray text when disabled).
+    int HighContrastTextColor() const override;
 
     // Changes the selected state; with bTriggerEvent a newly selected option (or a toggled one
     // without a group) reports "selectchanged". Other options of the group are deselected.

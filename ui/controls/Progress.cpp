@@ -3,7 +3,10 @@
 #include <cwchar>
 
 #include "ui/core/ParseUtil.h"
+#include "ui/core/WindowManager.h"
 #include "ui/draw/DrawEngine.h"
+#include "ui/core/WindowManager.h"
+#include "ui/draw/HighContrast.h"
 
 namespace SkinUI {
 
@@ -22,20 +25,50 @@ void CProgressUI::SetHorizontal(bool bHorizontal)
 
 void CProgressUI::SetMinValue(int nMin)
 {
+    const bool changed = m_nMin != nMin;
     m_nMin = nMin;
     Invalidate();
+    if (changed) NotifyValueChange();
 }
 
 void CProgressUI::SetMaxValue(int nMax)
 {
+    const bool changed = m_nMax != nMax;
     m_nMax = nMax;
     Invalidate();
+    if (changed) NotifyValueChange();
 }
 
 void CProgressUI::SetValue(int nValue)
 {
+    const int before = m_nValue;
     m_nValue = ClampValue(nValue, m_nMin, m_nMax);
     Invalidate();
+    if (m_nValue != before) NotifyValueChange();
+}
+
+void CProgressUI::NotifyValueChange()
+{
+    // The manager holds back changes that come faster than a listener can speak them.
+    if (m_pManager != nullptr) m_pManager->NotifyAccessibleEvent(EVENT_OBJECT_VALUECHANGE, this);
+}
+
+int CProgressUI::GetPercent() const
+{
+    const long long range = static_cast<long long>(m_nMax) - m_nMin;
+    if (range <= 0) return 0;
+    const long long value = ClampValue(m_nValue, m_nMin, m_nMax);
+    return static_cast<int>((value - m_nMin) * 100 / range);
+}
+
+void CProgressUI::GetAccessibleInfo(AccessibleInfo& info)
+{
+    CLabelUI::GetAccessibleInfo(info);
+    info.role = AccessibleRoleProgressBar;
+    info.hasValue = true;
+    wchar_t percent[16];
+    wsprintfW(percent, L"%d%%", GetPercent());
+    info.value = percent;
 }
 
 void CProgressUI::SetForeImage(LPCWSTR pStrImage)
@@ -95,6 +128,21 @@ void CProgressUI::PaintStatusImage(HDC hDC)
     m_foreImageAttr.dest = rcDest;
     if (rcDest.right <= rcDest.left || rcDest.bottom <= rcDest.top) return;
     CDrawEngine::DrawImageAttr(hDC, m_pManager, m_rcItem, m_rcPaint, m_foreImageAttr);
+}
+
+void CProgressUI::PaintHighContrast(HDC hDC)
+{
+    CHighContrast::Frame(hDC, m_rcItem, COLOR_WINDOW, COLOR_WINDOWTEXT, 1);
+    if (m_nMax <= m_nMin) return;
+    const int value = m_nValue < m_nMin ? m_nMin : m_nValue > m_nMax ? m_nMax : m_nValue;
+    RECT fill = FilledRect(m_bHorizontal, m_nMin, m_nMax, value, m_rcItem.right - m_rcItem.left,
+                           m_rcItem.bottom - m_rcItem.top);
+    if (m_pManager != nullptr && m_pManager->IsRightToLeft() && m_bHorizontal) {
+        const int width = m_rcItem.right - m_rcItem.left;
+        fill = RECT{width - fill.right, fill.top, width - fill.left, fill.bottom};
+    }
+    OffsetRect(&fill, m_rcItem.left, m_rcItem.top);
+    if (fill.right > fill.left && fill.bottom > fill.top) CHighContrast::Frame(hDC, fill, COLOR_HIGHLIGHT, -1, 0);
 }
 
 } // namespace SkinUI

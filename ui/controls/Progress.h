@@ -18,6 +18,10 @@ public:
     void SetAttribute(LPCWSTR pstrName, LPCWSTR pstrValue) override;
     // The fore image over the filled part (the stored range and value stay as set).
     void PaintStatusImage(HDC hDC) override;
+    // A progress bar whose value is the filled share in percent ("45%").
+    void GetAccessibleInfo(AccessibleInfo& info) override;
+    // High contrast: a window-text frame, the filled part in the highlight colour.
+    void PaintHighContrast(HDC hDC) override;
 
     // Whether the bar fills from the left.
     bool IsHorizontal() const { return m_bHorizontal; }
@@ -46,12 +50,17 @@ public:
     // intermediates, so large ranges and a maximum of INT_MAX do not overflow; a maximum at or
     // below the minimum counts as minimum + 1, and the value is taken into the range.
     static RECT FilledRect(bool bHorizontal, int nMin, int nMax, int nValue, int nWidth, int nHeight);
+    // The filled share in whole percent, 0 for an empty range.
+    int GetPercent() const;
     // The span the arithmetic divides by: maximum - minimum, at least 1, in 64 bits.
     static long long RangeSpan(int nMin, int nMax);
     // A value clamped as SetValue clamps: lowered to the maximum, then raised to the minimum.
     static int ClampValue(long long value, int nMin, int nMax);
 
 protected:
+    // Tells accessibility clients that the value (or the range) changed.
+    void NotifyValueChange();
+
     bool m_bHorizontal;
     int m_nMax;
     int m_nMin;

@@ -97,8 +97,21 @@ int CSliderUI::ValueAt(POINT pt) const
 
 void CSliderUI::TakeValue(int value)
 {
+    const int before = m_nValue;
     m_nValue = ClampValue(value, m_nMin, m_nMax);
     Invalidate();
+    if (m_nValue != before) NotifyValueChange();
+}
+
+void CSliderUI::GetAccessibleInfo(AccessibleInfo& info)
+{
+    CProgressUI::GetAccessibleInfo(info);
+    // A slider is set by the user: its value is the number it holds, not a share done.
+    info.role = AccessibleRoleSlider;
+    info.state &= ~AccessibleStateReadOnly;
+    wchar_t value[16];
+    wsprintfW(value, L"%d", m_nValue);
+    info.value = value;
 }
 
 void CSliderUI::DoEvent(UIEvent& event)
@@ -117,7 +130,7 @@ void CSliderUI::DoEvent(UIEvent& event)
         if (!(m_uButtonState & StateCaptured)) return;
         // A press cancelled because another window took the capture keeps the value the drag
         // reached: its point is nowhere, and would set the minimum.
-        if (!IsCancelledRelease(event)) m_nValue = ValueAt(event.mousePos);
+        if (!IsCancelledRelease(event)) TakeValue(ValueAt(event.mousePos));
         m_uButtonState &= ~StateCaptured;
         Invalidate();
         // Sent last: a receiver may remove the control.

@@ -26,6 +26,9 @@ public:
     // The bar, then the thumb in its pushed, hot or normal image.
     void PaintStatusImage(HDC hDC) override;
 
+    // A slider whose value is the number it holds ("40").
+    void GetAccessibleInfo(AccessibleInfo& info) override;
+
     // The thumb's rectangle in window client coordinates.
     RECT GetThumbRect() const;
     // The value a press or drag at a point of the window's client area sets.

@@ -2,6 +2,7 @@
 
 #include "ui/core/WindowManager.h"
 #include "ui/draw/DrawEngine.h"
+#include "ui/draw/HighContrast.h"
 
 namespace SkinUI {
 
@@ -85,18 +86,19 @@ void CTextUI::PaintText(HDC hDC)
     }
     DefaultTextColors();
     RECT rc = TextRect();
-    const DWORD color = IsEnabled() ? m_dwTextColor : m_dwDisabledTextColor;
+    DWORD color = IsEnabled() ? m_dwTextColor : m_dwDisabledTextColor;
+    if (m_pManager != nullptr && m_pManager->IsHighContrast()) color = CHighContrast::Color(HighContrastTextColor());
     if (m_bShowHtml) {
         m_nLinks = MaxLinks;
         CDrawEngine::DrawMarkupText(hDC, m_pManager, rc, m_sText, color, m_rcLinks, m_sLinks, m_nLinks, m_iFont,
-                                    m_uTextStyle);
+                                    DrawStyle(true));
         if (m_nLinks < 0) m_nLinks = 0;
         if (m_nLinks > MaxLinks) m_nLinks = MaxLinks;
     } else {
         // Plain text has no links: rectangles of an earlier marked-up drawing must not stay clickable.
         m_nLinks = 0;
         m_nHoverLink = -1;
-        CDrawEngine::DrawText(hDC, m_pManager, rc, m_sText, color, m_iFont, m_uTextStyle);
+        CDrawEngine::DrawText(hDC, m_pManager, rc, m_sText, color, m_iFont, DrawStyle(false));
     }
 }
 

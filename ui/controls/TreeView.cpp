@@ -1,5 +1,7 @@
 #include "ui/controls/TreeView.h"
 
+#include "ui/core/WindowManager.h"
+
 namespace SkinUI {
 
 CTreeNodeUI::CTreeNodeUI(CTreeNodeUI* pParentNode) : m_pRow(new CHorizontalLayoutUI), m_pParentNode(pParentNode)
@@ -21,6 +23,22 @@ CTreeNodeUI* CTreeNodeUI::GetChildNode(int iIndex) const
 {
     if (iIndex < 0) return nullptr;
     return static_cast<CTreeNodeUI*>(GetItemAt(iIndex + 1));
+}
+
+void CTreeNodeUI::GetAccessibleInfo(AccessibleInfo& info)
+{
+    CContainerUI::GetAccessibleInfo(info);
+    info.role = AccessibleRoleOutlineItem;
+    for (int i = 0; info.name.IsEmpty() && i < m_pRow->GetCount(); ++i) {
+        info.name = m_pRow->GetItemAt(i)->GetText();
+        CWindowManagerUI::ProcessMultiLanguageTokens(info.name);
+    }
+}
+
+void CTreeViewUI::GetAccessibleInfo(AccessibleInfo& info)
+{
+    CVerticalLayoutUI::GetAccessibleInfo(info);
+    info.role = AccessibleRoleOutline;
 }
 
 } // namespace SkinUI

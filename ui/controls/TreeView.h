@@ -28,6 +28,8 @@ public:
     int GetChildNodeCount() const { return GetCount() - 1; }
     // A child node, or null.
     CTreeNodeUI* GetChildNode(int iIndex) const;
+    // An outline item named by "accname" or by the first text of its row.
+    void GetAccessibleInfo(AccessibleInfo& info) override;
 
 private:
     CHorizontalLayoutUI* m_pRow;
@@ -40,6 +42,8 @@ class CTreeViewUI : public CVerticalLayoutUI
 public:
     // "TreeView" as class and interface name; other names go to CVerticalLayoutUI.
     SKINUI_CONTROL_CLASS(L"TreeView", CVerticalLayoutUI)
+    // An outline.
+    void GetAccessibleInfo(AccessibleInfo& info) override;
 };
 
 } // namespace SkinUI

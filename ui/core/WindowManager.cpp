@@ -4,6 +4,7 @@
 #include "ui/core/WindowManager.h"
 
 #include "ui/controls/Control.h"
+#include "ui/core/AccessibleTree.h"
 #include "ui/core/BuildBudget.h"
 #include "ui/draw/ImageAttr.h"
 
@@ -97,6 +98,8 @@ CWindowManagerUI::CWindowManagerUI()
 
 CWindowManagerUI::~CWindowManagerUI()
 {
+    // Clients may hold objects of the tree for longer: they answer "not connected" from here on.
+    DisconnectAccessible();
     for (int i = 0; i < m_aDelayedCleanup.GetSize(); ++i) {
         static_cast<CControlUI*>(m_aDelayedCleanup.GetAt(i))->Delete();
     }
@@ -217,6 +220,7 @@ void CWindowManagerUI::ReapObjects(CControlUI* pControl)
     if (pControl == nullptr) return;
     // Focus, hover, pressed and key controls, timers, tooltip, queued senders, deliveries in progress.
     ForgetControlReferences(pControl);
+    if (m_pAccessible != nullptr) m_pAccessible->Forget(pControl);
     CUIString name = pControl->GetName();
     if (!name.IsEmpty() && m_mNameHash.Find(name.GetData()) == pControl) {
         m_mNameHash.Remove(name.GetData());

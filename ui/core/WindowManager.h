@@ -14,6 +14,7 @@ namespace SkinUI {
 class CControlUI;
 class INotifyUI;
 class IMessageFilterUI;
+class CAccessibleTree;
 struct ImageData;
 struct ImageAttr;
 
@@ -24,6 +25,10 @@ const UINT WM_SKINUI_ASYNC = WM_APP + 1;
 const UINT WM_SKINUI_REFLECT_BASE = 0x2000;
 // Platform timer that flushes the dirty rectangle of a layered window.
 const UINT LAYERED_UPDATE_TIMER_ID = 0x2000;
+// Platform timer that sends the accessibility events held back (value changes, reorders).
+const UINT ACCESSIBLE_EVENT_TIMER_ID = 0x2001;
+// Private message that runs the default action a screen reader asked for (wParam: the control's child id).
+const UINT WM_SKINUI_ACCESSIBLE_ACTION = WM_APP + 2;
 
 // The window manager: owns a native window's control tree, routes the window's messages to the
 // controls as events, paints the tree double-buffered (optionally as a layered window), holds the
@@ -36,6 +41,8 @@ const UINT LAYERED_UPDATE_TIMER_ID = 0x2000;
 //   WindowManagerInput.cpp      MessageHandler and its handlers (one per message family),
 //                               PreMessageHandler, TranslateMessage, focus, timers, capture, tooltips
 //   WindowManagerNotify.cpp     notifications, message filters, the private async message
+//   WindowManagerAccessible.cpp WM_GETOBJECT, accessibility events and the alert (the tree itself:
+//                               AccessibleTree.h, its COM object: AccessibleObject.h)
 //
 // Dispatch split: MessageHandler (input) is the one dispatcher. After the message filters and the
 // layered non-client messages it calls PaintMessageHandler first; that answers true for the messages
@@ -217,6 +224,21 @@ public:
     // The "maxinfo" maximum track size.
     SIZE GetMaxInfo() const { return m_szMaxWindow; }
 
+    // ===================================================================== appearance
+    // The DPI the tree is built and drawn for (96 unless set): the builder scales the layouts it
+    // loads for it, draw strings place their images for it and image variants are chosen by it.
+    int GetDpi() const { return m_nDpi; }
+    // Stores the DPI (values below 1 mean 96); set it before building the tree.
+    void SetDpi(int dpi) { m_nDpi = dpi > 0 ? dpi : 96; }
+    // Whether the tree is mirrored for a right-to-left language (also the root's "rtl").
+    bool IsRightToLeft() const { return m_bRightToLeft; }
+    // Mirrors the tree (or not) at the next layout.
+    void SetRightToLeft(bool rtl);
+    // Whether controls draw with the system's high-contrast colours instead of the skin's.
+    bool IsHighContrast() const { return m_bHighContrast; }
+    // Switches the high-contrast drawing; repaints.
+    void SetHighContrast(bool on);
+
     // ===================================================================== painting
 
     // Paint branch of MessageHandler (see the class comment): true when uMsg is painting's, with
@@ -338,6 +360,21 @@ public:
     // Every notification carries the sender's virtual window name.
     void SetUseVirtualWindows(bool bUse) { m_bUsedVirtualWnd = bUse; }
 
+    // ===================================================================== accessibility
+
+    // WM_GETOBJECT for the window's client (pControl null) or for the native window of pControl:
+    // answers the tree's object in lRes; false leaves the request to the system (other object ids,
+    // oleacc unavailable, or a control that is not in the tree).
+    bool AccessibleObjectRequest(CControlUI* pControl, WPARAM wParam, LPARAM lParam, LRESULT& lRes);
+    // Tells accessibility clients that a control changed (EVENT_OBJECT_*): focus, name and state go at
+    // once, value changes at most a few times a second per control, show and hide as one reorder of
+    // the client. Nothing is sent for a control that is not shown in the attached tree.
+    void NotifyAccessibleEvent(DWORD dwEvent, CControlUI* pControl);
+    // Announces a text as an alert that screen readers speak at once; null or empty withdraws it.
+    void RaiseAccessibleAlert(LPCWSTR pstrText);
+    // The child id that events name a control with (negative, stable while the control lives), 0 for null.
+    LONG GetAccessibleId(CControlUI* pControl);
+
 private:
     // ===================================================================== attachment and registries (data)
     CUIString m_sName;
@@ -371,6 +408,9 @@ private:
     RECT m_rcSizeBox = {0, 0, 0, 0};
     RECT m_rcCaption = {0, 0, 0, 0};
     SIZE m_szRoundCorner = {0, 0};
+    int m_nDpi = 96;
+    bool m_bRightToLeft = false;
+    bool m_bHighContrast = false;
 
     ResourceSet& TargetSet(bool bShared) { return (bShared || m_bForceUseSharedRes) ? GetSharedResources() : m_ResInfo; }
     void FillMetrics(FontData* pFont);
@@ -543,6 +583,18 @@ private:
     bool DeliverNotify(UINotify& Msg);
     // The private message: delivers the queue, then deletes the controls of the delayed-cleanup list.
     void ProcessAsyncNotify();
+
+    // ===================================================================== accessibility (data)
+    CAccessibleTree* m_pAccessible = nullptr; // made on first use; shared with the clients' objects
+    bool m_bFocusingWindow = false;           // a focus move is giving the window the platform focus
+    // The tree, made on first use; null when it cannot be made.
+    CAccessibleTree* Accessible();
+    // Cuts the clients' objects off the tree (destruction).
+    void DisconnectAccessible();
+    // WM_SETFOCUS: the window got the platform focus; clients hear of the control that has the focus.
+    void OnAccessibleWindowFocus();
+    // WM_SKINUI_ACCESSIBLE_ACTION: the control's own activation, as a click would do it.
+    void OnAccessibleAction(WPARAM wParam, DeliveryGuard& guard);
 };
 
 } // namespace SkinUI

@@ -15,6 +15,7 @@
 #include <cwchar>
 
 #include "ui/controls/Control.h"
+#include "ui/core/AccessibleTree.h"
 #include "ui/core/Notify.h"
 
 namespace SkinUI {
@@ -285,6 +286,14 @@ bool CWindowManagerUI::RouteMessage(UINT uMsg, WPARAM wParam, LPARAM lParam, LRE
     switch (uMsg) {
     case WM_SKINUI_ASYNC:
         ProcessAsyncNotify();
+        return !guard.alive;
+    case WM_SKINUI_ACCESSIBLE_ACTION:
+        OnAccessibleAction(wParam, guard);
+        return true;
+    case WM_GETOBJECT:
+        return AccessibleObjectRequest(nullptr, wParam, lParam, lRes);
+    case WM_SETFOCUS:
+        OnAccessibleWindowFocus();
         return !guard.alive;
     case WM_CLOSE:
         return OnClose(guard);
@@ -727,6 +736,10 @@ bool CWindowManagerUI::OnKeyUp(WPARAM wParam, LPARAM lParam, DeliveryGuard& guar
 bool CWindowManagerUI::OnTimer(WPARAM wParam, LPARAM lParam, DeliveryGuard& guard)
 {
     const UINT id = LOWORD(wParam);
+    if (id == ACCESSIBLE_EVENT_TIMER_ID) {
+        if (m_pAccessible != nullptr) m_pAccessible->OnTimer();
+        return !guard.alive;
+    }
     for (int i = 0; i < m_aTimers.GetSize(); ++i) {
         const ControlTimer* timer = static_cast<const ControlTimer*>(m_aTimers[i]);
         if (timer->window != m_hWndPaint || timer->windowTimerId != id || timer->killed)
@@ -934,9 +947,11 @@ bool CWindowManagerUI::BeginFocusMove(CControlUI*& pControl, bool bFocusWnd, Foc
 {
     guard.watched[WatchTarget] = pControl;
     if (bFocusWnd) {
+        m_bFocusingWindow = true;
         ::SetFocus(m_hWndPaint);
         if (!guard.alive)
             return false;
+        m_bFocusingWindow = false;
         pControl = guard.watched[WatchTarget];
     }
     if (stop == StopAtFocusedTarget ? pControl == m_pFocus : pControl == nullptr)
@@ -978,6 +993,8 @@ void CWindowManagerUI::SetFocus(CControlUI* pControl, bool bFocusWnd)
             return;
         if (guard.watched[WatchTarget] != nullptr)
             SendNotify(guard.watched[WatchTarget], L"setfocus");
+        if (guard.alive && m_pFocus != nullptr && m_pFocus == guard.watched[WatchTarget])
+            NotifyAccessibleEvent(EVENT_OBJECT_FOCUS, m_pFocus);
     }
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "ui/core/BuildBudget.h"
+#include "ui/core/Dpi.h"
 #include "ui/core/ParseUtil.h"
 #include "ui/draw/DrawEngine.h"
 #include "ui/core/ResourcePath.h"
@@ -65,6 +66,50 @@ HFONT CreateStyledFont(LPCWSTR face, int size, bool bold, bool underline, bool i
     if (underline) lf.lfUnderline = TRUE;
     if (italic) lf.lfItalic = TRUE;
     return ::CreateFontIndirectW(&lf);
+}
+
+// The scales, in percent, for which a skin may draw variants of an image ("name@1.5x.png").
+const int kVariantScales[] = {125, 150, 175, 200, 250, 300, 400};
+
+// "name@1.5x.ext" for 150 percent: the suffix goes before the extension of the file name.
+CUIString VariantName(LPCWSTR name, int percent)
+{
+    CUIString base(name);
+    int dot = base.ReverseFind(L'.');
+    const int backslash = base.ReverseFind(L'\\');
+    const int forward = base.ReverseFind(L'/');
+    const int slash = backslash > forward ? backslash : forward;
+    if (dot <= slash) dot = base.GetLength();
+    wchar_t suffix[16];
+    if (percent % 100 == 0) {
+        wsprintfW(suffix, L"@%dx", percent / 100);
+    } else if (percent % 10 == 0) {
+        wsprintfW(suffix, L"@%d.%dx", percent / 100, (percent % 100) / 10);
+    } else {
+        wsprintfW(suffix, L"@%d.%02dx", percent / 100, percent % 100);
+    }
+    CUIString variant = base.Left(dot);
+    variant += suffix;
+    variant += base.Mid(dot);
+    return variant;
+}
+
+// The file image drawn best at `dpi`: its variant for that scale, else the nearest larger one
+// (drawn smaller), else the image itself (drawn larger). Null when none loads.
+ImageData* LoadFileImageForDpi(LPCWSTR name, DWORD mask, int dpi)
+{
+    if (dpi > kReferenceDpi) {
+        const int wanted = ScaleByRatio(100, dpi, kReferenceDpi);
+        for (int percent : kVariantScales) {
+            if (percent < wanted) continue;
+            const CUIString variant = VariantName(name, percent);
+            if (ImageData* data = CDrawEngine::LoadImage(variant.GetData(), nullptr, mask)) {
+                data->scale = percent;
+                return data;
+            }
+        }
+    }
+    return CDrawEngine::LoadImage(name, nullptr, mask);
 }
 
 } // namespace
@@ -244,8 +289,10 @@ ImageData* CWindowManagerUI::AddImage(LPCWSTR bitmap, LPCWSTR type, DWORD mask, 
     if (type != nullptr && type[0] != L'\0' && !colour && bitmap[0] >= L'0' && bitmap[0] <= L'9') {
         UINT id = static_cast<UINT>(wcstoul(bitmap, nullptr, 10));
         data = CDrawEngine::LoadImage(MAKEINTRESOURCEW(id), type, mask);
+    } else if (type == nullptr || type[0] == L'\0') {
+        data = LoadFileImageForDpi(bitmap, mask, m_nDpi);
     } else {
-        data = CDrawEngine::LoadImage(bitmap, (type != nullptr && type[0] != L'\0') ? type : nullptr, mask);
+        data = CDrawEngine::LoadImage(bitmap, type, mask);
     }
     if (data == nullptr) return nullptr;
     m_nImageBytes += static_cast<size_t>(data->width) * static_cast<size_t>(data->height) * 4u;
@@ -419,6 +466,21 @@ void CWindowManagerUI::SetInitSize(int cx, int cy)
     }
 }
 
+void CWindowManagerUI::SetRightToLeft(bool rtl)
+{
+    if (m_bRightToLeft == rtl) return;
+    m_bRightToLeft = rtl;
+    NeedUpdate();
+    if (m_hWndPaint != nullptr) ::InvalidateRect(m_hWndPaint, nullptr, FALSE);
+}
+
+void CWindowManagerUI::SetHighContrast(bool on)
+{
+    if (m_bHighContrast == on) return;
+    m_bHighContrast = on;
+    if (m_hWndPaint != nullptr) ::InvalidateRect(m_hWndPaint, nullptr, FALSE);
+}
+
 void CWindowManagerUI::SetWindowAttribute(LPCWSTR pstrName, LPCWSTR pstrValue)
 {
     if (pstrName == nullptr) return;
@@ -437,6 +499,9 @@ void CWindowManagerUI::SetWindowAttribute(LPCWSTR pstrName, LPCWSTR pstrValue)
         m_szMinWindow = ParseSize(pstrValue);
     } else if (EqualsNoCase(pstrName, L"maxinfo")) {
         m_szMaxWindow = ParseSize(pstrValue);
+    } else if (wcscmp(pstrName, L"rtl") == 0) {
+        // A layout may ask for mirroring itself; a right-to-left language asks for it already.
+        if (IsTrue(pstrValue)) SetRightToLeft(true);
     } else if (EqualsNoCase(pstrName, L"showdirty")) {
         m_bShowDirty = IsTrue(pstrValue);
     } else if (wcscmp(pstrName, L"noactivate") == 0) {

@@ -52,11 +52,20 @@ public:
     static void DrawImage(HDC hDC, HBITMAP hBitmap, const RECT& dest, const RECT& paint, const RECT& source,
                           const RECT& corner, bool alpha, BYTE fade = 255, bool hole = false, bool xtiled = false,
                           bool ytiled = false);
+    // DrawImage with the border widths in the bitmap (sourceCorner) and in the target (destCorner)
+    // given apart; borders wider or taller than the target shrink in proportion.
+    static void DrawImage(HDC hDC, HBITMAP hBitmap, const RECT& dest, const RECT& paint, const RECT& source,
+                          const RECT& sourceCorner, const RECT& destCorner, bool alpha, BYTE fade, bool hole,
+                          bool xtiled, bool ytiled);
     // DrawImage of a loaded image. A blended nine-part drawing without tiling is composed once
     // per size (kept with the image) and then blended in one call, not one per piece.
     static void DrawImageData(HDC hDC, ImageData* image, const RECT& dest, const RECT& paint, const RECT& source,
                               const RECT& corner, BYTE fade = 255, bool hole = false, bool xtiled = false,
                               bool ytiled = false);
+    // DrawImageData with the border widths in the bitmap and in the target given apart.
+    static void DrawImageData(HDC hDC, ImageData* image, const RECT& dest, const RECT& paint, const RECT& source,
+                              const RECT& sourceCorner, const RECT& destCorner, BYTE fade, bool hole, bool xtiled,
+                              bool ytiled);
     // Parses the record's draw string once, fetches its image from the manager, and draws it
     // (a null DC only parses and loads). False when no image can be had.
     static bool DrawImageAttr(HDC hDC, CWindowManagerUI* manager, const RECT& item, const RECT& paint,

@@ -92,6 +92,25 @@ void DrawMiddle(const PieceCopier& copier, const RECT& target, const RECT& paint
     }
 }
 
+// Border widths on both sides of a target `length` long: when together they exceed it, both
+// shrink in proportion, so the borders meet instead of overlapping. When the source has no
+// middle to stretch between them, they grow in proportion to fill the target instead of
+// leaving a gap.
+void FitBorders(int& first, int& second, int length, bool sourceHasMiddle)
+{
+    if (first < 0) first = 0;
+    if (second < 0) second = 0;
+    const long long total = static_cast<long long>(first) + second;
+    if (total == 0 || (total <= length && sourceHasMiddle))
+        return;
+    if (length <= 0) {
+        first = second = 0;
+        return;
+    }
+    first = static_cast<int>((static_cast<long long>(first) * length + total / 2) / total);
+    second = length - first;
+}
+
 // The memory DC that holds the source bitmap, made once: creating one per draw costs more
 // than a small nine-part image itself. A nested draw (none is expected) gets a DC of its own.
 class SourceDC
@@ -136,11 +155,12 @@ bool SameRect(const RECT& a, const RECT& b)
 
 // The image drawn nine-part at width x height (alpha kept, nothing blended), from its slots or
 // made into the next one; null when it cannot be made.
-HBITMAP ComposedAt(ImageData& image, int width, int height, const RECT& source, const RECT& corner, bool hole)
+HBITMAP ComposedAt(ImageData& image, int width, int height, const RECT& source, const RECT& corner,
+                   const RECT& destCorner, bool hole)
 {
     for (const ComposedImage& slot : image.composed) {
         if (slot.bitmap != nullptr && slot.width == width && slot.height == height && slot.hole == hole &&
-            SameRect(slot.source, source) && SameRect(slot.corner, corner))
+            SameRect(slot.source, source) && SameRect(slot.corner, corner) && SameRect(slot.destCorner, destCorner))
             return slot.bitmap;
     }
     DWORD* bits = nullptr;
@@ -155,7 +175,7 @@ HBITMAP ComposedAt(ImageData& image, int width, int height, const RECT& source, 
             return nullptr;
         // Opaque copies move the premultiplied pixels as they are, alpha included.
         const RECT all = {0, 0, width, height};
-        CDrawEngine::DrawImage(target, image.hBitmap, all, all, source, corner, false, 255, hole, false, false);
+        CDrawEngine::DrawImage(target, image.hBitmap, all, all, source, corner, destCorner, false, 255, hole, false, false);
         GdiFlush();
     }
     ComposedImage& slot = image.composed[image.composedNext];
@@ -167,6 +187,7 @@ HBITMAP ComposedAt(ImageData& image, int width, int height, const RECT& source, 
     slot.height = height;
     slot.source = source;
     slot.corner = corner;
+    slot.destCorner = destCorner;
     slot.hole = hole;
     return slot.bitmap;
 }
@@ -176,19 +197,28 @@ HBITMAP ComposedAt(ImageData& image, int width, int height, const RECT& source, 
 void CDrawEngine::DrawImageData(HDC hDC, ImageData* image, const RECT& dest, const RECT& paint, const RECT& source,
                                 const RECT& corner, BYTE fade, bool hole, bool xtiled, bool ytiled)
 {
+    DrawImageData(hDC, image, dest, paint, source, corner, corner, fade, hole, xtiled, ytiled);
+}
+
+void CDrawEngine::DrawImageData(HDC hDC, ImageData* image, const RECT& dest, const RECT& paint, const RECT& source,
+                                const RECT& corner, const RECT& destCorner, BYTE fade, bool hole, bool xtiled,
+                                bool ytiled)
+{
     if (hDC == nullptr || image == nullptr || image->hBitmap == nullptr)
         return;
     const int width = dest.right - dest.left;
     const int height = dest.bottom - dest.top;
     const bool blend = image->alphaChannel || fade < 255;
-    const bool ninePart = corner.left > 0 || corner.top > 0 || corner.right > 0 || corner.bottom > 0;
+    const bool ninePart = corner.left > 0 || corner.top > 0 || corner.right > 0 || corner.bottom > 0 ||
+                          destCorner.left > 0 || destCorner.top > 0 || destCorner.right > 0 || destCorner.bottom > 0;
     AlphaBlendFn alphaBlend = GetAlphaBlend();
     HBITMAP composed = nullptr;
     if (blend && ninePart && !xtiled && !ytiled && alphaBlend != nullptr && width > 0 && height > 0 &&
         width <= kComposedMaxPixels / height)
-        composed = ComposedAt(*image, width, height, source, corner, hole);
+        composed = ComposedAt(*image, width, height, source, corner, destCorner, hole);
     if (composed == nullptr) {
-        DrawImage(hDC, image->hBitmap, dest, paint, source, corner, image->alphaChannel, fade, hole, xtiled, ytiled);
+        DrawImage(hDC, image->hBitmap, dest, paint, source, corner, destCorner, image->alphaChannel, fade, hole, xtiled,
+                  ytiled);
         return;
     }
     RECT visible;
@@ -210,6 +240,13 @@ void CDrawEngine::DrawImageData(HDC hDC, ImageData* image, const RECT& dest, con
 void CDrawEngine::DrawImage(HDC hDC, HBITMAP hBitmap, const RECT& dest, const RECT& paint, const RECT& source,
                             const RECT& corner, bool alpha, BYTE fade, bool hole, bool xtiled, bool ytiled)
 {
+    DrawImage(hDC, hBitmap, dest, paint, source, corner, corner, alpha, fade, hole, xtiled, ytiled);
+}
+
+void CDrawEngine::DrawImage(HDC hDC, HBITMAP hBitmap, const RECT& dest, const RECT& paint, const RECT& source,
+                            const RECT& sourceCorner, const RECT& destCorner, bool alpha, BYTE fade, bool hole,
+                            bool xtiled, bool ytiled)
+{
     if (hDC == nullptr || hBitmap == nullptr)
         return;
     SourceDC holder(hDC);
@@ -224,10 +261,13 @@ void CDrawEngine::DrawImage(HDC hDC, HBITMAP hBitmap, const RECT& dest, const RE
     const PieceCopier copier(hDC, memory, alpha || fade < 255, fade);
     const int sw = source.right - source.left;
     const int sh = source.bottom - source.top;
-    const int cl = corner.left, ct = corner.top, cr = corner.right, cb = corner.bottom;
+    const int cl = sourceCorner.left, ct = sourceCorner.top, cr = sourceCorner.right, cb = sourceCorner.bottom;
+    int dl = destCorner.left, dt = destCorner.top, dr = destCorner.right, db = destCorner.bottom;
+    FitBorders(dl, dr, dest.right - dest.left, sw - cl - cr > 0);
+    FitBorders(dt, db, dest.bottom - dest.top, sh - ct - cb > 0);
 
     if (!copier.Blending() && dest.right - dest.left == sw && dest.bottom - dest.top == sh && cl == 0 && ct == 0 &&
-        cr == 0 && cb == 0) {
+        cr == 0 && cb == 0 && dl == 0 && dt == 0 && dr == 0 && db == 0) {
         // Same size, no borders: one copy of just the visible part.
         RECT visible;
         if (IntersectRect(&visible, &dest, &paint))
@@ -236,7 +276,7 @@ void CDrawEngine::DrawImage(HDC hDC, HBITMAP hBitmap, const RECT& dest, const RE
     } else {
         const int tw = sw - cl - cr;
         const int th = sh - ct - cb;
-        const RECT middle = {dest.left + cl, dest.top + ct, dest.right - cr, dest.bottom - cb};
+        const RECT middle = {dest.left + dl, dest.top + dt, dest.right - dr, dest.bottom - db};
         if (!hole && Meets(middle, paint))
             DrawMiddle(copier, middle, paint, source.left + cl, source.top + ct, tw, th, xtiled, ytiled);
 
@@ -246,19 +286,19 @@ void CDrawEngine::DrawImage(HDC hDC, HBITMAP hBitmap, const RECT& dest, const RE
             int sx, sy, sw, sh;
         };
         const Piece pieces[] = {
-            {cl > 0 && ct > 0, {dest.left, dest.top, dest.left + cl, dest.top + ct}, source.left, source.top, cl, ct},
-            {ct > 0, {dest.left + cl, dest.top, dest.right - cr, dest.top + ct}, source.left + cl, source.top, tw, ct},
-            {cr > 0 && ct > 0, {dest.right - cr, dest.top, dest.right, dest.top + ct}, source.right - cr, source.top,
+            {cl > 0 && ct > 0, {dest.left, dest.top, dest.left + dl, dest.top + dt}, source.left, source.top, cl, ct},
+            {ct > 0, {dest.left + dl, dest.top, dest.right - dr, dest.top + dt}, source.left + cl, source.top, tw, ct},
+            {cr > 0 && ct > 0, {dest.right - dr, dest.top, dest.right, dest.top + dt}, source.right - cr, source.top,
              cr, ct},
-            {cl > 0, {dest.left, dest.top + ct, dest.left + cl, dest.bottom - cb}, source.left, source.top + ct, cl,
+            {cl > 0, {dest.left, dest.top + dt, dest.left + dl, dest.bottom - db}, source.left, source.top + ct, cl,
              th},
-            {cr > 0, {dest.right - cr, dest.top + ct, dest.right, dest.bottom - cb}, source.right - cr,
+            {cr > 0, {dest.right - dr, dest.top + dt, dest.right, dest.bottom - db}, source.right - cr,
              source.top + ct, cr, th},
-            {cl > 0 && cb > 0, {dest.left, dest.bottom - cb, dest.left + cl, dest.bottom}, source.left,
+            {cl > 0 && cb > 0, {dest.left, dest.bottom - db, dest.left + dl, dest.bottom}, source.left,
              source.bottom - cb, cl, cb},
-            {cb > 0, {dest.left + cl, dest.bottom - cb, dest.right - cr, dest.bottom}, source.left + cl,
+            {cb > 0, {dest.left + dl, dest.bottom - db, dest.right - dr, dest.bottom}, source.left + cl,
              source.bottom - cb, tw, cb},
-            {cr > 0 && cb > 0, {dest.right - cr, dest.bottom - cb, dest.right, dest.bottom}, source.right - cr,
+            {cr > 0 && cb > 0, {dest.right - dr, dest.bottom - db, dest.right, dest.bottom}, source.right - cr,
              source.bottom - cb, cr, cb},
         };
         for (const Piece& p : pieces)

@@ -1,4 +1,5 @@
 // A control's image property: parsed and fetched once, then drawn on every paint.
+#include "ui/core/Dpi.h"
 #include "ui/core/WindowManager.h"
 #include "ui/draw/DrawEngine.h"
 #include "ui/draw/ImageAttr.h"
@@ -40,9 +41,17 @@ bool CDrawEngine::DrawImageAttr(HDC hDC, CWindowManagerUI* manager, const RECT& 
         if (image == nullptr)
             return false;
         attr.image = image;
+        // dest is a place in the control, authored at 96 DPI; source is in the image's pixels at
+        // its 96-DPI size, so a variant drawn for another scale takes it in its own pixels.
+        attr.dest = ScaleRectForDpi(attr.dest, manager->GetDpi());
         if (IsZero(attr.source)) {
             attr.source.right = image->width;
             attr.source.bottom = image->height;
+        } else if (image->scale != 100) {
+            attr.source = RECT{ScaleByRatio(attr.source.left, image->scale, 100),
+                               ScaleByRatio(attr.source.top, image->scale, 100),
+                               ScaleByRatio(attr.source.right, image->scale, 100),
+                               ScaleByRatio(attr.source.bottom, image->scale, 100)};
         }
     }
 
@@ -56,19 +65,32 @@ bool CDrawEngine::DrawImageAttr(HDC hDC, CWindowManagerUI* manager, const RECT& 
 
     RECT target = item;
     if (!IsZero(attr.dest)) {
-        target.left = item.left + attr.dest.left;
-        target.top = item.top + attr.dest.top;
-        target.right = item.left + attr.dest.right;
+        RECT dest = attr.dest;
+        if (manager != nullptr && manager->IsRightToLeft()) {
+            // Mirrored within the control, as the whole tree is.
+            const int width = item.right - item.left;
+            dest.left = width - attr.dest.right;
+            dest.right = width - attr.dest.left;
+        }
+        target.left = item.left + dest.left;
+        target.top = item.top + dest.top;
+        target.right = item.left + dest.right;
         if (target.right > item.right)
             target.right = item.right;
-        target.bottom = item.top + attr.dest.bottom;
+        target.bottom = item.top + dest.bottom;
         if (target.bottom > item.bottom)
             target.bottom = item.bottom;
     }
     RECT tmp;
     if (!IntersectRect(&tmp, &target, &item) || !IntersectRect(&tmp, &target, &paint))
         return true;
-    DrawImageData(hDC, image, target, paint, attr.source, attr.corner, attr.fade, attr.hole, attr.xtiled, attr.ytiled);
+    // Corners are authored in the image's 96-DPI pixels: taken in the variant's pixels, drawn at the DPI.
+    const int dpi = manager != nullptr ? manager->GetDpi() : kReferenceDpi;
+    const RECT& c = attr.corner;
+    const RECT sourceCorner = {ScaleByRatio(c.left, image->scale, 100), ScaleByRatio(c.top, image->scale, 100),
+                               ScaleByRatio(c.right, image->scale, 100), ScaleByRatio(c.bottom, image->scale, 100)};
+    DrawImageData(hDC, image, target, paint, attr.source, sourceCorner, ScaleRectForDpi(c, dpi), attr.fade, attr.hole,
+                  attr.xtiled, attr.ytiled);
     return true;
 }
 

@@ -3,10 +3,13 @@
 #include "ui/core/WindowManager.h"
 #include "ui/draw/DrawClip.h"
 #include "ui/draw/DrawEngine.h"
+#include "ui/draw/FontFallback.h"
 #include "ui/draw/ImageAttr.h"
 #include "ui/draw/ImageData.h"
 
 #include <cwchar>
+#include <new>
+#include <string>
 #include <vector>
 
 namespace SkinUI {
@@ -26,6 +29,21 @@ bool IsBlank(wchar_t ch)
 bool IsAsciiLetter(wchar_t ch)
 {
     return (ch >= L'A' && ch <= L'Z') || (ch >= L'a' && ch <= L'z');
+}
+
+// A letter (or mark) of an alphabet written with spaces between words: Latin beyond ASCII,
+// Greek, Cyrillic, Hebrew, Arabic and the like. A line does not break after one; it may after
+// CJK characters, which have no spaces between words.
+bool IsWordLetter(wchar_t ch)
+{
+    if (IsAsciiLetter(ch))
+        return true;
+    if (ch < 0x00C0 || ch >= 0x2E80)
+        return false;
+    WORD type = 0;
+    if (::GetStringTypeW(CT_CTYPE3, &ch, 1, &type) && (type & (C3_NONSPACING | C3_DIACRITIC)) != 0)
+        return true;
+    return ::IsCharAlphaW(ch) != FALSE;
 }
 
 // The text with multi-language tokens expanded; copies only when a token may be present.
@@ -131,6 +149,7 @@ public:
         m_capacity = (links != nullptr && linkTexts != nullptr && linkCount > 0) ? linkCount : 0;
         m_drawing = (style & DT_CALCRECT) == 0;
         m_singleLine = (style & DT_SINGLELINE) != 0;
+        m_rtl = (style & DT_RTLREADING) != 0;
         m_baseFont = manager->GetFontInfo(font);
         m_cur.fonts = TagStack<FontData*>(&m_fontStore);
         m_cur.colors = TagStack<DWORD>(&m_colorStore);
@@ -177,6 +196,7 @@ private:
     void TextRun();
     Measure MeasureRun(int start, int n);
     int Extent(const wchar_t* s, int n);
+    int DrawX(int x, int width) const;
     int BlankWidth();
     int TextTop() const;
     void BeginLine();
@@ -196,6 +216,7 @@ private:
     UINT m_style;
     bool m_drawing = true;
     bool m_singleLine = false;
+    bool m_rtl = false; // right-to-left reading: runs are read so and placed mirrored in the rectangle
     FontData* m_baseFont = nullptr;
 
     StackStore<FontData*> m_fontStore;
@@ -461,12 +482,16 @@ bool MarkupRenderer::StartsUnit(int pos) const
 
 int MarkupRenderer::Extent(const wchar_t* s, int n)
 {
-    SIZE size = {0, 0};
-    if (n > 0) {
-        UseFont();
-        GetTextExtentPoint32W(m_dc, s, n, &size);
-    }
-    return size.cx;
+    if (n <= 0)
+        return 0;
+    UseFont();
+    return CTextRun::Measure(m_dc, s, n, m_rtl).cx;
+}
+
+int MarkupRenderer::DrawX(int x, int width) const
+{
+    // Mirrored within the rectangle, as the right-to-left layout around the text is.
+    return m_rtl ? m_rc.left + m_rc.right - (x + width) : x;
 }
 
 int MarkupRenderer::TextTop() const
@@ -513,7 +538,7 @@ void MarkupRenderer::DrawSingle(wchar_t ch, int advance)
     if (Painting() && (ch != L' ' || m_cur.inSelected)) {
         UseFont();
         UseColor();
-        TextOutW(m_dc, m_x + m_lineOffset, TextTop(), &ch, 1);
+        CTextRun::Draw(m_dc, DrawX(m_x + m_lineOffset, width), TextTop(), &ch, 1, m_rtl);
     }
     m_x += width;
     if (m_x > m_maxX)
@@ -543,7 +568,7 @@ Measure MarkupRenderer::MeasureRun(int start, int n)
     int fit = 0;
     SIZE size = {0, 0};
     UseFont();
-    GetTextExtentExPointW(m_dc, s, n, room > 0 ? room : 0, &fit, dx.data(), &size);
+    CTextRun::MeasureFit(m_dc, s, n, room > 0 ? room : 0, m_rtl, &fit, dx.data(), &size);
     if (fit >= n) {
         m.width = size.cx;
         return m;
@@ -563,7 +588,7 @@ Measure MarkupRenderer::MeasureRun(int start, int n)
         if (ce > fit)
             break;
         keep = ce;
-        if (!IsAsciiLetter(*p))
+        if (!IsWordLetter(*p))
             lastBreak = ce;
         p = next;
     }
@@ -594,10 +619,10 @@ Measure MarkupRenderer::MeasureRun(int start, int n)
     }
     m.cut = keep;
     m.lineEnd = true;
-    if (keep > 0 && keep <= fit)
+    if (keep > 0 && keep <= fit && !CTextRun::NeedsFallback(m_dc, s, keep, m_rtl))
         m.width = dx[static_cast<size_t>(keep - 1)];
     else
-        m.width = Extent(s, keep);
+        m.width = Extent(s, keep); // shaped text is as wide as its own shaping makes it
     return m;
 }
 
@@ -635,9 +660,11 @@ void MarkupRenderer::TextRun()
         UseFont();
         UseColor();
         if (m.cut > 0)
-            TextOutW(m_dc, m_x + m_lineOffset, top, m_text + start, m.cut);
-        if (m.ellipsis)
-            TextOutW(m_dc, m_x + m_lineOffset + m.width, top, L"...", 3);
+            CTextRun::Draw(m_dc, DrawX(m_x + m_lineOffset, m.width), top, m_text + start, m.cut, m_rtl);
+        if (m.ellipsis) {
+            const int dots = m_rtl ? Extent(L"...", 3) : 0;
+            CTextRun::Draw(m_dc, DrawX(m_x + m_lineOffset + m.width, dots), top, L"...", 3, m_rtl);
+        }
     }
     m_x += m.width;
     if (m.ellipsis)
@@ -690,8 +717,11 @@ void MarkupRenderer::InlineImage(int argStart, int argEnd, int end)
     long index = wcstol(after, nullptr, 10);
     if (index < 0 || index >= frames)
         index = 0;
-    const int frameWidth = frames > 1 ? image->width / static_cast<int>(frames) : image->width;
-    const int height = image->height;
+    const int sourceWidth = frames > 1 ? image->width / static_cast<int>(frames) : image->width;
+    // Drawn at its 96-DPI size scaled for the window, whatever variant was loaded.
+    const int dpi = m_manager->GetDpi();
+    const int frameWidth = ImagePixelsAtDpi(*image, sourceWidth, dpi);
+    const int height = ImagePixelsAtDpi(*image, image->height, dpi);
 
     if (m_x + frameWidth > m_rc.right && m_x > m_rc.left && !m_singleLine) {
         m_lineEnd = true; // again on the next line
@@ -705,8 +735,9 @@ void MarkupRenderer::InlineImage(int argStart, int argEnd, int end)
             else if (CurrentAlign() == AlignTop)
                 top = m_y;
         }
-        const RECT dest = {m_x + m_lineOffset, top, m_x + m_lineOffset + frameWidth, top + height};
-        const RECT source = {index * frameWidth, 0, (index + 1) * frameWidth, height};
+        const int left = DrawX(m_x + m_lineOffset, frameWidth);
+        const RECT dest = {left, top, left + frameWidth, top + height};
+        const RECT source = {index * sourceWidth, 0, (index + 1) * sourceWidth, image->height};
         const RECT none = {0, 0, 0, 0};
         CDrawEngine::DrawImage(m_dc, image->hBitmap, dest, dest, source, none, image->alphaChannel, 255);
     }
@@ -827,6 +858,11 @@ void MarkupRenderer::CloseLink(int bottom)
         rc.top = m_cur.linkStart.y;
         rc.right = m_x < m_rc.right ? m_x : m_rc.right;
         rc.bottom = bottom;
+        if (m_rtl) {
+            const int left = rc.left;
+            rc.left = m_rc.left + m_rc.right - rc.right;
+            rc.right = m_rc.left + m_rc.right - left;
+        }
     }
     ++m_cur.linkIndex;
 }
@@ -1087,6 +1123,54 @@ void DrawMarkupExpanded(HDC hDC, CWindowManagerUI* manager, RECT& rc, LPCWSTR te
 
 } // namespace
 
+namespace {
+
+// One line of plain text whose font lacks glyphs for it, laid out as DrawTextW lays out a
+// single line: aligned in the rectangle, cut with "..." on request, or only measured.
+void DrawFallbackLine(HDC hDC, RECT& rc, LPCWSTR text, int length, UINT style)
+{
+    const bool rtl = (style & DT_RTLREADING) != 0;
+    TEXTMETRICW tm = {};
+    ::GetTextMetricsW(hDC, &tm);
+    SIZE size = CTextRun::Measure(hDC, text, length, rtl);
+    if (size.cy < tm.tmHeight)
+        size.cy = tm.tmHeight;
+    if ((style & DT_CALCRECT) != 0) {
+        rc.right = rc.left + size.cx;
+        rc.bottom = rc.top + size.cy;
+        return;
+    }
+    const int width = rc.right - rc.left;
+    std::wstring cut;
+    if (size.cx > width && (style & DT_END_ELLIPSIS) != 0) {
+        const int dots = CTextRun::Measure(hDC, L"...", 3, rtl).cx;
+        int fit = 0;
+        std::vector<int> extents(static_cast<size_t>(length));
+        CTextRun::MeasureFit(hDC, text, length, width - dots > 0 ? width - dots : 0, rtl, &fit, extents.data(),
+                             nullptr);
+        cut.assign(text, static_cast<size_t>(fit));
+        cut += L"...";
+        text = cut.c_str();
+        length = static_cast<int>(cut.size());
+        size.cx = CTextRun::Measure(hDC, text, length, rtl).cx;
+    }
+    int x = rc.left;
+    if ((style & DT_CENTER) != 0)
+        x = rc.left + (width - size.cx) / 2;
+    else if ((style & DT_RIGHT) != 0)
+        x = rc.right - size.cx;
+    int y = rc.top;
+    if ((style & DT_VCENTER) != 0)
+        y = rc.top + (rc.bottom - rc.top - size.cy) / 2;
+    else if ((style & DT_BOTTOM) != 0)
+        y = rc.bottom - size.cy;
+    CDrawClip clip;
+    CDrawClip::ClipToRect(hDC, rc, clip);
+    CTextRun::Draw(hDC, x, y, text, length, rtl);
+}
+
+} // namespace
+
 void CDrawEngine::DrawText(HDC hDC, CWindowManagerUI* manager, RECT& rc, LPCWSTR text, DWORD color, int font,
                            UINT style)
 {
@@ -1097,6 +1181,29 @@ void CDrawEngine::DrawText(HDC hDC, CWindowManagerUI* manager, RECT& rc, LPCWSTR
         SetBkMode(hDC, TRANSPARENT);
         SetTextColor(hDC, ToColorRef(color));
         CSelectObject selected(hDC, manager->GetFont(font));
+        const int length = static_cast<int>(wcslen(expanded.Get()));
+        // Glyphs the font lacks come from fallback fonts (DrawTextW would show boxes), and
+        // right-to-left text is measured as it is shaped, so that alignment and "..." fit it.
+        if (CTextRun::NeedsFallback(hDC, expanded.Get(), length, (style & DT_RTLREADING) != 0)) {
+            if ((style & DT_SINGLELINE) != 0) {
+                DrawFallbackLine(hDC, rc, expanded.Get(), length, style);
+                return;
+            }
+            // Lines are broken as the markup renderer breaks them, the text taken literally.
+            std::wstring raw = L"<r>";
+            for (int i = 0; i < length; ++i)
+                if (!(expanded.Get()[i] == L'\r' && expanded.Get()[i + 1] == L'\n')) raw += expanded.Get()[i];
+            if (raw.find(L"/r>") == std::wstring::npos && raw.find(L"/r}") == std::wstring::npos) {
+                // Plain right-to-left text comes with its alignment mirrored already; the
+                // markup renderer mirrors the placement itself.
+                UINT markupStyle = style;
+                if ((style & DT_RTLREADING) != 0 && (style & DT_CENTER) == 0)
+                    markupStyle = (style & DT_RIGHT) != 0 ? (style & ~DT_RIGHT) : (style | DT_RIGHT);
+                int links = 0;
+                DrawMarkupExpanded(hDC, manager, rc, raw.c_str(), color, nullptr, nullptr, links, font, markupStyle);
+                return;
+            }
+        }
         ::DrawTextW(hDC, expanded.Get(), -1, &rc, style | DT_NOPREFIX);
     } catch (...) {
     }

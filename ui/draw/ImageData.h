@@ -14,7 +14,8 @@ struct ComposedImage
     int width = 0;             // pixels
     int height = 0;            // pixels
     RECT source = {};          // part of the image it was drawn from
-    RECT corner = {};          // its unstretched borders
+    RECT corner = {};          // its unstretched borders in the image
+    RECT destCorner = {};      // and in the drawing
     bool hole = false;         // drawn without the middle
 };
 
@@ -30,9 +31,18 @@ struct ImageData
     bool useHSL = false;         // the draw string's "hsl" request; stored only
     CUIString resType;           // resource type it was loaded with, empty for files
     DWORD mask = 0;              // mask colour it was loaded with
+    int scale = 100;             // percent of its 96-DPI size the pixels were drawn for ("@1.5x": 150)
     static const int kComposedSlots = 4;
     ComposedImage composed[kComposedSlots];  // nine-part drawings at the sizes asked for last
     int composedNext = 0;                    // the slot a new size replaces
 };
+
+// A length in an image's pixels as drawn at `dpi`: pixels * dpi / 96 * 100 / scale, rounded.
+inline int ImagePixelsAtDpi(const ImageData& image, int pixels, int dpi)
+{
+    const long long num = static_cast<long long>(pixels) * dpi * 100;
+    const long long den = 96LL * (image.scale > 0 ? image.scale : 100);
+    return static_cast<int>(num >= 0 ? (num + den / 2) / den : -((-num + den / 2) / den));
+}
 
 } // namespace SkinUI

@@ -8,10 +8,12 @@
 #include "ui/controls/ScrollBar.h"
 #include "ui/controls/TreeView.h"
 #include "ui/core/BuildBudget.h"
+#include "ui/core/Dpi.h"
 #include "ui/core/ParseUtil.h"
 #include "ui/core/UIString.h"
 #include "ui/core/WindowManager.h"
 #include "ui/draw/ImageData.h"
+#include "ui/markup/LayoutScale.h"
 
 namespace SkinUI {
 
@@ -96,6 +98,7 @@ CControlUI* CDialogBuilder::Create(LPCWSTR pstrLayout, IDialogBuilderCallback* p
     if (pstrLayout == nullptr) return nullptr;
     // Too deep already: do not even load.
     if (g_buildNesting >= MaxBuildNesting) return nullptr;
+    ScaleLoadsFor(pManager);
     CBuildBudget::Scope budget;
     const bool text = pstrLayout[0] == L'<';
     bool loaded = false;
@@ -150,6 +153,20 @@ CControlUI* CDialogBuilder::Create(IDialogBuilderCallback* pCallback, CWindowMan
         return nullptr;
     }
     return pResult;
+}
+
+bool CDialogBuilder::DpiScaler::FilterText(LPCWSTR text, std::wstring& filtered)
+{
+    if (dpi == kReferenceDpi || text == nullptr) return false;
+    filtered = ScaleLayoutText(text, dpi);
+    return true;
+}
+
+void CDialogBuilder::ScaleLoadsFor(CWindowManagerUI* pManager)
+{
+    // Included files and child layouts are authored at 96 DPI like the main layout.
+    m_scaler.dpi = pManager != nullptr ? pManager->GetDpi() : kReferenceDpi;
+    m_xml.SetTextFilter(m_scaler.dpi != kReferenceDpi ? &m_scaler : nullptr);
 }
 
 void CDialogBuilder::RegisterResources(const CXmlNode& root, CWindowManagerUI* pManager)

@@ -108,8 +108,19 @@ private:
     // False when the build of the current level must stop.
     bool BuildTreeNode(const CXmlNode& node, CControlUI* pParent, CWindowManagerUI* pManager);
     void ApplyElementAttributes(CControlUI* pControl, const CXmlNode& node, CWindowManagerUI* pManager);
+    // Every text this builder loads is scaled for the manager's DPI before it is parsed.
+    void ScaleLoadsFor(CWindowManagerUI* pManager);
+
+    // Scales the size attributes of a layout text for a DPI.
+    class DpiScaler : public IXmlTextFilter
+    {
+    public:
+        bool FilterText(LPCWSTR text, std::wstring& filtered) override;
+        int dpi = 96;
+    };
 
     CXmlDocument m_xml;
+    DpiScaler m_scaler;
     IDialogBuilderCallback* m_pCallback;
     CUIString m_sSource; // file the document came from, empty for layout text
 };

@@ -21,6 +21,7 @@ const LayoutAttribute kControl[] = {
     {L"float", V::Text, L"false", L"true", L"\"true\": placed by pos instead of the parent's layout; four fractions (0.5,0,0.5,0) make pos follow the parent's size"},
     {L"text", V::Text, L"", L"Install", L"the text shown"},
     {L"tooltip", V::Text, L"", L"Starts the installation", L"text shown when the pointer rests on it"},
+    {L"accname", V::Text, L"its text", L"Close", L"what a screen reader calls it; give one to a control that shows only a picture"},
     {L"userdata", V::Text, L"", L"anything", L"a text for scripts; not shown"},
     {L"tag", V::Integer, L"0", L"7", L"a number for scripts; not shown"},
     {L"visible", V::Boolean, L"true", L"false", L"shown at all"},
@@ -312,6 +313,7 @@ const LayoutAttribute kWindow[] = {
     {L"linkfontcolor", V::Color, L"#FF0000FF", L"#FF5B9BD5", L"colour of inline links"},
     {L"linkhoverfontcolor", V::Color, L"#FFD3215F", L"#FF8DC0F0", L"colour of inline links under the pointer"},
     {L"selectedcolor", V::Color, L"#FFBAE4FF", L"#FF2E3B4C", L"background of selected text"},
+    {L"rtl", V::Boolean, L"false (true for a right-to-left language)", L"true", L"mirrors the skin: layouts and floats from the right, text right-aligned and read right to left"},
 };
 
 const LayoutAttribute kImage[] = {

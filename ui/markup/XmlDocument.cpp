@@ -388,8 +388,8 @@ ULONG CXmlNode::GetAttributeOffset(int index) const
 
 CXmlDocument::CXmlDocument(LPCWSTR text)
     : m_pstrXml(nullptr), m_cchXmlBuffer(0), m_pElements(nullptr), m_nElements(0), m_nReservedElements(0),
-      m_pAttributes(nullptr), m_nAttributes(0), m_nReservedAttributes(0), m_iErrorOffset(NoErrorOffset),
-      m_iErrorLine(0), m_iErrorColumn(0)
+      m_pAttributes(nullptr), m_nAttributes(0), m_nReservedAttributes(0), m_pFilter(nullptr),
+      m_iErrorOffset(NoErrorOffset), m_iErrorLine(0), m_iErrorColumn(0)
 {
     m_szErrorMsg[0] = L'\0';
     m_szErrorXml[0] = L'\0';
@@ -504,6 +504,29 @@ bool CXmlDocument::IsInsideText(const void* p) const
 
 bool CXmlDocument::Adopt(LPWSTR text, size_t units)
 {
+    if (m_pFilter != nullptr) {
+        // The filtered text replaces the decoded one; a filter that fails keeps it as it is.
+        std::wstring filtered;
+        bool replaced = false;
+        try {
+            replaced = m_pFilter->FilterText(text, filtered);
+        } catch (...) {
+            replaced = false;
+        }
+        if (replaced) {
+            LPWSTR copy = AllocateText(filtered.size());
+            if (copy == nullptr) {
+                free(text);
+                Release();
+                return Failed(L"Out of memory", nullptr);
+            }
+            memcpy(copy, filtered.data(), sizeof(WCHAR) * filtered.size());
+            TerminateText(copy, filtered.size());
+            free(text);
+            text = copy;
+            units = filtered.size();
+        }
+    }
     Release();
     m_pstrXml = text;
     m_cchXmlBuffer = units + 1 + kTextPadding;

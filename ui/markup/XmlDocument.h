@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <string>
+
 namespace SkinUI {
 
 class CXmlDocument;
@@ -66,6 +68,17 @@ private:
     ULONG m_iPos;
 };
 
+// Rewrites a document's decoded text before it is parsed (the dialog builder scales sizes so).
+class IXmlTextFilter
+{
+public:
+    // Sets `filtered` to the text to parse in place of `text`; false keeps `text` as it is.
+    virtual bool FilterText(LPCWSTR text, std::wstring& filtered) = 0;
+
+protected:
+    ~IXmlTextFilter() = default;
+};
+
 // Read-only, non-validating XML document parsed in place into a flat table of element records.
 class CXmlDocument
 {
@@ -91,6 +104,8 @@ public:
     bool LoadFromMemory(const BYTE* data, DWORD size, XmlEncoding encoding = EncodingUtf8);
     // Frees the text and the element table.
     void Release();
+    // Filter for the text of every later load (null: none); not owned, must outlive the loads.
+    void SetTextFilter(IXmlTextFilter* filter) { m_pFilter = filter; }
     // True when an element table exists.
     bool IsLoaded() const { return m_pElements != nullptr; }
     // Units of text the loaded document holds (0 when none): what a build of it costs.
@@ -154,6 +169,7 @@ private:
     ULONG m_nReservedAttributes; // entries allocated
     WCHAR m_szErrorMsg[100];
     WCHAR m_szErrorXml[50];
+    IXmlTextFilter* m_pFilter;
     static const size_t NoErrorOffset = static_cast<size_t>(-1);
     size_t m_iErrorOffset; // where the last parse failure happened, NoErrorOffset when nowhere
     int m_iErrorLine;

@@ -1,0 +1,37 @@
+# Sourced by the installer benchmarks: the script of one small Modern UI installer (welcome,
+# directory, install, finish; an uninstaller with confirm and install pages), without or with
+# the skin in the folder "skin" beside it.
+#   mui_probe_script SKINNED(0/1) BUILD_DIR ROOT [LINE...]   (the lines go before the pages)
+mui_probe_script() {
+  local skinned="$1" build="$2" root="$3" line p
+  shift 3
+  echo "Unicode true"
+  for line in "$@"; do echo "$line"; done
+  echo 'Name "Size"'
+  echo 'OutFile "out.exe"'
+  echo 'InstallDir "$TEMP\SizeProbe"'
+  echo 'RequestExecutionLevel user'
+  echo '!include "MUI2.nsh"'
+  if [[ "$skinned" == 1 ]]; then
+    echo "!addplugindir /x86-unicode \"$build\""
+    echo "!addincludedir \"$root/nsis\""
+    echo '!include "VantrelUI.nsh"'
+    echo '!insertmacro VANTRELUI_MUI2_INIT "skin" "1.0"'
+    echo '!insertmacro VANTRELUI_MUI2_UNINIT'
+    for p in PAGE_WELCOME PAGE_DIRECTORY PAGE_INSTFILES PAGE_FINISH UNPAGE_CONFIRM UNPAGE_INSTFILES; do
+      echo "!insertmacro VANTRELUI_MUI2_$p"
+    done
+  else
+    for p in PAGE_WELCOME PAGE_DIRECTORY PAGE_INSTFILES PAGE_FINISH UNPAGE_CONFIRM UNPAGE_INSTFILES; do
+      echo "!insertmacro MUI_$p"
+    done
+  fi
+  echo '!insertmacro MUI_LANGUAGE "English"'
+  echo 'Section'
+  echo '  SetOutPath "$INSTDIR"'
+  echo '  WriteUninstaller "$INSTDIR\uninstall.exe"'
+  echo 'SectionEnd'
+  echo 'Section "Uninstall"'
+  echo '  Delete "$INSTDIR\uninstall.exe"'
+  echo 'SectionEnd'
+}
