@@ -178,7 +178,7 @@ std::wstring LayoutReference()
            L"| character | one character |\n\n"
            L"Sizes are written for 96 DPI; the plug-in scales `size`, `mininfo`, `roundcorner`, `pos`, `width`, "
            L"`height`, the minimum and maximum sizes, `padding`, `textpadding`, `inset`, `childpadding`, "
-           L"`bordersize`, `borderround` and `thumbsize`, and a draw string's `dest`, for the window's DPI. Element and attribute names "
+           L"`bordersize`, `borderround` and `thumbsize` for the window's DPI. Element and attribute names "
            L"of controls are case-sensitive, except the element names of the factory and the resource "
            L"elements.\n\n";
 

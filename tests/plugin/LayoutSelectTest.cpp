@@ -145,15 +145,6 @@ TEST(LayoutSelect, ScaleLayoutTextScalesOnlyMatchingAttributes)
         {144, L"<X pos=\"99999999999,2\"/>", L"<X pos=\"99999999999,3\"/>"},
         {144, L"<X pos=\"2147483647,-2147483648\"/>", L"<X pos=\"2147483647,-2147483648\"/>"},
         {144, L"<X pos=\"007\"/>", L"<X pos=\"11\"/>"},
-        // Where a draw string places its image in the control grows too; the part of the image
-        // (source, corner) does not.
-        {144, L"<X normalimage=\"file='c.png' dest='0,7,20,27'\"/>", L"<X normalimage=\"file='c.png' dest='0,11,30,41'\"/>"},
-        {144, L"<X normalimage=\"file='c.png' source='0,0,20,20' corner='4,4,4,4'\"/>",
-         L"<X normalimage=\"file='c.png' source='0,0,20,20' corner='4,4,4,4'\"/>"},
-        {144, L"<Default value=\"selectedimage=&quot;file='c.png' dest='0,5,20,25'&quot;\"/>",
-         L"<Default value=\"selectedimage=&quot;file='c.png' dest='0,8,30,38'&quot;\"/>"},
-        {144, L"<X a=\"dest='1,2\"/>", L"<X a=\"dest='1,2\"/>"},  // no closing quote
-        {144, L"<X a=\"xdest='10'\"/>", L"<X a=\"xdest='10'\"/>"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ScaleLayoutText(c.in, c.dpi), c.out) << Narrow(c.in) << " at " << c.dpi;

@@ -19,10 +19,6 @@ const wchar_t* const kScaledNames[] = {
     L"itemheight", L"itemtextpadding", L"itemhlinesize", L"itemvlinesize",
 };
 
-// Draw-string keys (inside image attributes, quoted with ') whose values are sizes in the
-// control: where an image is drawn.
-const wchar_t* const kScaledDrawStringKeys[] = {L"dest"};
-
 const wchar_t kQuoteEntity[] = L"&quot;";
 const size_t kQuoteEntityLength = 6;
 
@@ -101,22 +97,6 @@ bool MatchAttributeAt(const std::wstring& text, size_t at, AttributeMatch* match
         match->valueBegin = valueBegin;
         match->valueEnd = valueEnd;
         match->end = valueEnd + close;
-        return true;
-    }
-    for (const wchar_t* key : kScaledDrawStringKeys) {
-        const size_t keyLength = wcslen(key);
-        if (!StartsWithAt(text, at, key, keyLength) || !StartsWithAt(text, at + keyLength, L"='", 2))
-            continue;
-        const size_t valueBegin = at + keyLength + 2;
-        size_t valueEnd = valueBegin;
-        while (valueEnd < text.size() && IsValueChar(text[valueEnd]))
-            ++valueEnd;
-        if (valueEnd == valueBegin || valueEnd >= text.size() || text[valueEnd] != L'\'')
-            return false;
-        match->start = at;
-        match->valueBegin = valueBegin;
-        match->valueEnd = valueEnd;
-        match->end = valueEnd + 1;
         return true;
     }
     return false;

@@ -10,8 +10,7 @@ namespace SkinUI {
 // size, mininfo, maxinfo, roundcorner, pos, width, height, minwidth, minheight, maxwidth,
 // maxheight, padding, textpadding, inset, childpadding, bordersize, borderround, thumbsize, sepwidth,
 // sepheight, caption and sizebox, each followed by optional blanks, "=", optional blanks and a
-// value of digits, commas, blanks and minus signs between double quotes (or &quot;); and a draw
-// string's dest='...' (where its image lies in the control).
+// value of digits, commas, blanks and minus signs between double quotes (or &quot;).
 std::wstring ScaleLayoutText(const std::wstring& text, int dpi);
 
 // ECMAScript's \s: white space and line terminators, U+FEFF included.
