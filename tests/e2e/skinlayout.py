@@ -27,8 +27,6 @@ _SCALED = re.compile(
     r'(\b(?:size|mininfo|roundcorner|pos|width|height|minwidth|minheight|maxwidth|maxheight|'
     r'padding|textpadding|inset|childpadding|bordersize|borderround)\s*=\s*(?:"|&quot;))'
     r'([0-9, -]+)((?:"|&quot;))')
-# Where a draw string puts its image in the control: scaled like the sizes.
-_SCALED_DEST = re.compile(r"(\bdest=')([0-9, -]+)(')")
 _NUMBER = re.compile(r"-?[0-9]+")
 
 
@@ -51,7 +49,7 @@ def scale_text(text, dpi):
     def one(m):
         value = _NUMBER.sub(lambda n: str(mul_div(int(n.group(0)), dpi)), m.group(2))
         return m.group(1) + value + m.group(3)
-    return _SCALED_DEST.sub(one, _SCALED.sub(one, text))
+    return _SCALED.sub(one, text)
 
 
 def numbers(value, count):
