@@ -265,8 +265,10 @@ class Session:
 
     def env(self):
         e = dict(os.environ)
+        # Wine starts winemenubuilder for every shortcut made; it reads the .lnk while the
+        # installer goes on, and under load still holds it when the uninstaller deletes it.
         e.update(WINEPREFIX=self.prefix, WINEARCH="win32", WINEDEBUG="-all",
-                 WINEDLLOVERRIDES="mscoree,mshtml=")
+                 WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d")
         if self.display:
             e["DISPLAY"] = self.display
         return e
