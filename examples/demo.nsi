@@ -3,7 +3,9 @@
 ; makensis [-DVANTRELUI_PLUGIN_DIR=<folder of VantrelUI.dll>] [-DOUTFILE=<setup.exe>]
 ;          [-DVANTRELUI_SKIN=<skin folder>] examples/demo.nsi
 ;
-; Pages: welcome, directory, options, profile, install files, finish; the uninstaller has its
+; Pages: welcome, license, components, directory, start menu folder, options, profile, install
+; files, finish (license, components and start menu in the skin through their page macros;
+; -DVANTRELUI_DEMO_CLASSIC_PAGES leaves those three out); the uninstaller has its
 ; own page with a "delete my data" option, then install files and finish. The profile page is
 ; a plain nsDialogs page without a skin macro: the plug-in shows it inside the skin's frame.
 ; Start the installer with /LANG=2052 (or 1033, 1031, 1041, 1028, 1025) to pick its language.
@@ -54,6 +56,9 @@ Var StartWithWindows  ; profile page: start the app when Windows starts
 Var UninstallDialog
 Var DeleteData
 Var DeleteDataState
+!ifndef VANTRELUI_DEMO_CLASSIC_PAGES
+  Var StartMenuFolder   ; start menu page: the folder for the shortcut
+!endif
 
 ;--------------------------------
 ; Skin and pages
@@ -65,7 +70,16 @@ Var DeleteDataState
 ; The skin shows the wizard's own welcome and finish texts.
 !define MUI_WELCOMEPAGE_TEXT "$(WELCOME_TEXT)"
 !insertmacro VANTRELUI_MUI2_PAGE_WELCOME
+!ifndef VANTRELUI_DEMO_CLASSIC_PAGES
+  !define MUI_LICENSEPAGE_CHECKBOX
+  !insertmacro VANTRELUI_MUI2_PAGE_LICENSE "license.rtf"
+  !insertmacro VANTRELUI_MUI2_PAGE_COMPONENTS
+!endif
 !insertmacro VANTRELUI_MUI2_PAGE_DIRECTORY
+!ifndef VANTRELUI_DEMO_CLASSIC_PAGES
+  !define MUI_STARTMENUPAGE_DEFAULTFOLDER "${PRODUCT}"
+  !insertmacro VANTRELUI_MUI2_PAGE_STARTMENU Application $StartMenuFolder
+!endif
 Page custom OptionsShow OptionsLeave
 ; No skin macro on this page: it is shown as the wizard draws it, inside the skin.
 Page custom ProfileShow ProfileLeave
@@ -94,6 +108,63 @@ UninstPage custom un.UninstallShow un.UninstallLeave
 
 ;--------------------------------
 ; Texts of our own pages
+
+InstType "$(TYPE_FULL)"
+InstType "$(TYPE_MINIMAL)"
+LangString TYPE_FULL ${LANG_ENGLISH} "Full"
+LangString TYPE_FULL ${LANG_SIMPCHINESE} "完全"
+LangString TYPE_FULL ${LANG_JAPANESE} "フル"
+LangString TYPE_FULL ${LANG_TRADCHINESE} "完整"
+LangString TYPE_FULL ${LANG_GERMAN} "Vollständig"
+LangString TYPE_FULL ${LANG_ARABIC} "كامل"
+LangString TYPE_MINIMAL ${LANG_ENGLISH} "Minimal"
+LangString TYPE_MINIMAL ${LANG_SIMPCHINESE} "最小"
+LangString TYPE_MINIMAL ${LANG_JAPANESE} "最小"
+LangString TYPE_MINIMAL ${LANG_TRADCHINESE} "最小"
+LangString TYPE_MINIMAL ${LANG_GERMAN} "Minimal"
+LangString TYPE_MINIMAL ${LANG_ARABIC} "أدنى"
+LangString SEC_EXTRAS ${LANG_ENGLISH} "Extras"
+LangString SEC_EXTRAS ${LANG_SIMPCHINESE} "附加内容"
+LangString SEC_EXTRAS ${LANG_JAPANESE} "追加コンテンツ"
+LangString SEC_EXTRAS ${LANG_TRADCHINESE} "附加內容"
+LangString SEC_EXTRAS ${LANG_GERMAN} "Extras"
+LangString SEC_EXTRAS ${LANG_ARABIC} "إضافات"
+LangString SEC_MANUAL ${LANG_ENGLISH} "Manual"
+LangString SEC_MANUAL ${LANG_SIMPCHINESE} "手册"
+LangString SEC_MANUAL ${LANG_JAPANESE} "マニュアル"
+LangString SEC_MANUAL ${LANG_TRADCHINESE} "手冊"
+LangString SEC_MANUAL ${LANG_GERMAN} "Handbuch"
+LangString SEC_MANUAL ${LANG_ARABIC} "الدليل"
+LangString SEC_THEMES ${LANG_ENGLISH} "Extra themes"
+LangString SEC_THEMES ${LANG_SIMPCHINESE} "额外主题"
+LangString SEC_THEMES ${LANG_JAPANESE} "追加テーマ"
+LangString SEC_THEMES ${LANG_TRADCHINESE} "額外主題"
+LangString SEC_THEMES ${LANG_GERMAN} "Zusätzliche Designs"
+LangString SEC_THEMES ${LANG_ARABIC} "سمات إضافية"
+LangString DESC_MAIN ${LANG_ENGLISH} "The program and its readme; always installed."
+LangString DESC_MAIN ${LANG_SIMPCHINESE} "程序及其说明文件，始终安装。"
+LangString DESC_MAIN ${LANG_JAPANESE} "プログラムと説明ファイル。常にインストールされます。"
+LangString DESC_MAIN ${LANG_TRADCHINESE} "程式及其說明檔，一律安裝。"
+LangString DESC_MAIN ${LANG_GERMAN} "Das Programm und seine Liesmich-Datei; immer installiert."
+LangString DESC_MAIN ${LANG_ARABIC} "البرنامج وملف التعليمات؛ يُثبَّت دائمًا."
+LangString DESC_EXTRAS ${LANG_ENGLISH} "Optional parts of $(^NameDA)."
+LangString DESC_EXTRAS ${LANG_SIMPCHINESE} "$(^NameDA) 的可选部分。"
+LangString DESC_EXTRAS ${LANG_JAPANESE} "$(^NameDA) のオプション部分。"
+LangString DESC_EXTRAS ${LANG_TRADCHINESE} "$(^NameDA) 的選用部分。"
+LangString DESC_EXTRAS ${LANG_GERMAN} "Optionale Teile von $(^NameDA)."
+LangString DESC_EXTRAS ${LANG_ARABIC} "أجزاء اختيارية من $(^NameDA)."
+LangString DESC_MANUAL ${LANG_ENGLISH} "The manual as a text file."
+LangString DESC_MANUAL ${LANG_SIMPCHINESE} "文本格式的手册。"
+LangString DESC_MANUAL ${LANG_JAPANESE} "テキスト形式のマニュアル。"
+LangString DESC_MANUAL ${LANG_TRADCHINESE} "文字格式的手冊。"
+LangString DESC_MANUAL ${LANG_GERMAN} "Das Handbuch als Textdatei."
+LangString DESC_MANUAL ${LANG_ARABIC} "الدليل كملف نصي."
+LangString DESC_THEMES ${LANG_ENGLISH} "Two more colour themes."
+LangString DESC_THEMES ${LANG_SIMPCHINESE} "另外两个配色主题。"
+LangString DESC_THEMES ${LANG_JAPANESE} "追加の配色テーマ 2 種。"
+LangString DESC_THEMES ${LANG_TRADCHINESE} "另外兩個配色主題。"
+LangString DESC_THEMES ${LANG_GERMAN} "Zwei weitere Farbschemata."
+LangString DESC_THEMES ${LANG_ARABIC} "سمتا ألوان إضافيتان."
 
 LangString OPT_TITLE ${LANG_ENGLISH} "Options"
 LangString OPT_TITLE ${LANG_SIMPCHINESE} "选项"
@@ -290,7 +361,7 @@ FunctionEnd
 ; Installation
 
 Section "Vantrel Demo" SecMain
-  SectionIn RO
+  SectionIn 1 2 RO
   ; The pauses let a person (and the screenshots) see the progress; the payload is tiny.
   DetailPrint "Preparing $INSTDIR"
   SetOutPath "$INSTDIR"
@@ -345,6 +416,39 @@ Section "Vantrel Demo" SecMain
   DetailPrint "Done"
 SectionEnd
 
+SectionGroup /e "$(SEC_EXTRAS)" SecExtras
+  Section "$(SEC_MANUAL)" SecManual
+    SectionIn 1
+    SetOutPath "$INSTDIR\docs"
+    File /oname=manual.txt "payload\readme.txt"
+    SetOutPath "$INSTDIR"
+  SectionEnd
+  Section /o "$(SEC_THEMES)" SecThemes
+    SetOutPath "$INSTDIR\themes"
+    File /oname=themes.vtdemo "payload\example.vtdemo"
+    SetOutPath "$INSTDIR"
+  SectionEnd
+SectionGroupEnd
+
+Section "-Start menu"
+!ifndef VANTRELUI_DEMO_CLASSIC_PAGES
+  !insertmacro MUI_STARTMENU_WRITE_BEGIN Application
+    CreateDirectory "$SMPROGRAMS\$StartMenuFolder"
+    CreateShortcut "$SMPROGRAMS\$StartMenuFolder\${PRODUCT}.lnk" "$INSTDIR\VantrelDemo.cmd"
+    WriteRegStr HKCU "Software\Vantrel Demo" "StartMenuFolder" "$StartMenuFolder"
+  !insertmacro MUI_STARTMENU_WRITE_END
+!endif
+SectionEnd
+
+!ifndef VANTRELUI_DEMO_CLASSIC_PAGES
+!insertmacro MUI_FUNCTION_DESCRIPTION_BEGIN
+  !insertmacro MUI_DESCRIPTION_TEXT ${SecMain} "$(DESC_MAIN)"
+  !insertmacro MUI_DESCRIPTION_TEXT ${SecExtras} "$(DESC_EXTRAS)"
+  !insertmacro MUI_DESCRIPTION_TEXT ${SecManual} "$(DESC_MANUAL)"
+  !insertmacro MUI_DESCRIPTION_TEXT ${SecThemes} "$(DESC_THEMES)"
+!insertmacro MUI_FUNCTION_DESCRIPTION_END
+!endif
+
 Function RunDemo
   ExecShell "open" "$INSTDIR\readme.txt"
 FunctionEnd
@@ -386,6 +490,15 @@ Section "Uninstall"
   Delete "$INSTDIR\vantrelui-attach.log"
   Delete "$INSTDIR\data\example.vtdemo"
   RMDir "$INSTDIR\data"
+  Delete "$INSTDIR\docs\manual.txt"
+  RMDir "$INSTDIR\docs"
+  Delete "$INSTDIR\themes\themes.vtdemo"
+  RMDir "$INSTDIR\themes"
+  ReadRegStr $0 HKCU "Software\Vantrel Demo" "StartMenuFolder"
+  ${If} $0 != ""
+    Delete "$SMPROGRAMS\$0\${PRODUCT}.lnk"
+    RMDir "$SMPROGRAMS\$0"
+  ${EndIf}
   Sleep 250
   Delete "$DESKTOP\${PRODUCT}.lnk"
   ${If} $DeleteDataState == ${BST_CHECKED}

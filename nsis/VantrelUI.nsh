@@ -29,14 +29,17 @@
 ;   !insertmacro VANTRELUI_PAGE_DIRECTORY "Choose a folder" "Where should it go?"
 ;   !insertmacro VANTRELUI_PAGE_INSTFILES "Installing" "Please wait."
 ;
-; Page names the skin knows: welcome, directory, maintenance (options), progress,
-; finish, uninstall. Control names the script can bind: path, space, choice1, choice2,
-; run, shortcut, readme, deleteData, and any label, link or field of the page (the
-; Modern UI macros bind welcomeText, finishText, link, folder and folderLabel).
-; Bindings last until the next page is shown.
+; Page names the skin knows: welcome, license, components, directory, startmenu,
+; maintenance (options), progress, finish, uninstall. Control names the script can bind:
+; path, space, choice1, choice2, run, shortcut, readme, deleteData, accept, decline,
+; startMenuFolder, noShortcuts, and any label, link or field of the page (the Modern UI
+; macros bind welcomeText, finishText, link, folder and folderLabel). Bindings last until
+; the next page is shown.
 ;
-; A page without a page macro (a Modern UI license, components or start menu page, a
-; custom nsDialogs page, another plug-in's page) is never hidden: the plug-in shows the
+; The license, components and start menu pages show in the skin with their macros
+; (VANTRELUI_MUI2_PAGE_LICENSE, _COMPONENTS, _STARTMENU). A page without a page macro (a
+; custom nsDialogs page, another plug-in's page, a Modern UI page inserted plainly) is
+; never hidden: the plug-in shows the
 ; wizard's own page inside the layout's "nativePage" container, or, for a layout without
 ; one, in the wizard's own look until the next page with a macro.
 
@@ -199,6 +202,44 @@ Var VantrelUI.OutDir   ; $OUTDIR kept across the skin extraction
 !macro VantrelUI_ComponentsPage
 !macroend
 
+; License page: the skin shows the license (the page's rich edit, 1000) and mirrors the
+; accept check box or the accept and decline radio buttons (1034, 1035) when the page has
+; them; without them the skin's next button carries the page's "I Agree".
+!macro VantrelUI_LicensePage TITLE DESCRIPTION
+  !insertmacro VantrelUI_ShowPage "license" "${TITLE}" "${DESCRIPTION}"
+  !insertmacro _VantrelUI_LicenseBinds
+!macroend
+!macro VantrelUI_LicensePageOn DIALOG TITLE DESCRIPTION
+  !insertmacro VantrelUI_ShowPageOn "license" "${DIALOG}" "${TITLE}" "${DESCRIPTION}"
+  !insertmacro _VantrelUI_LicenseBinds
+!macroend
+!macro _VantrelUI_LicenseBinds
+  !insertmacro VantrelUI_BindItem "accept" 1034
+  !insertmacro VantrelUI_BindItem "decline" 1035
+!macroend
+
+; Components page in the skin: the component tree (1032), the install types (1017), the
+; description (1043) are read from the page; "space" mirrors the space required (1023).
+; Toggling a component in the skin acts on the page's tree, so .onSelChange, install
+; types, read-only sections and groups behave as in the installer's own look.
+!macro VantrelUI_ComponentsPageOn DIALOG TITLE DESCRIPTION
+  !insertmacro VantrelUI_ShowPageOn "components" "${DIALOG}" "${TITLE}" "${DESCRIPTION}"
+  !insertmacro VantrelUI_BindItem "space" 1023
+!macroend
+!macro VantrelUI_SkinComponentsPage TITLE DESCRIPTION
+  !insertmacro VantrelUI_FindPageDialog
+  !insertmacro VantrelUI_ComponentsPageOn "$VantrelUI.Dialog" "${TITLE}" "${DESCRIPTION}"
+!macroend
+
+; Start menu page (the StartMenu plug-in's dialog, a handle): the folder edit (1002) is
+; two-way with "startMenuFolder", its folder list (1004) fills "startMenuList" and the
+; "do not create shortcuts" check box (1005) is mirrored by "noShortcuts".
+!macro VantrelUI_StartMenuPageOn DIALOG TITLE DESCRIPTION
+  !insertmacro VantrelUI_ShowPageOn "startmenu" "${DIALOG}" "${TITLE}" "${DESCRIPTION}"
+  !insertmacro VantrelUI_BindItem "startMenuFolder" 1002
+  !insertmacro VantrelUI_BindItem "noShortcuts" 1005
+!macroend
+
 ; Install files page: progress bar, status line and detail log are mirrored by the skin.
 !macro VantrelUI_InstFilesPage TITLE DESCRIPTION
   !insertmacro VantrelUI_ShowPage "progress" "${TITLE}" "${DESCRIPTION}"
@@ -242,6 +283,18 @@ Var VantrelUI.OutDir   ; $OUTDIR kept across the skin extraction
 
 !macro VANTRELUI_PAGE_DIRECTORY TITLE DESCRIPTION
   !insertmacro _VantrelUI_PlainPage directory "" VantrelUI_DirectoryPage "${TITLE}" "${DESCRIPTION}"
+!macroend
+!macro VANTRELUI_PAGE_LICENSE TITLE DESCRIPTION
+  !insertmacro _VantrelUI_PlainPage license "" VantrelUI_LicensePage "${TITLE}" "${DESCRIPTION}"
+!macroend
+!macro VANTRELUI_PAGE_COMPONENTS TITLE DESCRIPTION
+  !insertmacro _VantrelUI_PlainPage components "" VantrelUI_SkinComponentsPage "${TITLE}" "${DESCRIPTION}"
+!macroend
+!macro VANTRELUI_UNPAGE_LICENSE TITLE DESCRIPTION
+  !insertmacro _VantrelUI_PlainPage license "un." VantrelUI_LicensePage "${TITLE}" "${DESCRIPTION}"
+!macroend
+!macro VANTRELUI_UNPAGE_COMPONENTS TITLE DESCRIPTION
+  !insertmacro _VantrelUI_PlainPage components "un." VantrelUI_SkinComponentsPage "${TITLE}" "${DESCRIPTION}"
 !macroend
 !macro VANTRELUI_PAGE_INSTFILES TITLE DESCRIPTION
   !insertmacro _VantrelUI_PlainPage instfiles "" VantrelUI_InstFilesPage "${TITLE}" "${DESCRIPTION}"
@@ -292,10 +345,18 @@ Var VantrelUI.OutDir   ; $OUTDIR kept across the skin extraction
 !macroend
 
 !macro _VantrelUI_MUI2Page UN PAGE SHOWBODY
+  !insertmacro _VantrelUI_MUI2PageBegin "${UN}"
+  !insertmacro ${PAGE}
+  !insertmacro _VantrelUI_MUI2PageEnd "${UN}" ${SHOWBODY}
+!macroend
+; The two halves, for the page macros that take arguments: Begin names the show function,
+; the MUI page macro goes between, End defines the function after the page, which declares
+; the page's variables.
+!macro _VantrelUI_MUI2PageBegin UN
   !insertmacro _VantrelUI_NextId
   !define MUI_PAGE_CUSTOMFUNCTION_SHOW ${UN}VantrelUI.MuiShow${_VANTRELUI_N}
-  !insertmacro ${PAGE}
-  ; Defined after the page, which declares the page's variables.
+!macroend
+!macro _VantrelUI_MUI2PageEnd UN SHOWBODY
   Function ${UN}VantrelUI.MuiShow${_VANTRELUI_N}
     !insertmacro ${SHOWBODY}
   FunctionEnd
@@ -349,7 +410,19 @@ Var VantrelUI.OutDir   ; $OUTDIR kept across the skin extraction
   !insertmacro VantrelUI_Bind "folderLabel" "$mui.UnConfirmPage.DirectoryText"
 !macroend
 !macro _VantrelUI_MuiComponents
-  !insertmacro VantrelUI_ComponentsPage
+  !insertmacro VantrelUI_ComponentsPageOn "$mui.ComponentsPage" "$(MUI_TEXT_COMPONENTS_TITLE)" "$(MUI_TEXT_COMPONENTS_SUBTITLE)"
+!macroend
+!macro _VantrelUI_MuiUnComponents
+  !insertmacro VantrelUI_ComponentsPageOn "$mui.ComponentsPage" "$(MUI_UNTEXT_COMPONENTS_TITLE)" "$(MUI_UNTEXT_COMPONENTS_SUBTITLE)"
+!macroend
+!macro _VantrelUI_MuiLicense
+  !insertmacro VantrelUI_LicensePageOn "$mui.LicensePage" "$(MUI_TEXT_LICENSE_TITLE)" "$(MUI_TEXT_LICENSE_SUBTITLE)"
+!macroend
+!macro _VantrelUI_MuiUnLicense
+  !insertmacro VantrelUI_LicensePageOn "$mui.LicensePage" "$(MUI_UNTEXT_LICENSE_TITLE)" "$(MUI_UNTEXT_LICENSE_SUBTITLE)"
+!macroend
+!macro _VantrelUI_MuiStartMenu
+  !insertmacro VantrelUI_StartMenuPageOn "$mui.StartMenuPage" "$(MUI_TEXT_STARTMENU_TITLE)" "$(MUI_TEXT_STARTMENU_SUBTITLE)"
 !macroend
 
 !macro VANTRELUI_MUI2_PAGE_WELCOME
@@ -360,6 +433,27 @@ Var VantrelUI.OutDir   ; $OUTDIR kept across the skin extraction
 !macroend
 !macro VANTRELUI_MUI2_PAGE_COMPONENTS
   !insertmacro _VantrelUI_MUI2Page "" MUI_PAGE_COMPONENTS _VantrelUI_MuiComponents
+!macroend
+; The license page; MUI_LICENSEPAGE_CHECKBOX or MUI_LICENSEPAGE_RADIOBUTTONS give the skin's
+; "accept" and "decline" their host controls.
+!macro VANTRELUI_MUI2_PAGE_LICENSE LICENSE_FILE
+  !insertmacro _VantrelUI_MUI2PageBegin ""
+  !insertmacro MUI_PAGE_LICENSE "${LICENSE_FILE}"
+  !insertmacro _VantrelUI_MUI2PageEnd "" _VantrelUI_MuiLicense
+!macroend
+; The start menu page: ID and VAR as for MUI_PAGE_STARTMENU.
+!macro VANTRELUI_MUI2_PAGE_STARTMENU ID VAR
+  !insertmacro _VantrelUI_MUI2PageBegin ""
+  !insertmacro MUI_PAGE_STARTMENU ${ID} ${VAR}
+  !insertmacro _VantrelUI_MUI2PageEnd "" _VantrelUI_MuiStartMenu
+!macroend
+!macro VANTRELUI_MUI2_UNPAGE_LICENSE LICENSE_FILE
+  !insertmacro _VantrelUI_MUI2PageBegin "un."
+  !insertmacro MUI_UNPAGE_LICENSE "${LICENSE_FILE}"
+  !insertmacro _VantrelUI_MUI2PageEnd "un." _VantrelUI_MuiUnLicense
+!macroend
+!macro VANTRELUI_MUI2_UNPAGE_COMPONENTS
+  !insertmacro _VantrelUI_MUI2Page "un." MUI_UNPAGE_COMPONENTS _VantrelUI_MuiUnComponents
 !macroend
 !macro VANTRELUI_MUI2_PAGE_INSTFILES
   !insertmacro _VantrelUI_MUI2Page "" MUI_PAGE_INSTFILES _VantrelUI_MuiInstFiles

@@ -31,8 +31,28 @@ const int LicenseDecline = 1035;    // license page: decline radio button
 const int LicenseTopText = 1040;    // license page: text above the license
 const int DescriptionTitle = 1042;  // components page: title of the description frame
 const int DescriptionText = 1043;   // components page: description of the pointed-at component
+const int InstTypesText = 1021;     // components page: text before the install types
+const int ComponentsText = 1022;    // components page: text before the tree
+
+// The start menu page: a dialog of its own in the place of the page dialog.
+const int StartMenuFolder = 1002;       // edit: the folder's name
+const int StartMenuText = 1003;         // text above the folder
+const int StartMenuList = 1004;         // list box of the existing folders
+const int StartMenuNoShortcuts = 1005;  // check box "do not create shortcuts"
 
 }  // namespace HostId
+
+// State image indexes of the components tree's rows (TVIS_STATEIMAGEMASK >> 12).
+namespace HostTreeState {
+
+const int Unchecked = 1;
+const int Checked = 2;
+const int Partial = 3;  // a group with some of its sections selected
+const int ReadOnlyUnchecked = 4;
+const int ReadOnlyChecked = 5;
+const int ReadOnlyPartial = 6;
+
+}  // namespace HostTreeState
 
 // Non-client messages the system sends to a themed window without documenting them: through
 // them the theme draws the window's caption (0x00AE) and frame (0x00AF), apart from WM_NCPAINT.

@@ -10,9 +10,6 @@ namespace Vantrel {
 
 namespace {
 
-const int kDetailLines = 8;
-const int kDetailLineUnits = 1024;
-
 bool IsOpenParen(wchar_t c)
 {
     return c == L'(' || c == 0xFF08;
@@ -97,34 +94,6 @@ ProgressReading ReadHostProgress(HWND bar)
     reading.high = range.iHigh;
     reading.position = static_cast<int>(SendMessageW(bar, PBM_GETPOS, 0, 0));
     return reading;
-}
-
-std::wstring ReadDetailTail(HWND list)
-{
-    std::wstring text;
-    std::vector<wchar_t> line;
-    ReadDetailTail(list, text, line);
-    return text;
-}
-
-void ReadDetailTail(HWND list, std::wstring& text, std::vector<wchar_t>& line)
-{
-    text.clear();
-    if (list == nullptr)
-        return;
-    const int count = static_cast<int>(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0));
-    line.resize(kDetailLineUnits);
-    for (int i = count > kDetailLines ? count - kDetailLines : 0; i < count; ++i) {
-        std::fill(line.begin(), line.end(), L'\0');
-        LVITEMW item = {};
-        item.iSubItem = 0;
-        item.pszText = line.data();
-        item.cchTextMax = kDetailLineUnits;
-        SendMessageW(list, LVM_GETITEMTEXTW, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&item));
-        line[kDetailLineUnits - 1] = L'\0';
-        text += line.data();
-        text += L'\n';
-    }
 }
 
 bool IsHostChecked(HWND button)

@@ -20,11 +20,6 @@ struct ProgressReading {
 };
 ProgressReading ReadHostProgress(HWND bar);
 
-// The last eight items of a host list view (column 0), each followed by "\n".
-std::wstring ReadDetailTail(HWND list);
-// ReadDetailTail into text, with line as the item buffer; both keep their storage between calls.
-void ReadDetailTail(HWND list, std::wstring& text, std::vector<wchar_t>& line);
-
 // Whether a host check box is checked (BM_GETCHECK answers BST_CHECKED).
 bool IsHostChecked(HWND button);
 

@@ -103,6 +103,7 @@ void Skin::ApplyPageControls()
     SetVisible(Find(SkinControl::Details), false);
     for (const wchar_t* name : kBoundOnlyNames)
         SetVisible(Find(name), OptionVisible(page.bindings, name));
+    ApplyStandardPages();
     // A page no ShowPage announced is the wizard's own, shown in this frame.
     SetVisible(Find(SkinControl::NativePage), page.nativePage);
     if (page.pageDialog != watchedPage_ || page.pageName != watchedPageName_)
@@ -226,12 +227,12 @@ void Skin::SyncControls()
         }
     }
     for (auto& entry : page.bindings) {
-        SkinUI::CControlUI* control = Find(entry.first.c_str());
+        SkinUI::CControlUI* control = FindOnPage(entry.first.c_str());
         HWND host = entry.second.hostWindow;
         if (control == nullptr || !IsWindow(host))
             continue;
         control->SetEnabled(IsWindowEnabled(host) != FALSE);
-        if (entry.first == SkinControl::Path) {
+        if (IsTwoWayText(entry.first)) {
             ReadLiveWindowText(host, hostText_);
             if (hostText_ != entry.second.lastText) {
                 control->SetText(hostText_.c_str());
@@ -281,9 +282,9 @@ void Skin::SyncControls()
                                                 !IsWindowEnabled(GetDlgItem(inputs_.hostWindow, HostId::Close)));
         ReadWindowTextInto(GetDlgItem(page.pageDialog, HostId::Status), hostText_);
         SetText(Find(SkinControl::Status), hostText_);
-        ReadDetailTail(GetDlgItem(page.pageDialog, HostId::DetailList), detailText_, detailLine_);
-        SetText(Find(SkinControl::Details), detailText_);
+        SyncDetails(GetDlgItem(page.pageDialog, HostId::DetailList));
     }
+    SyncStandardPages();
     WatchInstallationEnd();
 }
 

@@ -176,6 +176,11 @@ void ShowPageImpl(int stringSize, HostStackEntry** stacktop)
     }
     if (s.skin != nullptr) {
         SkinVisible(true);
+        // A layout made before it knew the page: the wizard's own page, in the skin's frame.
+        if (!s.skin->ShowsPage(s.pageName) && IsWindow(s.pageDialog)) {
+            HostNativePage(s.pageDialog);
+            return;
+        }
         ApplyPage();
     }
 }

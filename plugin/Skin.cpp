@@ -158,11 +158,19 @@ LRESULT Skin::HandleSkinMessage(UINT message, WPARAM wParam, LPARAM lParam)
         }
         break;
     }
+    case WM_GETDLGCODE:
+        // The wizard's dialog loop would take the arrows for its own focus moves: the skin's
+        // lists and views use them.
+        return DLGC_WANTARROWS | DLGC_WANTCHARS;
     case WM_KEYDOWN:
         if (wParam == VK_ESCAPE) {
             PostHostCommand(HostId::Close);
             return 0;
         }
+        if (wParam == 'C' && (GetKeyState(VK_CONTROL) & 0x8000) != 0 && CopyDetails())
+            return 0;
+        if (ScrollPageView(wParam))
+            return 0;
         break;
     default:
         break;
@@ -246,6 +254,8 @@ void Skin::Notify(SkinUI::UINotify& msg)
         SkinUI::CControlUI* sender = msg.sender;
         const std::wstring name = sender->GetName().GetData();
         const std::wstring type = msg.type.GetData();
+        if (NotifyStandardPages(msg, name, type))
+            return;
         if (type == L"click") {
             if (name == SkinControl::Next) {
                 PostHostCommand(HostId::Next);
@@ -273,7 +283,7 @@ void Skin::Notify(SkinUI::UINotify& msg)
             return;
         HWND host = binding->second.hostWindow;
         const bool hostTakesInput = IsWindowEnabled(host) != FALSE;
-        if (name == SkinControl::Path && type == L"textchanged") {
+        if (IsTwoWayText(name) && type == L"textchanged") {
             if (hostTakesInput && !(GetWindowLongW(host, GWL_STYLE) & ES_READONLY)) {
                 const std::wstring text = sender->GetText().GetData();
                 binding->second.lastText = text;

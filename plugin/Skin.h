@@ -6,6 +6,7 @@
 #include <windows.h>
 #include "plugin/SkinInputs.h"
 #include "plugin/SkinView.h"
+#include "plugin/StandardPages.h"
 #include "ui/core/Notify.h"
 #include "ui/core/WindowManager.h"
 #include "ui/core/WindowWnd.h"
@@ -32,6 +33,7 @@ public:
     SIZE GetInitSize() const override { return manager_.GetInitSize(); }
     void ShowView(bool show) override { Show(show, false); }
     void ApplyPageControls() override;
+    bool ShowsPage(const std::wstring& pageName) override;
     void SyncControls() override;
     void FocusNext() override;
     void ClearFocus() override { manager_.SetFocus(nullptr, false); }
@@ -66,6 +68,13 @@ public:
     const SkinInputs& inputs() const { return inputs_; }
     // Whether SyncControls is writing into the controls.
     bool syncing() const { return syncing_; }
+    // Ctrl+C on the skin: the selected log lines (all when none is selected) to the clipboard;
+    // false when "details" is not shown.
+    bool CopyDetails();
+    // A navigation key (page up and down, home, end, the arrows) for the page's scrolling view: the
+    // license on "license", the shown log on "progress"; false when the page has none or the key
+    // reaches it anyway (the focus is inside it).
+    bool ScrollPageView(WPARAM key);
 
 private:
     LRESULT OnCreate();
@@ -81,6 +90,32 @@ private:
     // this page by itself (auto close) ended well, which this page's title announces.
     void WatchNewPage();
 
+    // ---- the license, components and start menu pages and the install log (StandardPages.cpp)
+    // The control of that name inside the current page's container, else the first of the name.
+    SkinUI::CControlUI* FindOnPage(const wchar_t* name);
+    // Shows the pages' bound options, sets the license choice's grouping, reads the license.
+    void ApplyStandardPages();
+    // Mirrors the page's license, components, install types and folders.
+    void SyncStandardPages();
+    // Every line of the host's detail list into "details".
+    void SyncDetails(HWND list);
+    // Acts on a notification from these pages' controls; true when it was theirs.
+    bool NotifyStandardPages(SkinUI::UINotify& msg, const std::wstring& name, const std::wstring& type);
+    void SyncLicense();
+    void SyncComponents();
+    void SyncComponentRow(SkinUI::CControlUI* row, const ComponentRow& reading);
+    SkinUI::CControlUI* MakeComponentRow(const ComponentRow& reading, int indent);
+    void SyncHostChoices(const wchar_t* listName, const wchar_t* rowName, const wchar_t* group, HWND box,
+                         bool combo, HostListReading& shown);
+    void SyncDetailRows(SkinUI::CControlUI* details);
+    void FollowDetails();
+    void SelectDetailLine(int line, bool extend);
+    bool OnComponentEvent(void* param);
+    bool OnDetailLineEvent(void* param);
+    // A new control of a class with the attribute list of the Default named name (and variant).
+    SkinUI::CControlUI* MakeStyled(const wchar_t* cls, const wchar_t* name);
+    void ApplyStyle(SkinUI::CControlUI* control, const wchar_t* style);
+
     SkinInputs inputs_;
     SkinUI::CWindowManagerUI manager_;
     int brandImages_ = 0;  // brand pictures this skin's layout made
@@ -90,8 +125,7 @@ private:
     // What the mirroring tick reads from the host, kept between ticks so an unchanged one allocates nothing.
     std::wstring hostText_;
     std::wstring label_;
-    std::wstring detailText_;
-    std::vector<wchar_t> detailLine_;
+    StandardPagesState standard_;
     // The installer's next and close buttons as the progress page found them (bit 0 next, bit 1 close),
     // -1 before its first tick; whether they were both off (installing); whether the end was told.
     // The page the watch belongs to: its dialog and name.

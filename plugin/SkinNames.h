@@ -32,6 +32,32 @@ const wchar_t ContentTopSpace[] = L"contentTopSpace";  // gets the page's top sp
 const wchar_t Path[] = L"path";    // two-way text with the host's edit
 const wchar_t Space[] = L"space";  // the host's text, without accelerator markers
 
+// The license, components and start menu pages.
+const wchar_t LicenseText[] = L"licenseText";                    // the license, scrolled to its top
+const wchar_t Accept[] = L"accept";                              // bound: the accept check box or radio button
+const wchar_t Decline[] = L"decline";                            // bound: the decline radio button
+const wchar_t ComponentList[] = L"componentList";                // container: a row per shown section
+const wchar_t ComponentDescription[] = L"componentDescription";  // the pointed-at section's description
+const wchar_t InstallType[] = L"installType";                    // container: an option per install type
+const wchar_t StartMenuFolder[] = L"startMenuFolder";            // bound: two-way text with the folder edit
+const wchar_t StartMenuList[] = L"startMenuList";                // container: an option per existing folder
+const wchar_t NoShortcuts[] = L"noShortcuts";                    // bound: "do not create shortcuts"
+
+// Controls the plug-in makes inside the containers above; each takes the attribute list of the
+// layout's Default element of the same name, and the variants below on top when they apply.
+const wchar_t ComponentRow[] = L"componentRow";                // a row: expander and check side by side
+const wchar_t ComponentExpander[] = L"componentExpander";      // a group's expand button
+const wchar_t ComponentCheck[] = L"componentCheck";            // the section's check and name
+const wchar_t InstallTypeRow[] = L"installTypeRow";            // an install type's option
+const wchar_t StartMenuRow[] = L"startMenuRow";                // an existing folder's option
+const wchar_t DetailsLine[] = L"detailsLine";                  // a line of the log, when "details" is a container
+// Variants.
+const wchar_t ComponentExpanderOpen[] = L"componentExpanderOpen";    // the group is expanded
+const wchar_t ComponentCheckPartial[] = L"componentCheckPartial";    // a partly selected group
+const wchar_t ComponentCheckReadOnly[] = L"componentCheckReadOnly";  // a section the user cannot change
+const wchar_t ComponentCheckBold[] = L"componentCheckBold";          // a section named with '!'
+const wchar_t DetailsLineSelected[] = L"detailsLineSelected";        // a line selected for copying
+
 // A page's container is the page name followed by this ("directoryControls").
 const wchar_t PageControlsSuffix[] = L"Controls";
 
@@ -45,12 +71,29 @@ const wchar_t Maintenance[] = L"maintenance";
 const wchar_t Progress[] = L"progress";
 const wchar_t Finish[] = L"finish";
 const wchar_t Uninstall[] = L"uninstall";
+const wchar_t License[] = L"license";
+const wchar_t Components[] = L"components";
+const wchar_t StartMenu[] = L"startmenu";
 
 }  // namespace PageName
 
 // Pages with a container named page + "Controls", in the order they are shown or hidden.
 const wchar_t* const kPagesWithControls[] = {PageName::Directory, PageName::Maintenance, PageName::Progress,
-                                             PageName::Finish, PageName::Uninstall};
+                                             PageName::Finish,    PageName::Uninstall,   PageName::License,
+                                             PageName::Components, PageName::StartMenu};
+// The Default styles of the controls the plug-in makes, with the element each is made as.
+struct MadeControlStyle {
+    const wchar_t* name;
+    const wchar_t* element;
+};
+const MadeControlStyle kMadeControlStyles[] = {
+    {SkinControl::ComponentRow, L"HorizontalLayout"},   {SkinControl::ComponentExpander, L"Button"},
+    {SkinControl::ComponentExpanderOpen, L"Button"},    {SkinControl::ComponentCheck, L"Option"},
+    {SkinControl::ComponentCheckPartial, L"Option"},    {SkinControl::ComponentCheckReadOnly, L"Option"},
+    {SkinControl::ComponentCheckBold, L"Option"},       {SkinControl::InstallTypeRow, L"Option"},
+    {SkinControl::StartMenuRow, L"Option"},             {SkinControl::DetailsLine, L"Label"},
+    {SkinControl::DetailsLineSelected, L"Label"},
+};
 // Skin controls shown only when bound to a host control with a text: the options, and the
 // finish page's readme check box and link.
 const wchar_t* const kBoundOnlyNames[] = {L"choice1", L"choice2", L"run", L"shortcut", L"deleteData", L"readme", L"link"};

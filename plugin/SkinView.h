@@ -51,6 +51,10 @@ public:
     virtual bool NativePageArea(RECT* area) = 0;
     // The background and text colours of the "nativePage" container.
     virtual NativePageColors GetNativePageColors() = 0;
+    // Whether the layout can show a page the script announced: true, except for a page that
+    // skins came to know late (license, components, start menu) when the layout lacks its
+    // container; that page then shows as the wizard's own.
+    virtual bool ShowsPage(const std::wstring& pageName) { return !pageName.empty(); }
 
     // Frames of this skin's handlers on the stack; the object is deleted only at zero.
     int activeHandlers = 0;

@@ -54,15 +54,22 @@ const Kind kKinds[] = {
     {SkinControl::Progress, L"Progress"}, {SkinControl::Path, L"Edit"},          {L"choice1", L"Option"},
     {L"choice2", L"Option"},            {L"run", L"Option"},                     {L"shortcut", L"Option"},
     {L"deleteData", L"Option"},         {SkinControl::Cancel, L"Button"},        {SkinControl::NativePage, L"Container"},
+    {SkinControl::Accept, L"Option"}, {SkinControl::Decline, L"Option"}, {SkinControl::NoShortcuts, L"Option"},
+    {SkinControl::StartMenuFolder, L"Edit"}, {SkinControl::ComponentList, L"Container"},
+    {SkinControl::InstallType, L"Container"}, {SkinControl::StartMenuList, L"Container"},
 };
 
 // Controls a person clicks or types in: none may cover another.
 const wchar_t* const kClickable[] = {SkinControl::Next,   SkinControl::Back, SkinControl::Close, SkinControl::Cancel, SkinControl::Minimize,
                                      SkinControl::Browse, SkinControl::Path, SkinControl::DetailsToggle,
-                                     L"choice1", L"choice2", L"run", L"shortcut", L"deleteData"};
+                                     L"choice1", L"choice2", L"run", L"shortcut", L"deleteData",
+                                     SkinControl::Accept, SkinControl::Decline, SkinControl::StartMenuFolder,
+                                     SkinControl::NoShortcuts, SkinControl::ComponentList, SkinControl::InstallType,
+                                     SkinControl::StartMenuList};
 // Controls that must have a size when their page shows them.
 const wchar_t* const kSized[] = {SkinControl::Details, SkinControl::Progress, SkinControl::Path, SkinControl::Next,
-                                 SkinControl::Browse,  L"choice1", L"choice2", L"run", L"shortcut", L"deleteData"};
+                                 SkinControl::Browse,  L"choice1", L"choice2", L"run", L"shortcut", L"deleteData",
+                                 SkinControl::ComponentList, SkinControl::StartMenuFolder, SkinControl::StartMenuList};
 
 std::wstring RectText(const RECT& r)
 {
@@ -243,6 +250,9 @@ void Builder::CheckContract()
     }
     for (const wchar_t* page : kPagesWithControls) {
         const std::wstring name = std::wstring(page) + SkinControl::PageControlsSuffix;
+        // A layout without the license, components or start menu page shows it as the wizard's own.
+        if (!skin_->ShowsPage(page))
+            continue;
         if (Find(name.c_str()) == nullptr)
             Report(Severity::Error, L"",
                    L"no control named \"" + name + L"\": the " + page + L" page has no controls of its own");

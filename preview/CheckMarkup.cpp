@@ -241,7 +241,10 @@ private:
     std::map<std::wstring, bool> imageOk_;     // image name -> decodes
     std::set<std::wstring> missingFaces_;      // reported once each
     std::set<std::wstring> includedFiles_;     // checked once each
-    std::map<std::wstring, std::wstring> names_;  // control name -> "file:line:column" of its first use
+    // Page container + "/" + control name -> "file:line:column" of its first use: the plug-in looks
+    // a name up in the current page's container first, so each page may use a name once.
+    std::map<std::wstring, std::wstring> names_;
+    std::wstring page_;  // the page container the walk is in, empty outside them
     std::map<std::wstring, std::wstring> defaultLists_;  // tag -> list (for font ids of texts)
     std::vector<FontUse> fontUses_;
     std::vector<TextUse> texts_;
@@ -411,13 +414,21 @@ void MarkupChecker::CheckDefault(const Source& source, const CXmlNode& node)
         if (EqualsNoCase(node.GetAttributeName(i), L"value"))
             at = node.GetAttributeOffset(i);
     }
-    const std::wstring canonical = CanonicalControlTag(tag);
+    std::wstring canonical = CanonicalControlTag(tag);
+    // The styles of the controls the plug-in makes (a row per component, per log line...).
+    bool made = false;
+    for (const Vantrel::MadeControlStyle& style : Vantrel::kMadeControlStyles) {
+        if (tag == style.name) {
+            canonical = style.element;
+            made = true;
+        }
+    }
     if (canonical.empty()) {
         Report(Severity::Error, source, node.GetNameOffset(),
                L"<Default name=\"" + tag + L"\"> names no control" + DidYouMean(tag, ControlTags()));
         return;
     }
-    if (canonical != tag)
+    if (canonical != tag && !made)
         Report(Severity::Warning, source, node.GetNameOffset(),
                L"<Default name=\"" + tag + L"\"> applies only to elements written <" + tag + L">, not <" + canonical +
                    L">: the name is compared exactly");
@@ -601,13 +612,14 @@ void MarkupChecker::CheckControl(const Source& source, const CXmlNode& node, con
             int line = 0;
             int column = 0;
             source.Locate(offset, line, column);
-            auto first = names_.find(value);
+            const std::wstring key = page_ + L"/" + value;
+            auto first = names_.find(key);
             if (first != names_.end())
                 Report(Severity::Error, source, offset,
                        L"the name \"" + value + L"\" is used again (first at " + first->second +
                            L"); the skin finds only the first");
             else
-                names_[value] = source.file + L":" + std::to_wstring(line) + L":" + std::to_wstring(column);
+                names_[key] = source.file + L":" + std::to_wstring(line) + L":" + std::to_wstring(column);
             fact.name = value;
         }
         if (name == L"text")
@@ -766,6 +778,10 @@ void MarkupChecker::WalkChildren(const Source& source, const CXmlNode& parent, c
         facts_.controls.push_back(fact);
         if (!fact.name.empty() && facts_.byName.count(fact.name) == 0)
             facts_.byName[fact.name] = facts_.controls.size() - 1;
+        const std::wstring outerPage = page_;
+        for (const wchar_t* page : Vantrel::kPagesWithControls)
+            if (fact.name == std::wstring(page) + Vantrel::SkinControl::PageControlsSuffix)
+                page_ = fact.name;
         // A view of fixed height that scrolls vertically: its texts may measure their height.
         const wchar_t* vscroll = node.GetAttributeValue(L"vscrollbar");
         const bool scrolls = vscroll != nullptr && wcscmp(vscroll, L"true") == 0 &&
@@ -774,6 +790,7 @@ void MarkupChecker::WalkChildren(const Source& source, const CXmlNode& parent, c
         inFixedScrollView_ = scrolls;
         WalkChildren(source, node, tag, false, fact.name.empty() ? namedParent : fact.name, chain);
         inFixedScrollView_ = outer;
+        page_ = outerPage;
     }
 }
 

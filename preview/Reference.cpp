@@ -117,7 +117,9 @@ const PageControl kRequiredControls[] = {
     {SkinControl::Back, L"Button", L"the installer's Back button; shown while that is enabled"},
     {SkinControl::Close, L"Button", L"the installer's Cancel/Close button"},
     {SkinControl::Progress, L"Progress", L"the installer's progress bar"},
-    {SkinControl::Details, L"Text", L"the last lines of the installer's detail log (shown by detailsToggle)"},
+    {SkinControl::Details, L"Text or a vertical layout",
+     L"every line of the installer's detail log (shown by detailsToggle); a layout with a vertical scroll bar gets "
+     L"a `detailsLine` per line, keeps to the newest line unless scrolled up, and Ctrl+C copies the selected lines"},
 };
 
 const PageControl kOptionalControls[] = {
@@ -135,6 +137,16 @@ const PageControl kOptionalControls[] = {
     {SkinControl::ContentTopSpace, L"any", L"gets the page's top space (set by the plug-in)"},
     {SkinControl::Cancel, L"Button", L"presses the installer's Cancel button and shows its text"},
     {SkinControl::NativePage, L"container", L"the frame of a page the script did not announce; its textcolor is that page's"},
+    {SkinControl::LicenseText, L"Text with showhtml", L"the license, reduced to paragraphs, bold and links; put it in a "
+     L"layout with a vertical scroll bar; it starts at the top"},
+    {SkinControl::Accept, L"Option or CheckBox", L"the license page's accept check box or radio button"},
+    {SkinControl::Decline, L"Option or CheckBox", L"the license page's decline radio button"},
+    {SkinControl::ComponentList, L"vertical layout", L"a `componentRow` per section the installer's tree shows"},
+    {SkinControl::ComponentDescription, L"Label or Text", L"the description of the component under the pointer or with the focus"},
+    {SkinControl::InstallType, L"vertical layout", L"an `installTypeRow` per install type"},
+    {SkinControl::StartMenuFolder, L"Edit", L"the start menu folder, typed text goes back to the installer"},
+    {SkinControl::StartMenuList, L"vertical layout", L"a `startMenuRow` per existing folder; a click picks it"},
+    {SkinControl::NoShortcuts, L"Option or CheckBox", L"\"do not create shortcuts\""},
 };
 
 }  // namespace
@@ -251,9 +263,18 @@ std::wstring LayoutReference()
                                                    : L"` | Option or CheckBox | no | shown when the script binds it to an "
                                                      L"installer check box with a text |\n");
     }
+    out += L"\nThe plug-in makes the rows of these lists itself; each takes the attribute list of the "
+           L"`<Default>` of its name, a variant on top where it applies: ";
+    for (const MadeControlStyle& style : kMadeControlStyles) {
+        out += (style.name == kMadeControlStyles[0].name ? L"`" : L", `") + std::wstring(style.name) + L"` (" +
+               style.element + L")";
+    }
+    out += L". A `componentRow` holds a `componentExpander` (a group's; its width is the indent of a level) "
+           L"and a `componentCheck`.\n";
     out += L"\nThe page names `ShowPage` receives: ";
-    const wchar_t* const pages[] = {PageName::Welcome, PageName::Directory, PageName::Maintenance,
-                                    PageName::Progress, PageName::Finish, PageName::Uninstall};
+    const wchar_t* const pages[] = {PageName::Welcome,   PageName::License,  PageName::Components,
+                                    PageName::Directory, PageName::StartMenu, PageName::Maintenance,
+                                    PageName::Progress,  PageName::Finish,   PageName::Uninstall};
     for (size_t i = 0; i < sizeof(pages) / sizeof(pages[0]); ++i)
         out += (i == 0 ? L"`" : L", `") + std::wstring(pages[i]) + L"`";
     out += L"; a script may give other names (a page without a container of its own shows only the "

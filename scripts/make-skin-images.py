@@ -303,12 +303,41 @@ def check_box(state):
     elif state == "checkeddisabled":
         c.shape(rounded_rect(1, 1, size - 1, size - 1, 5), ACCENT_MUTED)
         c.shape(polyline([(5.5, 10.5), (8.8, 13.8), (14.8, 6.8)], 1.1), WHITE)
+    elif state in ("partial", "partialhot", "partialdisabled"):
+        # A group with some of its parts chosen: a dash instead of the tick.
+        fill = {"partial": ACCENT, "partialhot": ACCENT_HOT, "partialdisabled": ACCENT_MUTED}[state]
+        c.shape(rounded_rect(1, 1, size - 1, size - 1, 5), fill)
+        c.shape(segment(6, 10, 14, 10, 1.1), WHITE)
     else:
         border = {"normal": LINE_HOT, "hot": ACCENT, "focused": ACCENT, "disabled": LINE_DISABLED}[state]
         fill = SURFACE_DISABLED if state == "disabled" else SURFACE
         inset = 3.0 if state == "focused" else 2.5  # a heavier frame shows the keyboard focus
         c.shape(rounded_rect(1, 1, size - 1, size - 1, 5), border)
         c.shape(rounded_rect(inset, inset, size - inset, size - inset, 5 - inset + 1), fill)
+    return c
+
+
+def radio(state):
+    size = 20
+    c = Canvas(size, size)
+    if state in ("checked", "checkedhot", "checkeddisabled"):
+        ring_colour = {"checked": ACCENT, "checkedhot": ACCENT_HOT, "checkeddisabled": ACCENT_MUTED}[state]
+        c.shape(circle(10, 10, 9), ring_colour)
+        c.shape(circle(10, 10, 7), SURFACE)
+        c.shape(circle(10, 10, 4), ring_colour)
+    else:
+        border = {"normal": LINE_HOT, "hot": ACCENT, "focused": ACCENT, "disabled": LINE_DISABLED}[state]
+        c.shape(circle(10, 10, 9), border)
+        c.shape(circle(10, 10, 6.5 if state == "focused" else 7.5), SURFACE_DISABLED if state == "disabled" else SURFACE)
+    return c
+
+
+def chevron(open_, ink=None):
+    """A group's expander: pointing right when closed, down when open."""
+    size = 20
+    c = Canvas(size, size)
+    points = [(7.5, 5.5), (12.5, 10), (7.5, 14.5)] if not open_ else [(5.5, 7.5), (10, 12.5), (14.5, 7.5)]
+    c.shape(polyline(points, 1.0), ink or INK_SOFT)
     return c
 
 
@@ -367,6 +396,8 @@ def pictures_at_scale():
         "progress_track.png": framed(24, 8, 4, None, TRACK),
         "progress_fill.png": framed(24, 8, 4, None, ACCENT),
         "details_bg.png": framed(24, 24, 8, PANEL, PANEL_LINE),
+        # The license, component and folder lists: the same quiet panel.
+        "panel_bg.png": framed(24, 24, 8, PANEL, PANEL_LINE),
         # Scroll bar thumb: a pill with a 4-pixel middle to stretch, drawn with corner='4,4,4,4' at every DPI.
         "scroll_thumb_normal.png": framed(12, 24, 4, None, (0xC4, 0xCB, 0xD8)),
         "scroll_thumb_hot.png": framed(12, 24, 4, None, LINE_HOT),
@@ -390,8 +421,15 @@ def build(out):
         for scale, suffix in VARIANTS:
             SCALE = scale
             pictures = pictures_at_scale()
-            for state in ("normal", "hot", "focused", "checked", "checkedhot", "disabled", "checkeddisabled"):
+            for state in ("normal", "hot", "focused", "checked", "checkedhot", "disabled", "checkeddisabled",
+                          "partial", "partialhot", "partialdisabled"):
                 pictures["check_%s.png" % state] = check_box(state)
+            for state in ("normal", "hot", "focused", "checked", "checkedhot", "disabled", "checkeddisabled"):
+                pictures["radio_%s.png" % state] = radio(state)
+            pictures["expander_closed.png"] = chevron(False)
+            pictures["expander_open.png"] = chevron(True)
+            pictures["expander_hot.png"] = chevron(False, ACCENT)
+            pictures["expander_openhot.png"] = chevron(True, ACCENT)
             for name, canvas in sorted(pictures.items()):
                 if suffix and name in WITHOUT_VARIANTS:
                     continue

@@ -391,6 +391,10 @@ def build_installer(work, dll, skin_dir=SKIN_DIR, defines=(), script=DEMO_SCRIPT
     cmd = ["makensis", "-V2", "-WX", "-DVANTRELUI_PLUGIN_DIR=" + os.path.dirname(os.path.abspath(dll)),
            "-DOUTFILE=" + out, "-DVANTRELUI_SKIN=" + os.path.abspath(skin_dir), "-DVANTRELUI_E2E"]
     cmd += ["-D" + d for d in defines]
+    if script == DEMO_SCRIPT:
+        # The demo's scenarios walk its classic pages; the license, components and start menu
+        # pages are the "pages" scenarios' (fixtures/standard-pages.nsi).
+        cmd.append("-DVANTRELUI_DEMO_CLASSIC_PAGES")
     cmd.append(script)
     res = subprocess.run(cmd, stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
     if res.returncode != 0:
@@ -1286,6 +1290,271 @@ def scenario_mui_keyboard(session, args, checks, out):
     mui_journey(session, args, checks, out, keyboard=True)
 
 
+# ---- the license, components and start menu pages in the skin ---------------
+
+PAGES_SCRIPT = os.path.join(HERE, "fixtures", "standard-pages.nsi")
+PAGES_TITLE = "Vantrel Pages"
+ROW = 30        # height of a component row at 96 DPI (the demo's componentRow)
+EXPANDER = 22   # width of its expander, the indent of a level
+CHOICE_ROW = 28  # height of an install type row
+FOLDER_ROW = 26  # height of a start menu folder row
+
+
+def list_row(skin, name, index, height):
+    """Rectangle of row index of a list the plug-in fills (window coordinates)."""
+    node = skin.by_name[name]
+    l, t, r, b = node.rect
+    inset = node.inset
+    top = t + inset[1] + index * skin.s(height)
+    return (l + inset[0], top, r - inset[2], top + skin.s(height))
+
+
+def component_box(skin, index, depth):
+    """Where component row index draws its check box (window coordinates)."""
+    l, t, r, b = list_row(skin, "componentList", index, ROW)
+    x = l + (depth + 1) * skin.s(EXPANDER)
+    return (x, t + skin.s(5), x + skin.s(20), t + skin.s(25))
+
+
+def box_ticked(shot, win, box, read_only=False):
+    """The box shows the accent fill (ticked or partly ticked); a read-only one the muted accent."""
+    l, t, r, b = box
+    inner = (win[1] + l + 4, win[2] + t + 4, win[1] + r - 4, win[2] + b - 4)
+    fill = (lambda c: near(c, ACCENT_MUTED, 20)) if read_only else is_accent
+    return shot.count(inner, fill) >= (inner[2] - inner[0]) * (inner[3] - inner[1]) // 3
+
+
+def box_focused(shot, win, skin, name):
+    """The unticked box shows its heavier accent frame (at any DPI: the frame is scaled with it)."""
+    l, t, r, b = check_box_rect(skin, name)
+    frame = max(2, skin.s(2))
+    strip = (win[1] + l + 1, win[2] + t + 2 * frame, win[1] + l + 1 + frame, win[2] + b - 2 * frame)
+    area = (strip[2] - strip[0]) * (strip[3] - strip[1])
+    return shot.count(strip, lambda c: near(c, ACCENT, 70)) >= area * 6 // 10 and not option_checked(shot, win, skin, name)
+
+
+def click_rect(session, win, rect, dx=None):
+    l, t, r, b = rect
+    session.click(*to_screen(win, ((l + r) // 2 if dx is None else l + dx, (t + b) // 2)))
+
+
+def pages_journey(session, args, checks, out, keyboard=False):
+    """The license read to its last line and accepted, components toggled with the installer's own
+    logic (one unticks another; read-only stays; install types), the start menu folder picked and
+    typed (or "do not create shortcuts"), the whole log of 500 lines followed to its end; the
+    installed result matches the choices. With keyboard, keys only and radio buttons."""
+    dpi = session.dpi
+    defines = ("E2E_LICENSE_RADIO",) if keyboard else ()
+    exe = build_installer(args.work, args.dll, defines=defines, script=PAGES_SCRIPT)
+    session.title = PAGES_TITLE
+    target = "C:\\VantrelE2E\\Pages%d%s" % (dpi, "Keys" if keyboard else "")
+    inst = fresh_dir(session, target)
+    skin = skin_for(dpi)
+    proc = session.start(exe, "/D=" + target)
+    win = session.main_window(size=skin.size, timeout=15)
+    time.sleep(SETTLE)
+    mode = "keys" if keyboard else "clicks"
+    rect_of = lambda name: (lambda r: (win[1] + r[0], win[2] + r[1], win[1] + r[2], win[2] + r[3]))(skin.rect(name))
+
+    def shot(name, page=None, **state):
+        session.park_mouse()
+        time.sleep(0.4)
+        if page:
+            skin.apply_page(page, **state)
+        return session.shot(out, "%s-%s" % (mode, name), win)
+
+    # License: read to the end, then accepted; "next" stays the wizard's until then.
+    bound = ("accept", "decline") if keyboard else ("accept",)
+    s1 = shot("01-license", "license", back_enabled=False, bound=bound)
+    check_skin_look(checks, s1, win, skin, "license", "license")
+    expect_texts(checks, s1, rect_of("licenseView"), ("vantrel pages license", "clause number"), "license")
+    if keyboard:
+        session.key("Next", "Next", "End")
+    else:
+        l, t, r, b = skin.rect("licenseView")
+        x, y = to_screen(win, ((l + r) // 2, (t + b) // 2))
+        session.xdo("mousemove", x, y, "sleep", "0.2", *(["click", "5"] * 40))
+    time.sleep(0.6)
+    s2 = shot("02-license-end")
+    expect_texts(checks, s2, rect_of("licenseView"), ("final clause closes the license",), "license read to its end")
+    if keyboard:
+        # Radio buttons: Tab reaches "accept", Space picks it (and unpicks "decline").
+        checks.expect(tab_until(session, out, "accept", lambda sh: box_focused(sh, win, skin, "accept")),
+                      "license: Tab reaches 'accept'")
+        session.key("space")
+    else:
+        click_control(session, win, skin, "accept", dx=skin.s(10))
+    time.sleep(SETTLE)
+    s3 = shot("03-license-accepted")
+    checks.expect(option_checked(s3, win, skin, "accept"), "license: 'accept' is ticked in the skin")
+    if keyboard:
+        checks.expect(not option_checked(s3, win, skin, "decline"), "license: 'decline' is unticked")
+        checks.expect(tab_until(session, out, "next", lambda sh: next_focused(sh, win, skin)), "license: Tab reaches 'next'")
+        session.key("Return")
+    else:
+        click_control(session, win, skin, "next")
+    time.sleep(SETTLE)
+
+    # Components: Core (read-only), Extras (group: Documentation, Samples), install types.
+    s4 = shot("04-components", "components")
+    check_skin_look(checks, s4, win, skin, "components", "components")
+    expect_texts(checks, s4, rect_of("componentList"), ("core files", "extras", "documentation", "samples"), "components")
+    expect_texts(checks, s4, rect_of("installType"), ("full", "minimal"), "install types")
+    docs, samples = component_box(skin, 2, 1), component_box(skin, 3, 1)
+    checks.expect(box_ticked(s4, win, component_box(skin, 0, 0), read_only=True) and box_ticked(s4, win, docs)
+                  and not box_ticked(s4, win, samples), "components: Full shows core and documentation ticked")
+    if keyboard:
+        # Tab into the list, Down to Samples, Space: the installer's own rule unticks Documentation.
+        # From "next", Tab goes round to the first row of the list.
+        session.key("Tab")
+        time.sleep(0.3)
+        session.key("Down", "Down", "Down", "space")
+    else:
+        click_rect(session, win, samples)
+    time.sleep(SETTLE)
+    s5 = shot("05-components-samples")
+    checks.expect(box_ticked(s5, win, samples) and not box_ticked(s5, win, docs),
+                  "components: ticking Samples unticks Documentation (the installer's .onSelChange)")
+    expect_texts(checks, s5, rect_of("componentDescription"), ("example projects",), "components: Samples' description")
+    # The read-only section stays ticked.
+    if keyboard:
+        session.key("Up", "Up", "Up", "space")
+    else:
+        click_rect(session, win, component_box(skin, 0, 0))
+    time.sleep(SETTLE)
+    s6 = shot("06-components-readonly")
+    checks.expect(box_ticked(s6, win, component_box(skin, 0, 0), read_only=True),
+                  "components: the read-only section stays ticked")
+    if not keyboard:
+        # An install type sets the sections; the choice made by hand before became "Custom".
+        expect_texts(checks, s6, rect_of("installType"), ("custom",), "install types: a hand-made choice is Custom")
+        click_rect(session, win, list_row(skin, "installType", 1, CHOICE_ROW), dx=skin.s(10))
+        time.sleep(SETTLE)
+        s7 = shot("07-components-minimal")
+        checks.expect(not box_ticked(s7, win, docs) and not box_ticked(s7, win, samples),
+                      "install types: Minimal unticks the extras")
+        click_rect(session, win, samples)
+        time.sleep(SETTLE)
+        click_control(session, win, skin, "next")
+    else:
+        checks.expect(tab_until(session, out, "next", lambda sh: next_focused(sh, win, skin)),
+                      "components: Tab reaches 'next'")
+        session.key("Return")
+    time.sleep(SETTLE)
+
+    # Directory: as it is.
+    shot("08-directory", "directory")
+    if keyboard:
+        session.key("Return")
+    else:
+        click_control(session, win, skin, "next")
+    time.sleep(SETTLE)
+
+    # Start menu: a folder picked from the list, then a name typed; or "do not create shortcuts".
+    s9 = shot("09-startmenu", "startmenu", bound=("noShortcuts",))
+    check_skin_look(checks, s9, win, skin, "startmenu", "start menu")
+    seen = screen_text(s9, rect_of("startMenuFolder"))
+    checks.expect("vantrel" in seen and "pages" in seen, "start menu: the default folder shows (read %r)" % seen)
+    if keyboard:
+        checks.expect(tab_until(session, out, "noShortcuts", lambda sh: box_focused(sh, win, skin, "noShortcuts")),
+                      "start menu: Tab reaches 'do not create shortcuts'")
+        session.key("space")
+        time.sleep(SETTLE)
+        s10 = shot("10-startmenu-none")
+        checks.expect(option_checked(s10, win, skin, "noShortcuts"), "start menu: 'do not create shortcuts' is ticked")
+        checks.expect(tab_until(session, out, "next", lambda sh: next_focused(sh, win, skin)), "start menu: Tab reaches 'next'")
+        session.key("Return")
+    else:
+        click_rect(session, win, list_row(skin, "startMenuList", 0, FOLDER_ROW))
+        time.sleep(SETTLE)
+        s10 = shot("10-startmenu-picked")
+        seen = screen_text(s10, rect_of("startMenuFolder"))
+        # The page puts the picked folder (Wine's first is "Administrative Tools") before the name.
+        checks.expect(seen.endswith("vantrel pages") and len(seen.split()) > 2,
+                      "start menu: a click on the first folder puts it in the folder field (read %r)" % seen)
+        click_control(session, win, skin, "startMenuFolder")
+        time.sleep(0.3)
+        select_all_and_type(session, "E2E Apps")
+        time.sleep(SETTLE)
+        shot("11-startmenu-typed")
+        click_control(session, win, skin, "next")
+    time.sleep(SETTLE)
+
+    # The whole log: shown, followed to its newest line; every line is kept.
+    def toggle_focused(sh):
+        l, t, r, b = skin.rect("detailsToggle")
+        return sh.count((win[1] + l + 1, win[2] + t + 8, win[1] + l + 3, win[2] + b - 8), is_accent) >= (b - t - 16)
+
+    def details_shown():
+        l, t, r, b = skin.rect("details")
+        sh = session.shot(out, "%s-details-check" % mode)
+        # The log's panel colour fills most of its inside (its lines are thin).
+        panel = (win[1] + l + 20, win[2] + t + 20, win[1] + r - 20, win[2] + b - 20)
+        area = (panel[2] - panel[0]) * (panel[3] - panel[1])
+        return sh.count(panel, lambda c: near(c, (0xF7, 0xF8, 0xFB), 2)) > area // 2
+    skin.apply_page("progress", details_shown=True)
+    wait_for(lambda: screen_text(session.shot(out, "%s-installing" % mode), rect_of("title")).startswith("install"),
+             20, "the installing page")
+    if not keyboard:
+        # A person clicks again when the first click came before the page was there.
+        for _ in range(3):
+            click_control(session, win, skin, "detailsToggle")
+            session.park_mouse()
+            time.sleep(SETTLE)
+            if details_shown():
+                break
+        checks.expect(details_shown(), "progress: 'Details' shows the log")
+    else:
+        checks.expect(tab_until(session, out, "detailsToggle", toggle_focused), "progress: Tab reaches 'Details'")
+        session.key("space")
+    wait_for(lambda: os.path.exists(os.path.join(inst, "vantrelui-attach.txt")), 60, "the installation")
+    time.sleep(1.5)
+    s12 = shot("12-log", "progress", details_shown=True)
+    seen = screen_text(s12, rect_of("details"))
+    checks.expect("500 of 500" in seen, "log: the newest line ('part 500 of 500') shows at the end (read %r)" % seen[-120:])
+    if keyboard:
+        session.key("Home")
+        time.sleep(0.5)
+        s13 = shot("13-log-top")
+        seen = screen_text(s13, rect_of("details"))
+        checks.expect("part 1 of 500" in seen, "log: Home shows its first line: all 500 lines are kept (read %r)" % seen[:120])
+        session.key("End")
+    if keyboard:
+        checks.expect(tab_until(session, out, "next", lambda sh: next_focused(sh, win, skin) and not toggle_focused(sh)),
+                      "progress: Tab reaches 'next'")
+        session.key("Return")
+    else:
+        click_control(session, win, skin, "next")
+    time.sleep(SETTLE)
+    shot("14-finish")
+    if keyboard:
+        session.key("Return")
+    else:
+        click_control(session, win, skin, "next")
+    rc = wait_exit(proc)
+    check_no_crash(checks, session, "installer")
+    checks.expect(rc == 0, "installer: exit code 0 (got %s)" % rc)
+    attach = open(os.path.join(inst, "vantrelui-attach.txt"), encoding="utf-8", errors="replace").read()
+    checks.expect(attach == "ok", "installer: Attach answered ok (got %r)" % attach)
+    checks.expect(os.path.exists(os.path.join(inst, "core.txt")), "result: the read-only core was installed")
+    checks.expect(os.path.exists(os.path.join(inst, "samples.txt")), "result: Samples (ticked) was installed")
+    checks.expect(not os.path.exists(os.path.join(inst, "docs.txt")), "result: Documentation (unticked by the rule) was not")
+    menu = os.path.join(inst, "startmenu.txt")
+    if keyboard:
+        checks.expect(not os.path.exists(menu), "result: no start menu folder ('do not create shortcuts')")
+    else:
+        got = open(menu, encoding="utf-8", errors="replace").read() if os.path.exists(menu) else None
+        checks.expect(got == "E2E Apps", "result: the typed start menu folder (got %r)" % got)
+
+
+def scenario_pages(session, args, checks, out):
+    pages_journey(session, args, checks, out)
+
+
+def scenario_pages_keyboard(session, args, checks, out):
+    pages_journey(session, args, checks, out, keyboard=True)
+
+
 SCENARIOS = {
     "journey": scenario_journey,
     "keyboard": scenario_keyboard,
@@ -1297,6 +1566,8 @@ SCENARIOS = {
     "rtl": scenario_rtl,
     "mui": scenario_mui,
     "mui-keyboard": scenario_mui_keyboard,
+    "pages": scenario_pages,
+    "pages-keyboard": scenario_pages_keyboard,
 }
 
 
@@ -1322,6 +1593,8 @@ def main(argv):
             # The script include's page macros without and with Modern UI.
             for fixture in ("plain.nsi", "mui-pages.nsi"):
                 build_installer(work, dll, script=os.path.join(HERE, "fixtures", fixture))
+            for defines in ((), ("E2E_LICENSE_RADIO",), ("E2E_LICENSE_PLAIN",)):
+                build_installer(work, dll, defines=defines, script=PAGES_SCRIPT)
         except Failure as e:
             print("e2e: %s" % e)
             return 1

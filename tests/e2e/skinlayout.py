@@ -11,10 +11,10 @@ import re
 import xml.etree.ElementTree as ET
 
 REQUIRED = ("title", "description", "next", "back", "close", "progress", "details")
-PAGES = ("directory", "maintenance", "progress", "finish", "uninstall")
+PAGES = ("directory", "maintenance", "progress", "finish", "uninstall", "license", "components", "startmenu")
 OPTIONS = ("choice1", "choice2", "run", "shortcut", "deleteData")
 # Shown only while bound to a wizard control with a text: the options, the readme box, the link.
-BOUND_ONLY = OPTIONS + ("readme", "link")
+BOUND_ONLY = OPTIONS + ("readme", "link", "accept", "decline", "noShortcuts")
 # The page of the wizard's own (no ShowPage for it) shown in the layout's "nativePage" frame.
 NATIVE = "native"
 PAGE_MODEL = REQUIRED + (

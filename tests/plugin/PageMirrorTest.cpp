@@ -50,21 +50,6 @@ TEST(PageMirror, StripMnemonicCopesWithLongTexts)
     EXPECT_EQ(StripMnemonic(spaces + L"(&A)x"), L"x");
 }
 
-TEST(PageMirror, DetailTailKeepsTheLastEightLines)
-{
-    TestWizard wizard;
-    HWND list = wizard.item(IdDetails);
-    EXPECT_EQ(ReadDetailTail(list), L"");
-    wizard.AddDetailLines(3);
-    EXPECT_EQ(ReadDetailTail(list), L"line 0\nline 1\nline 2\n");
-    wizard.AddDetailLines(17);
-    std::wstring expected;
-    for (int i = 12; i < 20; ++i)
-        expected += L"line " + std::to_wstring(i) + L"\n";
-    EXPECT_EQ(ReadDetailTail(list), expected);
-    EXPECT_EQ(ReadDetailTail(nullptr), L"");
-}
-
 TEST(PageMirror, ProgressAndCheckReadings)
 {
     TestWizard wizard;

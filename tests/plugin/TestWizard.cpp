@@ -154,6 +154,12 @@ void TestWizard::AddDetailLines(int n)
     }
 }
 
+HWND TestWizard::CreatePage()
+{
+    return CreateWindowExW(WS_EX_CONTROLPARENT, kPageClass, L"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, 10, 50, 470,
+                           260, host_, nullptr, GetModuleHandleW(nullptr), this);
+}
+
 HWND TestWizard::CreatePageControl(const wchar_t* className, const wchar_t* text, int id, DWORD style)
 {
     return CreateWindowExW(0, className, text, WS_CHILD | style, 10, 234, 200, 20, page_,

@@ -43,6 +43,9 @@ public:
     int captionDrags = 0;
     // Adds n lines "line 0", "line 1", ... to the detail list.
     void AddDetailLines(int n);
+    // Creates another page dialog beside the first (as a page with a dialog of its own has), its
+    // commands recorded too.
+    HWND CreatePage();
     // Creates one more page control (as a page's show function would).
     HWND CreatePageControl(const wchar_t* className, const wchar_t* text, int id, DWORD style);
     LONG style() const { return GetWindowLongW(host_, GWL_STYLE); }

@@ -28,7 +28,7 @@ TEST(LayoutReference, NamesEveryElementStateImageAndPageControl)
     const std::wstring text = VantrelPreview::LayoutReference();
     for (const wchar_t* expected : {L"`<Window>`", L"`<Default>`", L"`<Include>`", L"`<VerticalLayout>`, `<VBox>`",
                                     L"`<BrandImage>`", L"| `pushedimage` | draw string |", L"| `corner` | rectangle |",
-                                    L"| `details` | Text | yes |", L"| `directoryControls` | container |"}) {
+                                    L"| `details` | Text or a vertical layout | yes |", L"| `directoryControls` | container |"}) {
         std::string narrow;
         for (const wchar_t* c = expected; *c != L'\0'; ++c)
             narrow += static_cast<char>(*c);
