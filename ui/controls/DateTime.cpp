@@ -224,13 +224,8 @@ CDateTimeUI::~CDateTimeUI()
     // destruction (focus loss, final message) no longer reach this control.
     CDateTimeWnd* window = m_pWindow;
     m_pWindow = nullptr;
-    if (window != nullptr) {
-        const HWND hWnd = window->GetHWND();
-        window->Detach();
-        if (m_pManager != nullptr && hWnd != nullptr) m_pManager->RemoveNativeWindow(hWnd);
-        if (hWnd != nullptr && ::IsWindow(hWnd)) ::DestroyWindow(hWnd); // deletes the object
-        else delete window;
-    }
+    if (window != nullptr) window->Detach();
+    DestroyDetachedWindow(window);
 }
 
 UINT CDateTimeUI::GetControlFlags() const
@@ -283,60 +278,7 @@ void CDateTimeUI::GetAccessibleInfo(AccessibleInfo& info)
 
 RECT CDateTimeUI::CalcPickerRect() const
 {
-    const RECT empty = {0, 0, 0, 0};
-    RECT rc = m_rcItem;
-    for (CControlUI* parent = GetParent(); parent != nullptr; parent = parent->GetParent()) {
-        if (!parent->IsVisible()) return empty;
-        const RECT client = parent->GetClientPos();
-        RECT clipped;
-        if (!::IntersectRect(&clipped, &rc, &client)) return empty;
-        rc = clipped;
-    }
-    return rc;
-}
-
-void CDateTimeUI::PlacePicker()
-{
-    const HWND hWnd = GetNativeWindow();
-    if (hWnd == nullptr) return;
-    const RECT rc = CalcPickerRect();
-    // Hiding the focused picker moves the focus, which may close it: nothing of it is touched after.
-    if (::IsRectEmpty(&rc)) {
-        ::ShowWindow(hWnd, SW_HIDE);
-    } else {
-        ::SetWindowPos(hWnd, nullptr, rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top,
-                       SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
-    }
-}
-
-void CDateTimeUI::SetPos(RECT rc, bool bNeedInvalidate)
-{
-    CLabelUI::SetPos(rc, bNeedInvalidate);
-    PlacePicker();
-}
-
-void CDateTimeUI::Move(SIZE szOffset, bool bNeedInvalidate)
-{
-    CLabelUI::Move(szOffset, bNeedInvalidate);
-    PlacePicker();
-}
-
-void CDateTimeUI::CloseIfHidden()
-{
-    // A picker left open over a hidden page would stay on screen over whatever replaces it.
-    if (!IsVisible() && m_pWindow != nullptr && m_pManager != nullptr) m_pManager->SetFocus(nullptr, true);
-}
-
-void CDateTimeUI::SetVisible(bool bVisible)
-{
-    CLabelUI::SetVisible(bVisible);
-    CloseIfHidden();
-}
-
-void CDateTimeUI::SetInternalVisible(bool bVisible)
-{
-    CLabelUI::SetInternalVisible(bVisible);
-    CloseIfHidden();
+    return ClipToAncestors(m_rcItem);
 }
 
 bool CDateTimeUI::OpenPicker()
@@ -360,20 +302,8 @@ bool CDateTimeUI::OpenPicker()
 
 void CDateTimeUI::DoEvent(UIEvent& event)
 {
-    if (ForwardMouseWhenDisabled(event)) return;
+    if (ForwardMouseWhenDisabled(event) || DoNativeOverlayEvent(event)) return;
     switch (event.type) {
-    case EventSetCursor:
-        if (IsEnabled()) {
-            UseSystemCursor(32513); // IDC_IBEAM
-            return;
-        }
-        break;
-    case EventWindowSize:
-        if (m_pWindow != nullptr && m_pManager != nullptr) m_pManager->SetFocusNeeded(this);
-        break;
-    case EventScrollWheel:
-        if (m_pWindow != nullptr) return;
-        break;
     case EventSetFocus:
         if (IsEnabled()) {
             if (m_pWindow != nullptr) return;

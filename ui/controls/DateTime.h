@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/controls/Label.h"
+#include "ui/controls/NativeOverlay.h"
 #include "ui/core/WindowWnd.h"
 
 namespace SkinUI {
@@ -52,7 +52,7 @@ protected:
 // A label showing a date as year-month-day. While it has the focus, or when it is clicked, the
 // system date picker lies over it; when that loses the focus the picked date becomes the text.
 // Delete or Backspace in the picker clear the text, Escape keeps it.
-class CDateTimeUI : public CLabelUI
+class CDateTimeUI : public CNativeOverlayUI
 {
     friend class CDateTimeWnd;
 
@@ -77,14 +77,6 @@ public:
     UINT GetControlFlags() const override;
     // The picker's handle, or null.
     HWND GetNativeWindow() const override;
-    // As the base, then moves the picker, or hides it when the control is out of view.
-    void SetPos(RECT rc, bool bNeedInvalidate = true) override;
-    // As the base, then moves the picker, or hides it when the control is out of view.
-    void Move(SIZE szOffset, bool bNeedInvalidate = true) override;
-    // As the base; hiding closes the picker (taking its date).
-    void SetVisible(bool bVisible = true) override;
-    // As the base; hiding closes the picker (taking its date).
-    void SetInternalVisible(bool bVisible = true) override;
     // Focus and presses open the picker; the wheel is swallowed while it is open.
     void DoEvent(UIEvent& event) override;
     // A drop-down whose value is the date shown, named by its "accname" (or the label beside it).
@@ -107,10 +99,10 @@ public:
     bool OpenPicker();
 
 protected:
-    // Moves the picker over the control, or hides it when the control is out of view.
-    void PlacePicker();
-    // Closes the picker when the control is no longer visible.
-    void CloseIfHidden();
+    // The picker goes over the whole control, clipped to what the ancestors show.
+    RECT CalcNativeWindowRect() override { return CalcPickerRect(); }
+    // Whether a picker object is open.
+    bool HasNativeWindowObject() const override { return m_pWindow != nullptr; }
 
     SYSTEMTIME m_sysTime;
     int m_nUpdateMode;

@@ -70,14 +70,7 @@ RECT CEditWnd::CalcPos()
             rc.bottom = rc.top + height;
         }
     }
-    for (CControlUI* parent = m_pOwner->GetParent(); parent != nullptr; parent = parent->GetParent()) {
-        if (!parent->IsVisible()) return RECT{0, 0, 0, 0};
-        RECT client = parent->GetClientPos();
-        RECT clipped;
-        if (!::IntersectRect(&clipped, &rc, &client)) return RECT{0, 0, 0, 0};
-        rc = clipped;
-    }
-    return rc;
+    return m_pOwner->ClipToAncestors(rc);
 }
 
 void CEditWnd::Init(CEditUI* pOwner)
@@ -262,13 +255,8 @@ CEditUI::~CEditUI()
     // its destruction (focus loss, final message) no longer reach this control.
     CEditWnd* window = m_pWindow;
     m_pWindow = nullptr;
-    if (window != nullptr) {
-        const HWND hWnd = window->GetHWND();
-        window->Detach();
-        if (m_pManager != nullptr && hWnd != nullptr) m_pManager->RemoveNativeWindow(hWnd);
-        if (hWnd != nullptr && ::IsWindow(hWnd)) ::DestroyWindow(hWnd); // deletes the object
-        else delete window;
-    }
+    if (window != nullptr) window->Detach();
+    DestroyDetachedWindow(window);
 }
 
 UINT CEditUI::GetControlFlags() const
@@ -307,45 +295,9 @@ void CEditUI::GetAccessibleInfo(AccessibleInfo& info)
     }
 }
 
-void CEditUI::PlaceNativeWindow()
+RECT CEditUI::CalcNativeWindowRect()
 {
-    if (m_pWindow == nullptr || m_pWindow->GetHWND() == nullptr) return;
-    const RECT rc = m_pWindow->CalcPos();
-    if (::IsRectEmpty(&rc)) {
-        ::ShowWindow(m_pWindow->GetHWND(), SW_HIDE);
-    } else {
-        ::SetWindowPos(m_pWindow->GetHWND(), nullptr, rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top,
-                       SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
-    }
-}
-
-void CEditUI::SetPos(RECT rc, bool bNeedInvalidate)
-{
-    CLabelUI::SetPos(rc, bNeedInvalidate);
-    PlaceNativeWindow();
-}
-
-void CEditUI::Move(SIZE szOffset, bool bNeedInvalidate)
-{
-    CLabelUI::Move(szOffset, bNeedInvalidate);
-    PlaceNativeWindow();
-}
-
-void CEditUI::CloseIfHidden()
-{
-    if (!IsVisible() && m_pWindow != nullptr && m_pManager != nullptr) m_pManager->SetFocus(nullptr, true);
-}
-
-void CEditUI::SetVisible(bool bVisible)
-{
-    CLabelUI::SetVisible(bVisible);
-    CloseIfHidden();
-}
-
-void CEditUI::SetInternalVisible(bool bVisible)
-{
-    CLabelUI::SetInternalVisible(bVisible);
-    CloseIfHidden();
+    return m_pWindow != nullptr ? m_pWindow->CalcPos() : RECT{0, 0, 0, 0};
 }
 
 void CEditUI::SetEnabled(bool bEnable)
@@ -370,21 +322,9 @@ void CEditUI::OpenNativeWindow()
 
 void CEditUI::DoEvent(UIEvent& event)
 {
-    if (ForwardMouseWhenDisabled(event)) return;
+    if (ForwardMouseWhenDisabled(event) || DoNativeOverlayEvent(event)) return;
     const bool inside = ::PtInRect(&m_rcItem, event.mousePos) != FALSE;
     switch (event.type) {
-    case EventSetCursor:
-        if (IsEnabled()) {
-            UseSystemCursor(32513);
-            return;
-        }
-        break;
-    case EventWindowSize:
-        if (m_pWindow != nullptr && m_pManager != nullptr) m_pManager->SetFocusNeeded(this);
-        break;
-    case EventScrollWheel:
-        if (m_pWindow != nullptr) return;
-        break;
     case EventSetFocus:
         if (IsEnabled()) {
             if (m_pWindow != nullptr) return;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/controls/Label.h"
+#include "ui/controls/NativeOverlay.h"
 #include "ui/core/Win32Handles.h"
 #include "ui/core/WindowWnd.h"
 
@@ -53,7 +53,7 @@ protected:
 
 // A one-line text field: painted like a label with state images while unfocused; a native edit
 // window over its text area while focused. Reports "textchanged" and "return".
-class CEditUI : public CLabelUI
+class CEditUI : public CNativeOverlayUI
 {
     friend class CEditWnd;
 
@@ -71,14 +71,6 @@ public:
     HWND GetNativeWindow() const override;
     // Stores the text (no comparison), gives it to the native window, repaints.
     void SetText(LPCWSTR pstrText) override;
-    // As the base, then moves or hides the native window.
-    void SetPos(RECT rc, bool bNeedInvalidate = true) override;
-    // As the base, then moves or hides the native window.
-    void Move(SIZE szOffset, bool bNeedInvalidate = true) override;
-    // As the base; hiding closes the native window.
-    void SetVisible(bool bVisible = true) override;
-    // As the base; hiding closes the native window.
-    void SetInternalVisible(bool bVisible = true) override;
     // As the base; disabling clears the edit state.
     void SetEnabled(bool bEnable = true) override;
     // Focus opens the native window; presses go to it; hover state.
@@ -130,10 +122,10 @@ public:
 protected:
     // Creates the native window when there is none and a manager to host it.
     void OpenNativeWindow();
-    // Moves the native window over the text area, or hides it when that is empty.
-    void PlaceNativeWindow();
-    // Closes the native window when the control is no longer visible.
-    void CloseIfHidden();
+    // The native window goes over the text area (see CEditWnd::CalcPos).
+    RECT CalcNativeWindowRect() override;
+    // Whether a native window object is open.
+    bool HasNativeWindowObject() const override { return m_pWindow != nullptr; }
 
     CEditWnd* m_pWindow;
     UINT m_uMaxChar;

@@ -59,8 +59,10 @@ bool SelectRow(CControlUI* self, ListRowState& row, bool bSelect, bool bTakeFocu
     return true;
 }
 
+// The control's own activation (not a container's), then "itemactivate".
 bool ActivateRow(CControlUI* self)
 {
+    if (!self->CControlUI::Activate()) return false;
     if (self->GetManager() != nullptr) self->GetManager()->SendNotify(self, L"itemactivate");
     return true;
 }
@@ -70,6 +72,41 @@ void RowVisibilityChanged(CControlUI* self, ListRowState& row)
     if (self->IsVisible() || !row.selected) return;
     row.selected = false;
     if (row.owner != nullptr) row.owner->SelectItem(-1, false, true);
+}
+
+// A disabled row keeps no hot or pressed state to show once enabled again.
+void RowEnabledChanged(const CControlUI* self, ListRowState& row)
+{
+    if (!self->IsEnabled()) row.state = 0;
+}
+
+// The "selected" attribute every row takes; false for any other name.
+bool RowAttribute(IListItemUI* item, LPCWSTR pstrName, LPCWSTR pstrValue)
+{
+    if (pstrName == nullptr || wcscmp(pstrName, L"selected") != 0) return false;
+    if (ParseBool(pstrValue)) item->Select(true, true);
+    return true;
+}
+
+// Events the row does not handle itself go to its list; false when it has none.
+bool ForwardToList(const ListRowState& row, UIEvent& event)
+{
+    if (row.owner == nullptr) return false;
+    row.owner->DoEvent(event);
+    return true;
+}
+
+// A double click or Return on an enabled row activates it; true when the event ends there (a
+// double click on a disabled row too).
+bool RowActivationEvent(CControlUI* self, const UIEvent& event)
+{
+    const bool doubleClick = event.type == EventDblClick;
+    const bool returnKey = event.type == EventKeyDown && event.keyChar == VK_RETURN && self->IsKeyboardEnabled();
+    if (!doubleClick && !returnKey) return false;
+    if (!self->IsEnabled()) return doubleClick;
+    self->Activate();
+    InvalidateRowInList(self);
+    return true;
 }
 
 // Hover enter and leave; true when the event is finished.
@@ -151,11 +188,7 @@ void CListElementUI::SetOwner(CControlUI* pOwner) { TakeOwner(m_row, pOwner); }
 
 bool CListElementUI::Select(bool bSelect, bool bTriggerEvent) { return SelectRow(this, m_row, bSelect, bTriggerEvent); }
 
-bool CListElementUI::Activate()
-{
-    if (!CControlUI::Activate()) return false;
-    return ActivateRow(this);
-}
+bool CListElementUI::Activate() { return ActivateRow(this); }
 
 void CListElementUI::SetVisible(bool bVisible)
 {
@@ -166,16 +199,12 @@ void CListElementUI::SetVisible(bool bVisible)
 void CListElementUI::SetEnabled(bool bEnable)
 {
     CControlUI::SetEnabled(bEnable);
-    if (!IsEnabled()) m_row.state = 0;
+    RowEnabledChanged(this, m_row);
 }
 
 void CListElementUI::SetAttribute(LPCWSTR pstrName, LPCWSTR pstrValue)
 {
-    if (pstrName != nullptr && wcscmp(pstrName, L"selected") == 0) {
-        if (ParseBool(pstrValue)) Select(true, true);
-        return;
-    }
-    CControlUI::SetAttribute(pstrName, pstrValue);
+    if (!RowAttribute(this, pstrName, pstrValue)) CControlUI::SetAttribute(pstrName, pstrValue);
 }
 
 void CListElementUI::InvalidateInList() { InvalidateRowInList(this); }
@@ -187,24 +216,10 @@ void CListElementUI::DrawItemBackground(HDC hDC, const RECT& rcItem, const RECT&
 
 void CListElementUI::DoEvent(UIEvent& event)
 {
-    if (!IsMouseEnabled() && IsMouseEvent(event.type)) {
-        if (m_row.owner != nullptr) m_row.owner->DoEvent(event);
-        else CControlUI::DoEvent(event);
-        return;
-    }
-    if (event.type == EventDblClick) {
-        if (!IsEnabled()) return;
-        Activate();
-        InvalidateInList();
-        return;
-    }
-    if (event.type == EventKeyDown && event.keyChar == VK_RETURN && IsKeyboardEnabled() && IsEnabled()) {
-        Activate();
-        InvalidateInList();
-        return;
-    }
-    if (m_row.owner != nullptr) m_row.owner->DoEvent(event);
-    else CControlUI::DoEvent(event);
+    // A row that takes no mouse input leaves the pointer to its list.
+    const bool passMouse = !IsMouseEnabled() && IsMouseEvent(event.type);
+    if (!passMouse && RowActivationEvent(this, event)) return;
+    if (!ForwardToList(m_row, event)) CControlUI::DoEvent(event);
 }
 
 // ================================================================ CListLabelElementUI
@@ -242,8 +257,7 @@ void CListLabelElementUI::SetFixedHeight(int cy)
 void CListLabelElementUI::LabelEvent(UIEvent& event)
 {
     if (!IsMouseEnabled() && IsMouseEvent(event.type)) {
-        if (m_row.owner != nullptr) m_row.owner->DoEvent(event);
-        else CListElementUI::DoEvent(event);
+        if (!ForwardToList(m_row, event)) CListElementUI::DoEvent(event);
         return;
     }
     switch (event.type) {
@@ -570,11 +584,7 @@ bool CListContainerElementUI::Expand(bool bExpand)
     return true;
 }
 
-bool CListContainerElementUI::Activate()
-{
-    if (!CControlUI::Activate()) return false;
-    return ActivateRow(this);
-}
+bool CListContainerElementUI::Activate() { return ActivateRow(this); }
 
 void CListContainerElementUI::SetVisible(bool bVisible)
 {
@@ -585,14 +595,13 @@ void CListContainerElementUI::SetVisible(bool bVisible)
 void CListContainerElementUI::SetEnabled(bool bEnable)
 {
     CContainerUI::SetEnabled(bEnable);
-    if (!IsEnabled()) m_row.state = 0;
+    RowEnabledChanged(this, m_row);
 }
 
 void CListContainerElementUI::SetAttribute(LPCWSTR pstrName, LPCWSTR pstrValue)
 {
-    if (pstrName != nullptr && wcscmp(pstrName, L"selected") == 0) {
-        if (ParseBool(pstrValue)) Select(true, true);
-    } else if (pstrName != nullptr && wcscmp(pstrName, L"expandable") == 0) {
+    if (RowAttribute(this, pstrName, pstrValue)) return;
+    if (pstrName != nullptr && wcscmp(pstrName, L"expandable") == 0) {
         SetExpandable(ParseBool(pstrValue));
     } else {
         CContainerUI::SetAttribute(pstrName, pstrValue);
@@ -604,23 +613,11 @@ void CListContainerElementUI::InvalidateInList() { InvalidateRowInList(this); }
 void CListContainerElementUI::DoEvent(UIEvent& event)
 {
     if (!IsMouseEnabled() && IsMouseEvent(event.type)) {
-        if (m_row.owner != nullptr) m_row.owner->DoEvent(event);
-        else CContainerUI::DoEvent(event);
+        if (!ForwardToList(m_row, event)) CContainerUI::DoEvent(event);
         return;
     }
+    if (RowActivationEvent(this, event)) return;
     switch (event.type) {
-    case EventDblClick:
-        if (!IsEnabled()) return;
-        Activate();
-        InvalidateInList();
-        return;
-    case EventKeyDown:
-        if (event.keyChar == VK_RETURN && IsKeyboardEnabled() && IsEnabled()) {
-            Activate();
-            InvalidateInList();
-            return;
-        }
-        break;
     case EventButtonDown:
     case EventRButtonDown:
         PressRow(this, this);
@@ -635,8 +632,7 @@ void CListContainerElementUI::DoEvent(UIEvent& event)
     default:
         break;
     }
-    if (m_row.owner != nullptr) m_row.owner->DoEvent(event);
-    else CControlUI::DoEvent(event);
+    if (!ForwardToList(m_row, event)) CControlUI::DoEvent(event);
 }
 
 SIZE CListContainerElementUI::EstimateSize(SIZE szAvailable)

@@ -45,6 +45,14 @@ POINT PointFromLParam(LPARAM lParam)
     return pt;
 }
 
+// The control under a point when it is this manager's own, else null: a control of another
+// manager (a nested window's) takes no pointer input through this one.
+CControlUI* OwnControlAt(const CWindowManagerUI* manager, POINT pt)
+{
+    CControlUI* control = manager->FindControlAt(pt);
+    return control != nullptr && control->GetManager() == manager ? control : nullptr;
+}
+
 LPARAM LParamFromPoint(POINT pt)
 {
     return MAKELPARAM(static_cast<WORD>(static_cast<short>(pt.x)), static_cast<WORD>(static_cast<short>(pt.y)));
@@ -529,8 +537,8 @@ bool CWindowManagerUI::OnMouseHover(WPARAM wParam, LPARAM lParam, DeliveryGuard&
         return false;
     m_bMouseTracking = false;
     const POINT pt = PointFromLParam(lParam);
-    CControlUI* control = FindControlAt(pt);
-    if (control == nullptr || control->GetManager() != this)
+    CControlUI* control = OwnControlAt(this, pt);
+    if (control == nullptr)
         return false;
     guard.watched[WatchTarget] = control;
     if (m_pEventHover != nullptr) {
@@ -556,8 +564,8 @@ bool CWindowManagerUI::OnButtonDown(UINT uMsg, WPARAM wParam, LPARAM lParam, Del
         return false;
     const POINT pt = PointFromLParam(lParam);
     m_ptLastMousePos = pt;
-    CControlUI* control = FindControlAt(pt);
-    if (control == nullptr || control->GetManager() != this)
+    CControlUI* control = OwnControlAt(this, pt);
+    if (control == nullptr)
         return false;
     guard.watched[WatchTarget] = control;
     if (uMsg == WM_LBUTTONDOWN) {
@@ -666,8 +674,8 @@ bool CWindowManagerUI::OnMouseWheel(WPARAM wParam, LPARAM lParam, DeliveryGuard&
     POINT pt = PointFromLParam(lParam);
     ::ScreenToClient(m_hWndPaint, &pt);
     m_ptLastMousePos = pt;
-    CControlUI* control = FindControlAt(pt);
-    if (control == nullptr || control->GetManager() != this)
+    CControlUI* control = OwnControlAt(this, pt);
+    if (control == nullptr)
         return false;
     const short delta = static_cast<short>(HIWORD(wParam));
     // Low word: the direction (1 towards the user); high word: the turn's amount as the message
@@ -691,9 +699,8 @@ bool CWindowManagerUI::OnSetCursor(WPARAM wParam, LPARAM lParam)
     POINT pt = { 0, 0 };
     ::GetCursorPos(&pt);
     ::ScreenToClient(m_hWndPaint, &pt);
-    CControlUI* control = FindControlAt(pt);
-    if (control == nullptr || control->GetManager() != this ||
-        (control->GetControlFlags() & ControlFlagSetCursor) == 0)
+    CControlUI* control = OwnControlAt(this, pt);
+    if (control == nullptr || (control->GetControlFlags() & ControlFlagSetCursor) == 0)
         return false;
     UIEvent event = MakeEvent(EventSetCursor, control, pt, MapKeyState(), wParam, lParam);
     control->Event(event);
