@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "bench/Bench.h"
+#include "bench/BenchHost.h"
 #include "ui/controls/Button.h"
 #include "ui/controls/Edit.h"
 #include "ui/controls/HorizontalLayout.h"
@@ -21,37 +22,9 @@ using namespace SkinUI;
 
 namespace {
 
-LRESULT CALLBACK HostProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam)
-{
-    auto* pm = reinterpret_cast<CWindowManagerUI*>(::GetWindowLongPtrW(hWnd, GWLP_USERDATA));
-    LRESULT lRes = 0;
-    if (pm != nullptr && pm->GetPaintWindow() == hWnd && pm->MessageHandler(msg, wParam, lParam, lRes)) return lRes;
-    return ::DefWindowProcW(hWnd, msg, wParam, lParam);
-}
-
 // A hidden 720 x 480 window whose manager owns a tree.
-class Host
-{
-public:
-    Host()
-    {
-        WNDCLASSW wc = {};
-        wc.lpfnWndProc = &HostProc;
-        wc.hInstance = ::GetModuleHandleW(nullptr);
-        wc.lpszClassName = L"SkinUIControlsBenchHost";
-        ::RegisterClassW(&wc);
-        hwnd = ::CreateWindowExW(0, wc.lpszClassName, L"", WS_POPUP, 0, 0, 720, 480, nullptr, nullptr,
-                                 wc.hInstance, nullptr);
-        pm.Init(hwnd);
-        ::SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&pm));
-    }
-    ~Host()
-    {
-        ::SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
-        ::DestroyWindow(hwnd);
-    }
-    HWND hwnd = nullptr;
-    CWindowManagerUI pm;
+struct Host : Bench::HostWindow {
+    Host() : HostWindow(720, 480, false) {}
 };
 
 template <class T>

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "bench/Bench.h"
+#include "bench/BenchHost.h"
 #include "ui/controls/Control.h"
 #include "ui/controls/GifAnim.h"
 #include "ui/core/WindowManager.h"
@@ -29,42 +30,9 @@ std::wstring SkinFolder()
     return dir + L"..\\examples\\skin\\";
 }
 
-LRESULT CALLBACK HostProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam)
-{
-    auto* pm = reinterpret_cast<CWindowManagerUI*>(::GetWindowLongPtrW(hWnd, GWLP_USERDATA));
-    LRESULT lRes = 0;
-    if (pm != nullptr && pm->GetPaintWindow() == hWnd && pm->MessageHandler(msg, wParam, lParam, lRes)) return lRes;
-    return ::DefWindowProcW(hWnd, msg, wParam, lParam);
-}
-
 // A visible 720 x 480 window whose manager owns a tree.
-class Host
-{
-public:
-    Host()
-    {
-        WNDCLASSW wc = {};
-        wc.lpfnWndProc = &HostProc;
-        wc.hInstance = ::GetModuleHandleW(nullptr);
-        wc.lpszClassName = L"SkinUIGifBenchHost";
-        ::RegisterClassW(&wc);
-        hwnd = ::CreateWindowExW(0, wc.lpszClassName, L"", WS_POPUP | WS_VISIBLE, 0, 0, 720, 480, nullptr, nullptr,
-                                 wc.hInstance, nullptr);
-        pm.Init(hwnd);
-        ::SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&pm));
-    }
-    ~Host()
-    {
-        ::SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
-        ::DestroyWindow(hwnd);
-    }
-    void Paint()
-    {
-        ::UpdateWindow(hwnd);
-        ::GdiFlush();
-    }
-    HWND hwnd = nullptr;
-    CWindowManagerUI pm;
+struct Host : Bench::HostWindow {
+    Host() : HostWindow(720, 480, true) {}
 };
 
 void Tick(CGifAnimUI* gif)

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "bench/Bench.h"
+#include "bench/BenchHost.h"
 #include "ui/controls/List.h"
 #include "ui/core/WindowManager.h"
 #include "ui/markup/DialogBuilder.h"
@@ -18,52 +19,9 @@ using namespace SkinUI;
 namespace {
 
 // A visible 400 x 300 window whose paint messages go to its manager.
-class ListBenchWindow
-{
-public:
-    ListBenchWindow()
-    {
-        static bool registered = false;
-        if (!registered) {
-            registered = true;
-            WNDCLASSW wc = {};
-            wc.lpfnWndProc = &ListBenchWindow::Proc;
-            wc.hInstance = ::GetModuleHandleW(nullptr);
-            wc.lpszClassName = L"SkinUIListBench";
-            ::RegisterClassW(&wc);
-        }
-        hwnd = ::CreateWindowExW(0, L"SkinUIListBench", L"", WS_POPUP | WS_VISIBLE, 0, 0, 400, 300, nullptr, nullptr,
-                                 ::GetModuleHandleW(nullptr), this);
-        pm.Init(hwnd);
-    }
-    ~ListBenchWindow()
-    {
-        ::SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
-        ::DestroyWindow(hwnd);
-    }
-    void PaintNow()
-    {
-        ::UpdateWindow(hwnd);
-        ::GdiFlush();
-    }
-
-    CWindowManagerUI pm;
-    HWND hwnd = nullptr;
-
-private:
-    static LRESULT CALLBACK Proc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
-    {
-        if (msg == WM_NCCREATE) {
-            ::SetWindowLongPtrW(h, GWLP_USERDATA,
-                                reinterpret_cast<LONG_PTR>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams));
-        }
-        ListBenchWindow* self = reinterpret_cast<ListBenchWindow*>(::GetWindowLongPtrW(h, GWLP_USERDATA));
-        if (self != nullptr && self->pm.GetPaintWindow() == h) {
-            LRESULT lRes = 0;
-            if (self->pm.MessageHandler(msg, wParam, lParam, lRes)) return lRes;
-        }
-        return ::DefWindowProcW(h, msg, wParam, lParam);
-    }
+struct ListBenchWindow : Bench::HostWindow {
+    ListBenchWindow() : HostWindow(400, 300, true) {}
+    void PaintNow() { Paint(); }
 };
 
 // A list of `rows` text rows in three columns, 20 high, with a vertical bar.

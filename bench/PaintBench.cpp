@@ -6,6 +6,7 @@
 #include <string>
 
 #include "bench/Bench.h"
+#include "bench/BenchHost.h"
 #include "ui/controls/Control.h"
 #include "ui/core/WindowManager.h"
 #include "ui/markup/DialogBuilder.h"
@@ -49,53 +50,8 @@ std::wstring ReadUtf8File(const std::wstring& name)
 }
 
 // A top-level window whose paint messages go to its manager.
-class BenchWindow
-{
-public:
-    BenchWindow(int width, int height)
-    {
-        static bool registered = false;
-        if (!registered) {
-            registered = true;
-            WNDCLASSW wc = {};
-            wc.lpfnWndProc = &BenchWindow::Proc;
-            wc.hInstance = ::GetModuleHandleW(nullptr);
-            wc.lpszClassName = L"SkinUIPaintBench";
-            ::RegisterClassW(&wc);
-        }
-        hwnd = ::CreateWindowExW(0, L"SkinUIPaintBench", L"", WS_POPUP | WS_VISIBLE, 0, 0, width, height, nullptr,
-                                 nullptr, ::GetModuleHandleW(nullptr), this);
-        pm.Init(hwnd);
-    }
-    ~BenchWindow()
-    {
-        ::SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
-        ::DestroyWindow(hwnd);
-    }
-
-    void Drain()
-    {
-        MSG msg;
-        while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessageW(&msg);
-    }
-
-    CWindowManagerUI pm;
-    HWND hwnd = nullptr;
-
-private:
-    static LRESULT CALLBACK Proc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
-    {
-        if (msg == WM_NCCREATE) {
-            ::SetWindowLongPtrW(h, GWLP_USERDATA,
-                                reinterpret_cast<LONG_PTR>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams));
-        }
-        BenchWindow* self = reinterpret_cast<BenchWindow*>(::GetWindowLongPtrW(h, GWLP_USERDATA));
-        if (self != nullptr && self->pm.GetPaintWindow() == h) {
-            LRESULT lRes = 0;
-            if (self->pm.MessageHandler(msg, wParam, lParam, lRes)) return lRes;
-        }
-        return ::DefWindowProcW(h, msg, wParam, lParam);
-    }
+struct BenchWindow : Bench::HostWindow {
+    BenchWindow(int width, int height) : HostWindow(width, height, true) {}
 };
 
 // A window that paints nothing: the platform's own cost of a paint cycle.

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "bench/Bench.h"
+#include "bench/BenchHost.h"
 #include "ui/controls/Label.h"
 #include "ui/controls/ScrollBar.h"
 #include "ui/controls/VerticalLayout.h"
@@ -20,29 +21,12 @@ const int kWidth = 400;
 const int kHeight = 300;
 const int kRowHeight = 20;
 
-LRESULT CALLBACK HostProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam)
-{
-    auto* pm = reinterpret_cast<CWindowManagerUI*>(::GetWindowLongPtrW(hWnd, GWLP_USERDATA));
-    LRESULT lRes = 0;
-    if (pm != nullptr && pm->GetPaintWindow() == hWnd && pm->MessageHandler(msg, wParam, lParam, lRes)) return lRes;
-    return ::DefWindowProcW(hWnd, msg, wParam, lParam);
-}
-
 // A shown window whose manager owns a vertical layout of `rows` labels, with a vertical bar.
-class ScrollHost
+class ScrollHost : public Bench::HostWindow
 {
 public:
-    explicit ScrollHost(int rows)
+    explicit ScrollHost(int rows) : HostWindow(kWidth, kHeight, false)
     {
-        WNDCLASSW wc = {};
-        wc.lpfnWndProc = &HostProc;
-        wc.hInstance = ::GetModuleHandleW(nullptr);
-        wc.lpszClassName = L"SkinUIScrollBenchHost";
-        ::RegisterClassW(&wc);
-        hwnd = ::CreateWindowExW(0, wc.lpszClassName, L"", WS_POPUP, 0, 0, kWidth, kHeight, nullptr, nullptr,
-                                 wc.hInstance, nullptr);
-        pm.Init(hwnd);
-        ::SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&pm));
         root = new CVerticalLayoutUI();
         root->SetBkColor(0xFFFFFFFF);
         root->SetAttribute(L"vscrollbar", L"true");
@@ -55,16 +39,6 @@ public:
         pm.AttachDialog(root);
         ::ShowWindow(hwnd, SW_SHOWNOACTIVATE);
         Paint();
-    }
-    ~ScrollHost()
-    {
-        ::SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
-        ::DestroyWindow(hwnd);
-    }
-    void Paint()
-    {
-        ::UpdateWindow(hwnd);
-        ::GdiFlush();
     }
     // One notch, alternately down and up, so that the position stays inside the range.
     void WheelNotch()
