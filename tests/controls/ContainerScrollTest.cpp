@@ -492,6 +492,60 @@ TEST_P(ContainerScrollDpi, ContentMovesByTheScrolledAmountAndTheBarShowsItsPictu
     EXPECT_EQ(Scrolled::RowColor(9) & 0xFFFFFF, end.At(x, client.bottom - 1));
 }
 
+// A wrapped text in a view with an inset and a bar whose rail is not painted (a license or a log):
+// the first lines wrap beside the bar, not under it, and content scrolled by part of a line shows
+// only inside the inset.
+TEST_P(ContainerScrollDpi, ScrolledTextStaysInsideTheInsetAndBesideTheBar)
+{
+    const DWORD white = 0xFFFFFF;
+    CVerticalLayoutUI* view = new CVerticalLayoutUI;
+    view->SetInset(RECT{S(14), S(10), S(6), S(10)});
+    view->SetBkColor(0xFF000000u | white);
+    view->SetAttribute(L"vscrollbar", L"true");
+    const std::wstring style = L"width=\"" + std::to_wstring(S(8)) +
+                               L"\" showbutton1=\"false\" showbutton2=\"false\" thumbcolor=\"#FF2040C0\"";
+    view->SetAttribute(L"vscrollbarstyle", style.c_str());
+    CTextUI* text = new CTextUI;
+    text->SetAttribute(L"showhtml", L"true");
+    text->SetTextColor(0xFF000000);
+    std::wstring words;
+    for (int i = 0; i < 60; ++i) words += L"Wwww mmmm ";
+    view->Add(text);
+    Window win(view, S(240), S(120));
+    // The text comes after the first layout, as a page's text does when the page shows.
+    text->SetText(words.c_str());
+    win.Paint();
+    CScrollBarUI* bar = view->GetVerticalScrollBar();
+    ASSERT_TRUE(bar->IsVisible());
+    const RECT item = view->GetPos();
+    const RECT client = view->GetClientPos();
+    const RECT rail = bar->GetPos();
+    EXPECT_LE(text->GetPos().right, rail.left);
+
+    // Nothing but the thumb is painted over the rail, beside the first lines as further down.
+    auto inkBesideThumb = [&](const Snapshot& shot) {
+        const RECT thumb = bar->GetThumbRect();
+        int n = 0;
+        for (int y = rail.top; y < rail.bottom; ++y) {
+            if (y >= thumb.top && y < thumb.bottom) continue;
+            for (int x = rail.left; x < rail.right; ++x) n += shot.At(x, y) != white;
+        }
+        return n;
+    };
+    Snapshot top(win.hwnd());
+    EXPECT_EQ(0, inkBesideThumb(top));
+
+    // Part of a line scrolled out at the top: the inset bands stay the view's own.
+    view->SetScrollPos(SIZE{0, S(7)});
+    win.Paint();
+    Snapshot scrolled(win.hwnd());
+    EXPECT_EQ(0, inkBesideThumb(scrolled));
+    EXPECT_EQ(0, scrolled.CountOther(RECT{item.left, item.top, rail.left, client.top}, white));
+    EXPECT_EQ(0, scrolled.CountOther(RECT{item.left, client.bottom, rail.left, item.bottom}, white));
+    // The text itself shows in the client area.
+    EXPECT_LT(0, scrolled.CountOther(client, white));
+}
+
 INSTANTIATE_TEST_SUITE_P(Dpi, ContainerScrollDpi, ::testing::Values(96, 144));
 
 } // namespace
