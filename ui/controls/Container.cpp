@@ -915,13 +915,14 @@ CControlUI* CContainerUI::FindControl(FindControlProc Proc, LPVOID pData, UINT u
     if (!skipChildren) {
         const RECT rcClient = GetClientPos();
         // A point is looked for among the children near it only; other searches visit them all.
+        const bool nearOnly = hitTest && FlowValid();
         std::vector<int> nearby;
-        if (hitTest) ChildrenNear(RECT{pt.x, pt.y, pt.x + 1, pt.y + 1}, Contains(rcClient, pt), nearby);
-        const int count = hitTest ? static_cast<int>(nearby.size()) : m_items.GetSize();
+        if (nearOnly) ChildrenNear(RECT{pt.x, pt.y, pt.x + 1, pt.y + 1}, Contains(rcClient, pt), nearby);
+        const int count = nearOnly ? static_cast<int>(nearby.size()) : m_items.GetSize();
         const bool topFirst = (uFlags & FindTopFirst) != 0;
         for (int n = 0; n < count; ++n) {
             const int k = topFirst ? count - 1 - n : n;
-            CControlUI* child = ChildAt(hitTest ? nearby[static_cast<size_t>(k)] : k);
+            CControlUI* child = ChildAt(nearOnly ? nearby[static_cast<size_t>(k)] : k);
             child->UpdateFlowPos();
             CControlUI* found = child->FindControl(Proc, pData, uFlags);
             if (found == nullptr) continue;
