@@ -321,6 +321,22 @@ void RecordFirstPlaces(std::vector<Placed>& placed)
     for (Placed& p : placed) p.first = p.control->GetPos();
 }
 
+// A scrolling grid of three columns of 60 x 30 cells holding 60 children, with paddings that
+// differ from child to child when `uneven`.
+CContainerUI* Tiles(std::vector<Placed>& placed, bool uneven)
+{
+    CTileLayoutUI* c = new CTileLayoutUI;
+    c->SetAttribute(L"vscrollbar", L"true");
+    c->SetAttribute(L"columns", L"3");
+    c->SetAttribute(L"itemsize", L"60,30");
+    for (int i = 0; i < 60; ++i) {
+        CControlUI* child = AddPlaced(c, 0, 0, false, placed);
+        const int pad = uneven ? (i * 5) % 7 : 0;
+        if (uneven) child->SetPadding(RECT{pad, pad, 1, 1});
+    }
+    return c;
+}
+
 // Containers that scroll along one axis, with their children in order along it or not: a jump
 // far down the content, a step back, past the end and to the start leave every child where the
 // position puts it.
@@ -350,31 +366,9 @@ TEST(ContainerScroll, EveryChildIsWhereThePositionPutsItInViewOrNot)
              return c;
          },
          true},
-        {"tile layout",
-         [](std::vector<Placed>& placed) {
-             CTileLayoutUI* c = new CTileLayoutUI;
-             c->SetAttribute(L"vscrollbar", L"true");
-             c->SetAttribute(L"columns", L"3");
-             c->SetAttribute(L"itemsize", L"60,30");
-             for (int i = 0; i < 60; ++i) AddPlaced(c, 0, 0, false, placed);
-             return static_cast<CContainerUI*>(c);
-         },
-         false},
-        {"tile layout, uneven paddings",
-         [](std::vector<Placed>& placed) {
-             // Tops within a row differ: the places are not in order along either axis.
-             CTileLayoutUI* c = new CTileLayoutUI;
-             c->SetAttribute(L"vscrollbar", L"true");
-             c->SetAttribute(L"columns", L"3");
-             c->SetAttribute(L"itemsize", L"60,30");
-             for (int i = 0; i < 60; ++i) {
-                 CControlUI* child = AddPlaced(c, 0, 0, false, placed);
-                 const int pad = (i * 5) % 7;
-                 child->SetPadding(RECT{pad, pad, 1, 1});
-             }
-             return static_cast<CContainerUI*>(c);
-         },
-         false},
+        {"tile layout", [](std::vector<Placed>& placed) { return Tiles(placed, false); }, false},
+        // Tops within a row differ: the places are not in order along either axis.
+        {"tile layout, uneven paddings", [](std::vector<Placed>& placed) { return Tiles(placed, true); }, false},
     };
     for (const Case& tc : cases) {
         std::vector<Placed> placed;
