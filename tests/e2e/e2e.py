@@ -1026,6 +1026,11 @@ def scenario_keyboard(session, args, checks, out):
     journey(session, args, checks, out, keyboard=True)
 
 
+# Words of the end of Modern UI's welcome text and of the layout's list after it.
+LONG_WELCOME = {"1036": ("click next to continue", "small example app"),
+                "2055": ("klicken sie auf weiter", "beispiel-app")}
+
+
 def scenario_languages(session, args, checks, out):
     """Each language shows its layout; German has its own now, Swiss German (2055) gets it as its
     primary language's, French (1036), which the skin lacks, the English one, and Arabic (1025)
@@ -1051,6 +1056,11 @@ def scenario_languages(session, args, checks, out):
         check_skin_look(checks, shot, win, skin, "welcome", "language %s" % lang)
         tag = skin.rect("tagline")
         taglines[lang] = shot.region((win[1] + tag[0], win[2] + tag[1], win[1] + tag[2], win[2] + tag[3]))
+        if lang in LONG_WELCOME:
+            # Modern UI's own welcome text is long: it stays readable to its last paragraph, and the
+            # list below it, drawn after it, is read too (not drawn over).
+            expect_texts(checks, shot, page_rect(win, skin, "welcomeIntro"), LONG_WELCOME[lang],
+                         "language %s, the long welcome text" % lang)
         if lang == "1031":
             # The wizard's own German texts in the German layout: its cancel button's among them.
             # Each button's face is read alone, inside its frame (a frame's lines hide the word
