@@ -109,13 +109,16 @@ def focused_button(elements):
     return found[0] if len(found) == 1 and found[0]["role"] == ROLE_BUTTON else None
 
 
-def press_focused(checks, probe, label, elements):
-    """The default action of the focused button, as a screen reader user invokes it."""
-    button = focused_button(elements)
-    if not checks.expect(button is not None, "%s: one element has the focus, the wizard's next button" % label):
-        raise E.Failure("%s: no focused button to go on with" % label)
+def press(checks, probe, label, button, which):
+    """The default action of a button, as a screen reader user invokes it; which says what button."""
+    if not checks.expect(button is not None, "%s: %s" % (label, which)):
+        raise E.Failure("%s: no button to go on with" % label)
     checks.expect(probe.act(button["name"]), "%s: the default action of '%s' is done" % (label, button["name"]))
     time.sleep(E.SETTLE)
+
+
+def press_focused(checks, probe, label, elements):
+    press(checks, probe, label, focused_button(elements), "one element has the focus, the wizard's next button")
 
 
 def next_button(elements):
@@ -129,12 +132,7 @@ def next_available(elements):
 
 
 def go_next(checks, probe, label, elements):
-    """The default action of the skin's "next", as a screen reader user invokes it."""
-    button = next_button(elements)
-    if not checks.expect(button is not None, "%s: the skin's 'next' is read" % label):
-        raise E.Failure("%s: no 'next' to go on with" % label)
-    checks.expect(probe.act(button["name"]), "%s: the default action of '%s' is done" % (label, button["name"]))
-    time.sleep(E.SETTLE)
+    press(checks, probe, label, next_button(elements), "the skin's 'next' is read")
 
 
 def scenario(session, args, checks, out):

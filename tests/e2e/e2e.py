@@ -589,6 +589,14 @@ def next_focused(shot, win, skin):
     return any(min(shot.pixel(win[1] + x, cy)) > 190 for x in range(l + 2, l + 6))
 
 
+def click_option(session, out, win, skin, option, shot_name):
+    """Clicks an option's box; answers the screenshot of the page after it, the pointer parked."""
+    click_control(session, win, skin, option, dx=skin.s(10))
+    session.park_mouse()
+    time.sleep(SETTLE)
+    return session.shot(out, shot_name, win)
+
+
 def tab_until(session, out, name, predicate, limit=14):
     """Presses Tab until predicate(screenshot) holds; answers whether it did."""
     for i in range(limit):
@@ -843,10 +851,7 @@ def journey(session, args, checks, out, keyboard=False):
                             ("uninstall: Tab reaches 'deleteData'", "uninstall: Space selects 'deleteData'",
                              "uninstall: Tab reaches 'next'"))
     else:
-        click_control(session, uwin, skin, "deleteData", dx=skin.s(10))
-        session.park_mouse()
-        time.sleep(SETTLE)
-        shot = session.shot(out, "10-uninstall-deletedata", uwin)
+        shot = click_option(session, out, uwin, skin, "deleteData", "10-uninstall-deletedata")
         checks.expect(option_checked(shot, uwin, skin, "deleteData"), "uninstall: 'deleteData' is selected")
         click_control(session, uwin, skin, "next")
     time.sleep(1.2)
@@ -914,10 +919,7 @@ def demo_license(session, checks, out, win, skin, keyboard):
                             ("license: Tab reaches 'accept'", "license: Space ticks 'accept'",
                              "license: Tab reaches 'next'"))
     else:
-        click_control(session, win, skin, "accept", dx=skin.s(10))
-        session.park_mouse()
-        time.sleep(SETTLE)
-        shot = session.shot(out, "01c-license-accepted", win)
+        shot = click_option(session, out, win, skin, "accept", "01c-license-accepted")
         checks.expect(option_checked(shot, win, skin, "accept") and next_enabled(shot, win, skin),
                       "license: ticking 'accept' enables 'next'")
         click_control(session, win, skin, "next")
