@@ -593,7 +593,7 @@ void CContainerUI::ApplyScrollBars(RECT rc, int cxRequired, int cyRequired)
 
     if (hbar == nullptr) {
         UpdateSingleScrollBar(vbar, cyRequired, height,
-                              MakeRc(rc.right, rc.top, rc.right + vbar->GetFixedWidth(), rc.bottom));
+                              MirroredChild(MakeRc(rc.right, rc.top, rc.right + vbar->GetFixedWidth(), rc.bottom)));
         return;
     }
     if (vbar == nullptr) {
@@ -638,7 +638,7 @@ void CContainerUI::ApplyScrollBars(RECT rc, int cxRequired, int cyRequired)
     }
     const int range = cyRequired - height;
     if (range > 0 || m_bScrollProcess) {
-        vbar->SetPos(MakeRc(rc.right, rc.top, rc.right + vbar->GetFixedWidth(), rc.bottom), false);
+        vbar->SetPos(MirroredChild(MakeRc(rc.right, rc.top, rc.right + vbar->GetFixedWidth(), rc.bottom)), false);
         if (vbar->GetScrollRange() == range) return;
         const int oldPos = vbar->GetScrollPos();
         vbar->SetScrollRange(std::abs(range));
@@ -791,7 +791,8 @@ RECT CContainerUI::GetClientPos() const
     rc.bottom -= m_rcInset.bottom;
     if (IsShown(m_pVerticalScrollBar)) rc.right -= m_pVerticalScrollBar->GetFixedWidth();
     if (IsShown(m_pHorizontalScrollBar)) rc.bottom -= m_pHorizontalScrollBar->GetFixedHeight();
-    return rc;
+    // Right to left, the children and the vertical bar stand mirrored: so does the room they share.
+    return MirroredChild(rc);
 }
 
 void CContainerUI::SetPos(RECT rc, bool bNeedInvalidate)
