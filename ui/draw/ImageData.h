@@ -17,6 +17,7 @@ struct ComposedImage
     RECT corner = {};          // its unstretched borders in the image
     RECT destCorner = {};      // and in the drawing
     bool hole = false;         // drawn without the middle
+    RECT opaque = {};          // a part whose pixels are all opaque (copied, not blended); may be empty
 };
 
 // A decoded picture: a 32-bit top-down DIB section with premultiplied alpha.
