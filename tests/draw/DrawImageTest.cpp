@@ -225,17 +225,17 @@ TEST(DrawImage, OnlyWhatMeetsThePaintRectangle)
     EXPECT_EQ(p.Rgb(1, 1), M & 0xFFFFFF);
 }
 
-// An opaque middle (and opaque edges next to it) is copied, the rest blended: the drawing is
-// the same as blending every piece.
+// An opaque middle (and opaque edges next to it) of a large drawing is copied, the rest
+// blended: the drawing is the same as blending every piece.
 TEST(DrawImageData, ComposedOpaquePartIsCopiedAndLooksTheSame)
 {
     struct Image {
         const char* what;
         bool opaqueEdges;  // the top and bottom edges opaque too, the corners and sides not
-        RECT core;         // the part copied at 18 x 14
+        RECT core;         // the part copied at 180 x 160
     } const images[] = {
-        {"opaque middle", false, {2, 2, 16, 12}},
-        {"opaque middle and edges", true, {2, 0, 16, 14}},
+        {"opaque middle", false, {2, 2, 178, 158}},
+        {"opaque middle and edges", true, {2, 0, 178, 160}},
     };
     const RECT source = {0, 0, 6, 6};
     const RECT corner = {2, 2, 2, 2};
@@ -257,17 +257,18 @@ TEST(DrawImageData, ComposedOpaquePartIsCopiedAndLooksTheSame)
             RECT dest, paint;
             BYTE fade;
         } const cases[] = {
-            {"whole", {1, 1, 19, 15}, {0, 0, 20, 20}, 255},
-            {"part of it to paint", {1, 1, 19, 15}, {4, 0, 12, 9}, 255},
-            {"faded", {1, 1, 19, 15}, {0, 0, 20, 20}, 100},
+            {"whole", {1, 1, 181, 161}, {0, 0, 200, 200}, 255},
+            {"part of it to paint", {1, 1, 181, 161}, {40, 0, 160, 150}, 255},
+            {"small part of it to paint (blended in one call)", {1, 1, 181, 161}, {0, 0, 30, 30}, 255},
+            {"faded", {1, 1, 181, 161}, {0, 0, 200, 200}, 100},
         };
         for (const Case& c : cases) {
             SCOPED_TRACE(c.what);
-            Surface pieces(20, 20), composed(20, 20);
+            Surface pieces(200, 200), composed(200, 200);
             CDrawEngine::DrawImage(pieces.dc, image.hBitmap, c.dest, c.dest, source, corner, true, c.fade, false);
             CDrawEngine::DrawImageData(composed.dc, &image, c.dest, c.paint, source, corner, c.fade, false);
-            for (int y = 0; y < 20; ++y) {
-                for (int x = 0; x < 20; ++x) {
+            for (int y = 0; y < 200; ++y) {
+                for (int x = 0; x < 200; ++x) {
                     const POINT pt = {x, y};
                     const std::uint32_t want = PtInRect(&c.paint, pt) != FALSE ? pieces.At(x, y) : 0xFFFFFFFF;
                     ASSERT_TRUE(Near(composed.At(x, y), want)) << x << "," << y << ": " << std::hex
