@@ -985,11 +985,13 @@ void CControlUI::SetBkImage(LPCWSTR pstrImage)
     if (m_bkImage.drawString == pstrImage && m_bkImage.image != nullptr) return;
     m_bkImage.Clear();
     m_bkImage.drawString = pstrImage;
-    // Without a manager there is nowhere to load from; the first paint with one loads it.
-    if (m_pManager != nullptr) {
+    // The first paint loads the image; only a floating control without a size measures it now,
+    // as it takes the image's size. Without a manager there is nowhere to load from yet.
+    const bool sizeFromImage = m_bFloat && m_cxyFixed.cx == 0 && m_cxyFixed.cy == 0;
+    if (sizeFromImage && m_pManager != nullptr) {
         CDrawEngine::DrawImageAttr(nullptr, m_pManager, m_rcItem, m_rcPaint, m_bkImage);
     }
-    if (m_bFloat && m_cxyFixed.cx == 0 && m_cxyFixed.cy == 0 && m_bkImage.image != nullptr) {
+    if (sizeFromImage && m_bkImage.image != nullptr) {
         // The image's size as drawn at the window's DPI, in the layout's device pixels.
         const int dpi = m_pManager->GetDpi();
         m_cxyFixed.cx = ImagePixelsAtDpi(*m_bkImage.image, m_bkImage.image->width, dpi);
