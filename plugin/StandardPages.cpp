@@ -323,8 +323,18 @@ void Skin::SyncDetails(HWND list)
     if (details == nullptr)
         return;
     if (AsContainer(details) != nullptr) {
-        if (change != DetailLogReader::Change::None)
+        if (change != DetailLogReader::Change::None) {
+            // Whether the view follows is decided on what it showed before the new lines came.
+            FollowDetails();
+            const int before = AsContainer(details)->GetCount();
             SyncDetailRows(details);
+            // New rows are laid out now rather than at the next paint, so that the view reaches
+            // the new end on this tick (a rewritten last line changes no layout).
+            const RECT pos = details->GetPos();
+            if (AsContainer(details)->GetCount() != before && details->IsVisible() && pos.bottom > pos.top &&
+                pos.right > pos.left)
+                details->SetPos(pos, false);
+        }
         FollowDetails();
         return;
     }
@@ -381,8 +391,6 @@ void Skin::FollowDetails()
     SkinUI::CContainerUI* view = AsContainer(Find(SkinControl::Details));
     if (view == nullptr || !view->IsVisible())
         return;
-    // The rows added on a tick are laid out by the next paint; the ticks after it bring the view
-    // to the new end.
     SIZE position = view->GetScrollPos();
     const int target =
         standard_.follower.Target(position.cy, view->GetScrollRange().cy, ScaleForDpi(kLogFollowSlack, inputs_.dpi));

@@ -390,12 +390,13 @@ TEST_F(StandardPages, TheWholeLogFollowsItsNewestLineUnlessScrolledUp)
     const int range = view->GetScrollRange().cy;
     EXPECT_GT(range, 0);
     EXPECT_EQ(view->GetScrollPos().cy, range);
-    // New lines: followed once laid out.
+    // New lines: followed on the tick that brings them, not a tick later.
     wizard_->AddDetailLines(10);
     SyncFromHost();
+    EXPECT_GT(view->GetScrollRange().cy, range);
+    EXPECT_EQ(view->GetScrollPos().cy, view->GetScrollRange().cy);
     UpdateWindow(skin);
     SyncFromHost();
-    EXPECT_GT(view->GetScrollRange().cy, range);
     EXPECT_EQ(view->GetScrollPos().cy, view->GetScrollRange().cy);
     // The user scrolls up: the view stays there while lines keep coming.
     view->SetScrollPos(SIZE{0, 100});
