@@ -117,7 +117,7 @@ private:
     bool ComponentKey(WORD key, LPARAM section);
     // The component and folder lists' own events: focus and keys.
     bool OnChoiceListEvent(void* param);
-    // Hears the component and folder lists' events, once per list.
+    // Hears the component and folder lists' events (once, when the layout is built).
     void HookChoiceLists();
     void SyncHostChoices(const wchar_t* listName, const wchar_t* rowName, const wchar_t* group, HWND box,
                          bool combo, HostListReading& shown);

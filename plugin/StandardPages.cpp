@@ -186,7 +186,6 @@ void Skin::SyncStandardPages()
     const PageState& page = *inputs_.page;
     if (!IsWindow(page.pageDialog))
         return;
-    HookChoiceLists();
     if (page.pageName == PageName::License) {
         SyncLicense();
     } else if (page.pageName == PageName::Components) {
@@ -678,17 +677,11 @@ void Skin::HookChoiceLists()
         SkinUI::CListUI* rows = AsList(Find(name));
         if (rows == nullptr)
             continue;
-        bool hooked = false;
-        for (SkinUI::CListUI* known : standard_.hookedLists)
-            hooked = hooked || known == rows;
-        if (hooked)
-            continue;
         // The plug-in's rows have no columns: a header without items would only take room.
         if (SkinUI::CListHeaderUI* header = rows->GetHeader())
             if (header->GetCount() == 0)
                 header->SetVisible(false);
         rows->OnEvent += SkinUI::MakeDelegate(this, &Skin::OnChoiceListEvent);
-        standard_.hookedLists.push_back(rows);
     }
 }
 

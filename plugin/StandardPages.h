@@ -8,10 +8,6 @@
 #include "plugin/DetailLog.h"
 #include "plugin/HostLists.h"
 
-namespace SkinUI {
-class CListUI;
-}
-
 namespace Vantrel {
 
 // How close to its end (in pixels at 96 DPI) a log view counts as showing the newest line.
@@ -33,7 +29,6 @@ struct StandardPagesState {
     int detailsSelectionEnd = -1;           // the line the selection was extended to
     std::wstring detailText;                // the log as one text, for a "details" that is a text
     std::wstring scratch;                   // a host text read this tick
-    std::vector<SkinUI::CListUI*> hookedLists;  // lists whose events the skin hears (not owned)
 };
 
 // Two-way text controls: typing copies the text to the bound host edit, the host's changes come back.
