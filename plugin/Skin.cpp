@@ -135,6 +135,7 @@ LRESULT Skin::OnCreate()
         }
     }
     manager_.AddNotifier(this);
+    HookChoiceLists();
     ready_ = true;
     return 0;
 }

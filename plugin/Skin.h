@@ -104,7 +104,21 @@ private:
     void SyncLicense();
     void SyncComponents();
     void SyncComponentRow(SkinUI::CControlUI* row, const ComponentRow& reading);
-    SkinUI::CControlUI* MakeComponentRow(const ComponentRow& reading, int indent);
+    // A row for a section: a layout of expander and check, wrapped in a list row when the
+    // components are a list.
+    SkinUI::CControlUI* MakeComponentRow(const ComponentRow& reading, int indent, bool inList);
+    // Position of a section's row, or -1.
+    int ComponentIndex(LPARAM section);
+    // Has the installer show a section's description.
+    void DescribeComponent(LPARAM section);
+    // Toggles a section as Space in the wizard's tree does, then shows what the tree shows.
+    void ToggleComponentRow(LPARAM section);
+    // Space toggles, Right and Left open and close a group; true when the key was used.
+    bool ComponentKey(WORD key, LPARAM section);
+    // The component and folder lists' own events: focus and keys.
+    bool OnChoiceListEvent(void* param);
+    // Hears the component and folder lists' events (once, when the layout is built).
+    void HookChoiceLists();
     void SyncHostChoices(const wchar_t* listName, const wchar_t* rowName, const wchar_t* group, HWND box,
                          bool combo, HostListReading& shown);
     void SyncDetailRows(SkinUI::CControlUI* details);

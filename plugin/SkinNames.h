@@ -36,11 +36,11 @@ const wchar_t Space[] = L"space";  // the host's text, without accelerator marke
 const wchar_t LicenseText[] = L"licenseText";                    // the license, scrolled to its top
 const wchar_t Accept[] = L"accept";                              // bound: the accept check box or radio button
 const wchar_t Decline[] = L"decline";                            // bound: the decline radio button
-const wchar_t ComponentList[] = L"componentList";                // container: a row per shown section
+const wchar_t ComponentList[] = L"componentList";                // list or container: a row per shown section
 const wchar_t ComponentDescription[] = L"componentDescription";  // the pointed-at section's description
 const wchar_t InstallType[] = L"installType";                    // container: an option per install type
 const wchar_t StartMenuFolder[] = L"startMenuFolder";            // bound: two-way text with the folder edit
-const wchar_t StartMenuList[] = L"startMenuList";                // container: an option per existing folder
+const wchar_t StartMenuList[] = L"startMenuList";                // list or container: an option per existing folder
 const wchar_t NoShortcuts[] = L"noShortcuts";                    // bound: "do not create shortcuts"
 
 // Controls the plug-in makes inside the containers above; each takes the attribute list of the

@@ -14,6 +14,8 @@
 #include "ui/controls/Container.h"
 #include "ui/controls/HorizontalLayout.h"
 #include "ui/controls/Label.h"
+#include "ui/controls/List.h"
+#include "ui/controls/ListElements.h"
 #include "ui/controls/Option.h"
 #include "ui/controls/Text.h"
 
@@ -32,6 +34,46 @@ SkinUI::CContainerUI* AsContainer(SkinUI::CControlUI* control)
 SkinUI::COptionUI* AsOption(SkinUI::CControlUI* control)
 {
     return control != nullptr ? static_cast<SkinUI::COptionUI*>(control->GetInterface(L"Option")) : nullptr;
+}
+
+SkinUI::CListUI* AsList(SkinUI::CControlUI* control)
+{
+    return control != nullptr ? static_cast<SkinUI::CListUI*>(control->GetInterface(L"List")) : nullptr;
+}
+
+// What a row of the plug-in holds: the row itself in a plain container; in a list, the one
+// control the list's row element wraps.
+SkinUI::CControlUI* RowContent(SkinUI::CControlUI* item)
+{
+    if (item == nullptr || item->GetInterface(L"IListItem") == nullptr)
+        return item;
+    SkinUI::CContainerUI* element = AsContainer(item);
+    return element != nullptr && element->GetCount() > 0 ? element->GetItemAt(0) : nullptr;
+}
+
+// The expander and the check of a component row, side by side.
+SkinUI::CContainerUI* ComponentParts(SkinUI::CControlUI* item)
+{
+    SkinUI::CContainerUI* parts = AsContainer(RowContent(item));
+    return parts != nullptr && parts->GetCount() >= 2 ? parts : nullptr;
+}
+
+SkinUI::COptionUI* ComponentCheckOf(SkinUI::CControlUI* item)
+{
+    SkinUI::CContainerUI* parts = ComponentParts(item);
+    return parts != nullptr ? AsOption(parts->GetItemAt(1)) : nullptr;
+}
+
+// A list's row element around `content`, as tall as the content asks; in a list the rows are the
+// list's to select, scroll to and announce.
+SkinUI::CControlUI* WrapForList(SkinUI::CControlUI* content)
+{
+    SkinUI::CListContainerElementUI* element = new SkinUI::CListContainerElementUI();
+    element->SetTag(content->GetTag());
+    if (content->GetFixedHeight() > 0)
+        element->SetFixedHeight(content->GetFixedHeight());
+    element->Add(content);
+    return element;
 }
 
 bool IsRadioButton(HWND button)
@@ -182,11 +224,27 @@ void Skin::SyncLicense()
     }
 }
 
-SkinUI::CControlUI* Skin::MakeComponentRow(const ComponentRow& reading, int indent)
+SkinUI::CControlUI* Skin::MakeComponentRow(const ComponentRow& reading, int indent, bool inList)
 {
-    SkinUI::CControlUI* row = MakeStyled(L"HorizontalLayout", SkinControl::ComponentRow);
+    // In a list the row element takes the row's style; the expander and the check stand in a
+    // layout inside it that leaves the pointer to them and to the row.
+    SkinUI::CControlUI* row = nullptr;
+    SkinUI::CContainerUI* box = nullptr;
+    if (inList) {
+        SkinUI::CListContainerElementUI* element = new SkinUI::CListContainerElementUI();
+        element->SetName(SkinControl::ComponentRow);
+        ApplyStyle(element, SkinControl::ComponentRow);
+        element->OnEvent += SkinUI::MakeDelegate(this, &Skin::OnComponentEvent);
+        SkinUI::CHorizontalLayoutUI* parts = new SkinUI::CHorizontalLayoutUI();
+        parts->SetMouseEnabled(false);
+        element->Add(parts);
+        row = element;
+        box = parts;
+    } else {
+        row = MakeStyled(L"HorizontalLayout", SkinControl::ComponentRow);
+        box = AsContainer(row);
+    }
     // Children stand one expander further in.
-    SkinUI::CContainerUI* box = AsContainer(row);
     RECT inset = box->GetInset();
     inset.left += reading.depth * indent;
     box->SetInset(inset);
@@ -198,7 +256,10 @@ SkinUI::CControlUI* Skin::MakeComponentRow(const ComponentRow& reading, int inde
     if (expander->GetFixedWidth() <= 0)
         expander->SetFixedWidth(indent);
     SkinUI::CControlUI* check = MakeStyled(L"Option", SkinControl::ComponentCheck);
-    for (SkinUI::CControlUI* part : {row, expander, check})
+    // The list is the one stop of the Tab key; its rows' checks answer the pointer.
+    if (inList)
+        check->SetKeyboardEnabled(false);
+    for (SkinUI::CControlUI* part : {row, static_cast<SkinUI::CControlUI*>(box), expander, check})
         part->SetTag(static_cast<int>(reading.section));
     check->OnEvent += SkinUI::MakeDelegate(this, &Skin::OnComponentEvent);
     box->Add(expander);
@@ -208,8 +269,8 @@ SkinUI::CControlUI* Skin::MakeComponentRow(const ComponentRow& reading, int inde
 
 void Skin::SyncComponentRow(SkinUI::CControlUI* row, const ComponentRow& reading)
 {
-    SkinUI::CContainerUI* box = AsContainer(row);
-    if (box == nullptr || box->GetCount() < 2)
+    SkinUI::CContainerUI* box = ComponentParts(row);
+    if (box == nullptr)
         return;
     SkinUI::CControlUI* expander = box->GetItemAt(0);
     SkinUI::COptionUI* check = AsOption(box->GetItemAt(1));
@@ -248,33 +309,50 @@ void Skin::SyncComponents()
                 SyncComponentRow(list->GetItemAt(static_cast<int>(i)), standard_.readRows[i]);
         }
     } else {
-        // Another set of rows (a group opened or closed): made anew, the focus kept on its section.
+        // Another set of rows (a group opened or closed): made anew, the focus (or the list's
+        // selection) kept on its section.
+        SkinUI::CListUI* rows = AsList(list);
         SkinUI::CControlUI* focus = manager_.GetFocus();
         int focusedSection = -1;
-        if (focus != nullptr && focus->GetName() == SkinControl::ComponentCheck)
+        bool listFocused = false;
+        if (rows != nullptr) {
+            for (SkinUI::CControlUI* at = focus; at != nullptr && !listFocused; at = at->GetParent())
+                listFocused = at == rows;
+            if (rows->GetSelectedIndex() >= 0 && rows->GetItemAt(rows->GetSelectedIndex()) != nullptr)
+                focusedSection = rows->GetItemAt(rows->GetSelectedIndex())->GetTag();
+        } else if (focus != nullptr && focus->GetName() == SkinControl::ComponentCheck) {
             focusedSection = focus->GetTag();
+        }
         list->RemoveAll();
         SkinUI::CControlUI* probe = MakeStyled(L"Button", SkinControl::ComponentExpander);
         const int indent = probe->GetFixedWidth() > 0 ? probe->GetFixedWidth() : ScaleForDpi(kDefaultIndent, inputs_.dpi);
         probe->Delete();
         SkinUI::CControlUI* refocus = nullptr;
+        int reselect = -1;
         for (const ComponentRow& reading : standard_.readRows) {
-            SkinUI::CControlUI* row = MakeComponentRow(reading, indent);
+            SkinUI::CControlUI* row = MakeComponentRow(reading, indent, rows != nullptr);
             if (!list->Add(row)) {
                 row->Delete();
                 continue;
             }
             SyncComponentRow(row, reading);
-            if (reading.section == focusedSection)
-                refocus = AsContainer(row)->GetItemAt(1);
+            if (reading.section == focusedSection) {
+                refocus = ComponentCheckOf(row);
+                reselect = list->GetCount() - 1;
+            }
         }
-        if (refocus != nullptr)
+        if (rows != nullptr) {
+            if (reselect >= 0)
+                rows->SelectItem(reselect, listFocused, false);
+            if (listFocused && reselect < 0)
+                manager_.SetFocus(rows);
+        } else if (refocus != nullptr) {
             manager_.SetFocus(refocus);
+        }
     }
     for (int i = 0; i < list->GetCount(); ++i)
-        if (SkinUI::CContainerUI* row = AsContainer(list->GetItemAt(i)))
-            if (row->GetCount() > 1)
-                row->GetItemAt(1)->SetEnabled(enabled);
+        if (SkinUI::COptionUI* check = ComponentCheckOf(list->GetItemAt(i)))
+            check->SetEnabled(enabled);
     shown = standard_.readRows;
 }
 
@@ -291,6 +369,7 @@ void Skin::SyncHostChoices(const wchar_t* listName, const wchar_t* rowName, cons
         ReadHostListBox(box, reading);
     const bool enabled = box != nullptr && IsWindowEnabled(box);
     list->SetVisible(!reading.items.empty());
+    SkinUI::CListUI* rows = AsList(list);
     if (reading.items != shown.items || list->GetCount() != static_cast<int>(reading.items.size())) {
         list->RemoveAll();
         for (size_t i = 0; i < reading.items.size(); ++i) {
@@ -299,6 +378,11 @@ void Skin::SyncHostChoices(const wchar_t* listName, const wchar_t* rowName, cons
             option->SetGroup(group);
             option->SetTag(static_cast<int>(i));
             option->SetText(reading.items[i].c_str());
+            if (rows != nullptr) {
+                // The list moves along its rows with the keyboard; the options answer the pointer.
+                option->SetKeyboardEnabled(false);
+                row = WrapForList(row);
+            }
             if (!list->Add(row))
                 row->Delete();
         }
@@ -306,11 +390,14 @@ void Skin::SyncHostChoices(const wchar_t* listName, const wchar_t* rowName, cons
     }
     if (reading.selected != shown.selected || enabled != standard_.listsEnabled) {
         for (int i = 0; i < list->GetCount(); ++i) {
-            if (SkinUI::COptionUI* option = AsOption(list->GetItemAt(i))) {
+            if (SkinUI::COptionUI* option = AsOption(RowContent(list->GetItemAt(i)))) {
                 option->Selected(i == reading.selected, false);
                 option->SetEnabled(enabled);
             }
         }
+        // The list's own selection stands on the host's, so that the arrow keys go on from it.
+        if (rows != nullptr && reading.selected >= 0 && reading.selected < rows->GetCount())
+            rows->SelectItem(reading.selected, false, false);
     }
     standard_.listsEnabled = enabled;
     shown = reading;
@@ -323,8 +410,18 @@ void Skin::SyncDetails(HWND list)
     if (details == nullptr)
         return;
     if (AsContainer(details) != nullptr) {
-        if (change != DetailLogReader::Change::None)
+        if (change != DetailLogReader::Change::None) {
+            // Whether the view follows is decided on what it showed before the new lines came.
+            FollowDetails();
+            const int before = AsContainer(details)->GetCount();
             SyncDetailRows(details);
+            // New rows are laid out now rather than at the next paint, so that the view reaches
+            // the new end on this tick (a rewritten last line changes no layout).
+            const RECT pos = details->GetPos();
+            if (AsContainer(details)->GetCount() != before && details->IsVisible() && pos.bottom > pos.top &&
+                pos.right > pos.left)
+                details->SetPos(pos, false);
+        }
         FollowDetails();
         return;
     }
@@ -381,8 +478,6 @@ void Skin::FollowDetails()
     SkinUI::CContainerUI* view = AsContainer(Find(SkinControl::Details));
     if (view == nullptr || !view->IsVisible())
         return;
-    // The rows added on a tick are laid out by the next paint; the ticks after it bring the view
-    // to the new end.
     SIZE position = view->GetScrollPos();
     const int target =
         standard_.follower.Target(position.cy, view->GetScrollRange().cy, ScaleForDpi(kLogFollowSlack, inputs_.dpi));
@@ -461,49 +556,91 @@ bool Skin::ScrollPageView(WPARAM key)
     return true;
 }
 
+int Skin::ComponentIndex(LPARAM section)
+{
+    SkinUI::CContainerUI* list = AsContainer(Find(SkinControl::ComponentList));
+    for (int i = 0; list != nullptr && i < list->GetCount(); ++i)
+        if (list->GetItemAt(i)->GetTag() == static_cast<int>(section))
+            return i;
+    return -1;
+}
+
+void Skin::DescribeComponent(LPARAM section)
+{
+    // The installer shows the description of the row it has selected; its tree then takes the
+    // keyboard focus, which stays the skin's.
+    if (FocusComponent(PageItem(*inputs_.page, HostId::ComponentsTree), section)) {
+        HWND focus = ::GetFocus();
+        if (focus != nullptr && focus != GetHWND() && !IsChild(GetHWND(), focus))
+            ::SetFocus(GetHWND());
+    }
+}
+
+void Skin::ToggleComponentRow(LPARAM section)
+{
+    // The wizard's own tree decides: the row shows what it shows after the key press.
+    ToggleComponent(PageItem(*inputs_.page, HostId::ComponentsTree), section);
+    if (retired)
+        return;
+    SyncComponents();
+    // The wizard may have refused (a read-only section): the row takes its state back.
+    SkinUI::CContainerUI* list = AsContainer(Find(SkinControl::ComponentList));
+    for (size_t i = 0; list != nullptr && i < standard_.components.size(); ++i)
+        if (standard_.components[i].section == section && static_cast<int>(i) < list->GetCount())
+            SyncComponentRow(list->GetItemAt(static_cast<int>(i)), standard_.components[i]);
+}
+
+bool Skin::ComponentKey(WORD key, LPARAM section)
+{
+    const int index = ComponentIndex(section);
+    const ComponentRow* row =
+        index >= 0 && index < static_cast<int>(standard_.components.size()) ? &standard_.components[index] : nullptr;
+    if (row == nullptr)
+        return false;
+    if (key == VK_SPACE) {
+        ToggleComponentRow(section);
+        return true;
+    }
+    if (row->group && (key == VK_RIGHT || key == VK_LEFT)) {
+        ExpandComponent(PageItem(*inputs_.page, HostId::ComponentsTree), section, key == VK_RIGHT);
+        return true;
+    }
+    return false;
+}
+
 bool Skin::OnComponentEvent(void* param)
 {
     SkinUI::UIEvent* event = static_cast<SkinUI::UIEvent*>(param);
     if (event->sender == nullptr || syncing_)
         return true;
-    HWND tree = PageItem(*inputs_.page, HostId::ComponentsTree);
     const LPARAM section = event->sender->GetTag();
+    SkinUI::CListUI* rows = AsList(Find(SkinControl::ComponentList));
     switch (event->type) {
     case SkinUI::EventMouseEnter:
     case SkinUI::EventSetFocus:
-        // The installer shows the description of the row it has selected; its tree then takes
-        // the keyboard focus, which stays the skin's.
-        if (FocusComponent(tree, section)) {
-            HWND focus = ::GetFocus();
-            if (focus != nullptr && focus != GetHWND() && !IsChild(GetHWND(), focus))
-                ::SetFocus(GetHWND());
-        }
+        DescribeComponent(section);
         return true;
     case SkinUI::EventKeyDown: {
+        if (rows != nullptr) {
+            // A list row with the focus: Up, Down and the others are the list's.
+            return !ComponentKey(event->keyChar, section);
+        }
         SkinUI::CContainerUI* list = AsContainer(Find(SkinControl::ComponentList));
         if (list == nullptr)
             return true;
-        int index = -1;
-        for (int i = 0; i < list->GetCount(); ++i)
-            if (list->GetItemAt(i)->GetTag() == static_cast<int>(section))
-                index = i;
-        const ComponentRow* row =
-            index >= 0 && index < static_cast<int>(standard_.components.size()) ? &standard_.components[index] : nullptr;
+        const int index = ComponentIndex(section);
         int move = 0;
         if (event->keyChar == VK_UP)
             move = -1;
         else if (event->keyChar == VK_DOWN)
             move = 1;
-        else if (row != nullptr && row->group && (event->keyChar == VK_RIGHT || event->keyChar == VK_LEFT)) {
-            ExpandComponent(tree, section, event->keyChar == VK_RIGHT);
-            return false;
-        }
-        if (move != 0) {
+        else if (event->keyChar == VK_RIGHT || event->keyChar == VK_LEFT)
+            return !ComponentKey(event->keyChar, section);
+        if (move != 0 && index >= 0) {
             const int to = index + move;
             if (to >= 0 && to < list->GetCount())
-                if (SkinUI::CContainerUI* next = AsContainer(list->GetItemAt(to)))
-                    if (next->GetCount() > 1)
-                        manager_.SetFocus(next->GetItemAt(1));
+                if (SkinUI::COptionUI* next = ComponentCheckOf(list->GetItemAt(to)))
+                    manager_.SetFocus(next);
             return false;
         }
         return true;
@@ -513,23 +650,71 @@ bool Skin::OnComponentEvent(void* param)
     }
 }
 
+bool Skin::OnChoiceListEvent(void* param)
+{
+    SkinUI::UIEvent* event = static_cast<SkinUI::UIEvent*>(param);
+    SkinUI::CListUI* rows = event->sender != nullptr ? AsList(event->sender) : nullptr;
+    if (rows == nullptr || syncing_)
+        return true;
+    const bool components = rows->GetName() == SkinControl::ComponentList;
+    // Coming in with the keyboard, the components stand on a row at once (the first, if none), as
+    // the wizard's tree does; the folders pick nothing until a key or click does.
+    if (components && event->type == SkinUI::EventSetFocus && rows->GetSelectedIndex() < 0 && rows->GetCount() > 0) {
+        rows->SelectItem(0, false, true);
+        return true;
+    }
+    if (components && event->type == SkinUI::EventKeyDown) {
+        const int selected = rows->GetSelectedIndex();
+        if (selected >= 0 && rows->GetItemAt(selected) != nullptr)
+            return !ComponentKey(event->keyChar, rows->GetItemAt(selected)->GetTag());
+    }
+    return true;
+}
+
+void Skin::HookChoiceLists()
+{
+    for (const wchar_t* name : {SkinControl::ComponentList, SkinControl::StartMenuList}) {
+        SkinUI::CListUI* rows = AsList(Find(name));
+        if (rows == nullptr)
+            continue;
+        // The plug-in's rows have no columns: a header without items would only take room.
+        if (SkinUI::CListHeaderUI* header = rows->GetHeader())
+            if (header->GetCount() == 0)
+                header->SetVisible(false);
+        rows->OnEvent += SkinUI::MakeDelegate(this, &Skin::OnChoiceListEvent);
+    }
+}
+
 bool Skin::NotifyStandardPages(SkinUI::UINotify& msg, const std::wstring& name, const std::wstring& type)
 {
     PageState& page = *inputs_.page;
     SkinUI::CControlUI* sender = msg.sender;
     if (name == SkinControl::ComponentCheck && type == L"selectchanged") {
-        // The wizard's own tree decides: the row shows what it shows after the key press.
-        HWND tree = PageItem(page, HostId::ComponentsTree);
         const int section = sender->GetTag();
-        ToggleComponent(tree, section);
+        ToggleComponentRow(section);
         if (retired)
             return true;
-        SyncComponents();
-        // The wizard may have refused (a read-only section): the row takes its state back.
-        SkinUI::CContainerUI* list = AsContainer(Find(SkinControl::ComponentList));
-        for (size_t i = 0; list != nullptr && i < standard_.components.size(); ++i)
-            if (standard_.components[i].section == section && static_cast<int>(i) < list->GetCount())
-                SyncComponentRow(list->GetItemAt(static_cast<int>(i)), standard_.components[i]);
+        // A list goes on from the clicked row with the keyboard.
+        if (SkinUI::CListUI* rows = AsList(Find(SkinControl::ComponentList))) {
+            const int index = ComponentIndex(section);
+            if (index >= 0)
+                rows->SelectItem(index, true, false);
+        }
+        return true;
+    }
+    if (name == SkinControl::ComponentList && type == L"itemselect") {
+        SkinUI::CListUI* rows = AsList(sender);
+        const int index = static_cast<int>(msg.wParam);
+        if (rows != nullptr && rows->GetItemAt(index) != nullptr)
+            DescribeComponent(rows->GetItemAt(index)->GetTag());
+        return true;
+    }
+    if (name == SkinControl::StartMenuList && type == L"itemselect") {
+        // A row reached with the keyboard is picked, as in the wizard's list box.
+        SkinUI::CListUI* rows = AsList(sender);
+        SkinUI::COptionUI* option = rows != nullptr ? AsOption(RowContent(rows->GetItemAt(static_cast<int>(msg.wParam)))) : nullptr;
+        if (option != nullptr && !option->IsSelected() && option->IsEnabled())
+            option->Selected(true);
         return true;
     }
     if (name == SkinControl::ComponentExpander && type == L"click") {
@@ -546,8 +731,11 @@ bool Skin::NotifyStandardPages(SkinUI::UINotify& msg, const std::wstring& name, 
         return true;
     }
     if (name == SkinControl::StartMenuRow && type == L"selectchanged") {
-        if (AsOption(sender) != nullptr && AsOption(sender)->IsSelected())
+        if (AsOption(sender) != nullptr && AsOption(sender)->IsSelected()) {
             PickHostListBoxItem(PageItem(page, HostId::StartMenuList), sender->GetTag());
+            if (SkinUI::CListUI* rows = AsList(Find(SkinControl::StartMenuList)))
+                rows->SelectItem(sender->GetTag(), false, false);
+        }
         return true;
     }
     if (name == SkinControl::LicenseText && type == L"link") {

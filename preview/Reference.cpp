@@ -141,11 +141,13 @@ const PageControl kOptionalControls[] = {
      L"layout with a vertical scroll bar; it starts at the top"},
     {SkinControl::Accept, L"Option or CheckBox", L"the license page's accept check box or radio button"},
     {SkinControl::Decline, L"Option or CheckBox", L"the license page's decline radio button"},
-    {SkinControl::ComponentList, L"vertical layout", L"a `componentRow` per section the installer's tree shows"},
+    {SkinControl::ComponentList, L"List (or vertical layout)", L"a `componentRow` per section the installer's tree shows; as a "
+     L"List, one Tab stop whose arrows walk the rows, Space ticks, Right and Left open and close groups"},
     {SkinControl::ComponentDescription, L"Label or Text", L"the description of the component under the pointer or with the focus"},
     {SkinControl::InstallType, L"vertical layout", L"an `installTypeRow` per install type"},
     {SkinControl::StartMenuFolder, L"Edit", L"the start menu folder, typed text goes back to the installer"},
-    {SkinControl::StartMenuList, L"vertical layout", L"a `startMenuRow` per existing folder; a click picks it"},
+    {SkinControl::StartMenuList, L"List (or vertical layout)", L"a `startMenuRow` per existing folder; a click picks it (as a "
+     L"List, so do the arrow keys)"},
     {SkinControl::NoShortcuts, L"Option or CheckBox", L"\"do not create shortcuts\""},
 };
 

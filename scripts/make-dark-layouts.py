@@ -15,10 +15,12 @@ import sys
 # Light colour -> dark colour, by what the colour is used for.
 INK = {"#FF1F2430": "#FFE7EAF0", "#FF5B6475": "#FFA9B1C0", "#FF8A93A5": "#FF7D8698",
        "#FFB4BAC6": "#FF5D6473", "#FF3A63D8": "#FF7FA0FF", "#FF2C4EB5": "#FF9DB6FF",
-       "#FFE4E9F6": "#FF2A3A66", "#FFE9ECF2": "#FF2E3440"}
+       "#FFE4E9F6": "#FF2A3A66", "#FFE9ECF2": "#FF2E3440",
+       # The license text, a hot row and a selected log line.
+       "#FF3B4352": "#FFC9CFDA", "#FFF1F4FB": "#FF2C333E", "#FFDCE3F5": "#FF2E3646"}
 SURFACE = "#FF1B1F27"
 # Images drawn in the dark palette too.
-THEMED = r"(btn_secondary_|edit_|check_|progress_track|details_bg|sys_close_|sys_min_|busy\.gif)"
+THEMED = r"(btn_secondary_|edit_|check_|progress_track|details_bg|sys_close_|sys_min_|busy\.gif|panel_bg|scroll_thumb_|radio_|expander_)"
 
 
 def darken(text):

@@ -43,18 +43,20 @@ LIGHT_PALETTE = dict(ACCENT=ACCENT, ACCENT_HOT=ACCENT_HOT, ACCENT_PUSHED=ACCENT_
                      SURFACE_DISABLED=SURFACE_DISABLED, LINE=LINE, LINE_HOT=LINE_HOT, LINE_DISABLED=LINE_DISABLED,
                      INK=INK, INK_SOFT=INK_SOFT, INK_FAINT=INK_FAINT, TRACK=(0xE3, 0xE8, 0xF2),
                      PANEL=(0xF7, 0xF8, 0xFB), PANEL_LINE=(0xE3, 0xE7, 0xEF), GLYPH_BG=(0xE9, 0xEC, 0xF3),
-                     GLYPH_BG_PUSHED=(0xDC, 0xE1, 0xEC))
+                     GLYPH_BG_PUSHED=(0xDC, 0xE1, 0xEC), THUMB=(0xC4, 0xCB, 0xD8))
 DARK_PALETTE = dict(ACCENT=(0x5B, 0x82, 0xF0), ACCENT_HOT=(0x72, 0x95, 0xF5), ACCENT_PUSHED=(0x45, 0x6C, 0xD9),
                     ACCENT_MUTED=(0x3A, 0x4A, 0x78), SURFACE=(0x23, 0x28, 0x31), SURFACE_HOT=(0x2C, 0x33, 0x3E),
                     SURFACE_PUSHED=(0x34, 0x3C, 0x49), SURFACE_DISABLED=(0x1F, 0x23, 0x2A),
                     LINE=(0x3A, 0x42, 0x50), LINE_HOT=(0x55, 0x60, 0x73), LINE_DISABLED=(0x2C, 0x32, 0x3C),
                     INK=(0xE7, 0xEA, 0xF0), INK_SOFT=(0xA9, 0xB1, 0xC0), INK_FAINT=(0x5D, 0x64, 0x73),
                     TRACK=(0x33, 0x3A, 0x46), PANEL=(0x1F, 0x24, 0x2C), PANEL_LINE=(0x33, 0x3A, 0x46),
-                    GLYPH_BG=(0x33, 0x3A, 0x46), GLYPH_BG_PUSHED=(0x3D, 0x45, 0x53))
+                    GLYPH_BG=(0x33, 0x3A, 0x46), GLYPH_BG_PUSHED=(0x3D, 0x45, 0x53), THUMB=(0x4A, 0x53, 0x63))
 TRACK, PANEL, PANEL_LINE = LIGHT_PALETTE["TRACK"], LIGHT_PALETTE["PANEL"], LIGHT_PALETTE["PANEL_LINE"]
 GLYPH_BG, GLYPH_BG_PUSHED = LIGHT_PALETTE["GLYPH_BG"], LIGHT_PALETTE["GLYPH_BG_PUSHED"]
+THUMB = LIGHT_PALETTE["THUMB"]
 # Pictures whose colours come from the palette; the dark skin gets its own copy of each.
-THEMED = ("btn_secondary_", "edit_", "check_", "progress_track", "details_bg", "sys_close_", "sys_min_")
+THEMED = ("btn_secondary_", "edit_", "check_", "progress_track", "details_bg", "sys_close_", "sys_min_", "panel_bg",
+          "scroll_thumb_", "radio_", "expander_")
 
 # Pixels per 96-DPI pixel of the pictures being drawn (1, 1.5 or 2).
 SCALE = 1.0
@@ -399,7 +401,7 @@ def pictures_at_scale():
         # The license, component and folder lists: the same quiet panel.
         "panel_bg.png": framed(24, 24, 8, PANEL, PANEL_LINE),
         # Scroll bar thumb: a pill with a 4-pixel middle to stretch, drawn with corner='4,4,4,4' at every DPI.
-        "scroll_thumb_normal.png": framed(12, 24, 4, None, (0xC4, 0xCB, 0xD8)),
+        "scroll_thumb_normal.png": framed(12, 24, 4, None, THUMB),
         "scroll_thumb_hot.png": framed(12, 24, 4, None, LINE_HOT),
         "scroll_thumb_pushed.png": framed(12, 24, 4, None, ACCENT),
         "sys_close_normal.png": glyph_button(32, "close", INK_SOFT),

@@ -342,8 +342,18 @@ TEST_F(TextTest, EllipsisKeepsWhatFitsLessTwo)
     HGDIOBJ old = SelectObject(expected.dc, m_manager.GetFont(-1));
     SetBkMode(expected.dc, TRANSPARENT);
     IntersectClipRect(expected.dc, 0, 0, width, 30);
-    TextOutW(expected.dc, 0, 0, L"abcdefgh", 8);
-    TextOutW(expected.dc, Extent(L"abcdefgh"), 0, L"...", 3);
+    // Each piece with its glyphs where they measure, as the layout placed them.
+    auto draw = [&](int x, const wchar_t* piece) {
+        const int n = lstrlenW(piece);
+        int advances[16] = {};
+        SIZE size = {};
+        GetTextExtentExPointW(expected.dc, piece, n, 0, nullptr, advances, &size);
+        for (int i = n - 1; i > 0; --i)
+            advances[i] -= advances[i - 1];
+        ExtTextOutW(expected.dc, x, 0, 0, nullptr, piece, static_cast<UINT>(n), advances);
+    };
+    draw(0, L"abcdefgh");
+    draw(Extent(L"abcdefgh"), L"...");
     SelectObject(expected.dc, old);
     for (int y = 0; y < 30; ++y)
         for (int x = 0; x < 200; ++x)
@@ -395,6 +405,41 @@ TEST_F(TextTest, WordBreakCutsAfterTheLastBlank)
 
     // The break point belongs to the run being cut: a tag starts a new run without one.
     EXPECT_EQ(Measure(L"aaa <b></b>bbbbbb", DT_WORDBREAK, RECT{0, 0, width, 100}).right, Extent(L"aaa bbb"));
+}
+
+TEST_F(TextTest, TextAcrossTagsDrawsAsOneRun)
+{
+    // A tag that changes nothing visible must not move a glyph: each run is drawn at the
+    // advances it was measured with, so a blank before the tag keeps its width.
+    m_manager.AddFont(5, L"Segoe UI", 12, false, false, false);
+    struct Case {
+        const wchar_t* tagged;
+        const wchar_t* plain;
+    } const cases[] = {
+        {L"Please read these terms. More at <c #000000>www.example.org</c>.", L"Please read these terms. More at www.example.org."},
+        {L"a license reads in a skin: paragraphs, <c #000000>bold terms</c> and", L"a license reads in a skin: paragraphs, bold terms and"},
+        {L"<c #000000>It shows how</c> a license reads in a skin", L"It shows how a license reads in a skin"},
+    };
+    for (int font : {-1, 5}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << "font " << font << ": " << c.plain);
+            Surface tagged(500, 24), plain(500, 24);
+            int none = 0;
+            RECT rc = {4, 2, 496, 22};
+            CDrawEngine::DrawMarkupText(tagged.dc, &m_manager, rc, c.tagged, 0xFF000000, nullptr, nullptr, none, font, DT_WORDBREAK);
+            CDrawEngine::DrawMarkupText(plain.dc, &m_manager, rc, c.plain, 0xFF000000, nullptr, nullptr, none, font, DT_WORDBREAK);
+            int differing = 0;
+            for (int y = 0; y < 24; ++y)
+                for (int x = 0; x < 500; ++x)
+                    differing += tagged.Rgb(x, y) != plain.Rgb(x, y);
+            EXPECT_EQ(differing, 0);
+            // And the text ends where it was measured to end (no glyph drawn past it).
+            const RECT ink = Ink(plain);
+            RECT measured = {4, 2, 496, 22};
+            CDrawEngine::DrawMarkupText(m_probe.dc, &m_manager, measured, c.plain, 0xFF000000, nullptr, nullptr, none, font, DT_WORDBREAK | DT_CALCRECT);
+            EXPECT_LE(ink.right, measured.right + 1);
+        }
+    }
 }
 
 TEST_F(TextTest, LongUnbrokenTextsWrapEveryLine)

@@ -16,6 +16,7 @@
 #include "tests/plugin/SkinFolder.h"
 #include "tests/plugin/TestWizard.h"
 #include "ui/controls/Container.h"
+#include "ui/controls/List.h"
 #include "ui/controls/Option.h"
 
 using namespace PluginTest;
@@ -390,12 +391,13 @@ TEST_F(StandardPages, TheWholeLogFollowsItsNewestLineUnlessScrolledUp)
     const int range = view->GetScrollRange().cy;
     EXPECT_GT(range, 0);
     EXPECT_EQ(view->GetScrollPos().cy, range);
-    // New lines: followed once laid out.
+    // New lines: followed on the tick that brings them, not a tick later.
     wizard_->AddDetailLines(10);
     SyncFromHost();
+    EXPECT_GT(view->GetScrollRange().cy, range);
+    EXPECT_EQ(view->GetScrollPos().cy, view->GetScrollRange().cy);
     UpdateWindow(skin);
     SyncFromHost();
-    EXPECT_GT(view->GetScrollRange().cy, range);
     EXPECT_EQ(view->GetScrollPos().cy, view->GetScrollRange().cy);
     // The user scrolls up: the view stays there while lines keep coming.
     view->SetScrollPos(SIZE{0, 100});
@@ -538,4 +540,122 @@ TEST_F(StandardPages, SerialArrowsMoveAlongTheComponentRows)
     EXPECT_EQ(tree_->StateOf(3), HostTreeState::Checked);
     SendMessageW(skin, WM_KEYDOWN, VK_UP, 0);
     EXPECT_EQ(TheSkin()->manager().GetFocus(), Check(2));
+}
+
+TEST_F(StandardPages, SerialComponentAndFolderListsOnTheListControl)
+{
+    // The same pages with the components and the folders as lists: one Tab stop each, rows the
+    // list selects and the keyboard walks, acting on the wizard as clicks and keys on its own.
+    std::string layout = PagesLayout();
+    for (const char* name : {"componentList", "startMenuList"}) {
+        const std::string from = std::string("<VerticalLayout name=\"") + name + "\"";
+        const size_t at = layout.find(from);
+        ASSERT_NE(at, std::string::npos);
+        layout.replace(at, from.size(), std::string("<List name=\"") + name + "\"");
+    }
+    folder_->Write(L"layout-1033.xml", layout);
+    tree_.reset(new InstallerTree(wizard_->page()));
+    tree_->FillStandard();
+    ASSERT_TRUE(Attach());
+    ShowPage(L"components", wizard_->page());
+    SkinUI::CControlUI* components = Find(L"componentList");
+    ASSERT_NE(components->GetInterface(L"List"), nullptr);
+    SkinUI::CContainerUI* list = List(L"componentList");
+    ASSERT_EQ(list->GetCount(), 6);
+    auto parts = [&](int i) {
+        SkinUI::CControlUI* row = list->GetItemAt(i);
+        EXPECT_NE(row->GetInterface(L"IListItem"), nullptr);
+        EXPECT_EQ(std::wstring(row->GetName().GetData()), L"componentRow");
+        EXPECT_EQ(row->GetFixedHeight(), MulDiv(20, TheSkin()->inputs().dpi, 96));  // the row's Default
+        return static_cast<SkinUI::CContainerUI*>(
+            static_cast<SkinUI::CContainerUI*>(row->GetInterface(L"Container"))->GetItemAt(0)->GetInterface(L"Container"));
+    };
+    auto check = [&](int i) { return Option(parts(i)->GetItemAt(1)); };
+    EXPECT_EQ(std::wstring(check(2)->GetText().GetData()), L"Docs");
+    EXPECT_EQ(parts(2)->GetInset().left - parts(1)->GetInset().left, MulDiv(10, TheSkin()->inputs().dpi, 96));
+    EXPECT_TRUE(check(0)->IsSelected());
+    EXPECT_EQ(check(1)->GetBkColor(), 0xFF808080u);  // partly selected
+    EXPECT_FALSE(check(3)->IsSelected());
+    EXPECT_EQ(check(0)->GetControlFlags() & SkinUI::ControlFlagTabStop, 0u);  // the list is the stop
+
+    HWND skin = TheSkin()->GetHwnd();
+    UpdateWindow(skin);
+    // The rows start at the list's top: a header without columns takes no room.
+    EXPECT_EQ(list->GetItemAt(0)->GetPos().top, components->GetPos().top);
+    SkinUI::CListUI* rows = static_cast<SkinUI::CListUI*>(components->GetInterface(L"List"));
+    auto caret = [&] { return reinterpret_cast<HTREEITEM>(SendMessageW(tree_->tree(), TVM_GETNEXTITEM, TVGN_CARET, 0)); };
+    auto key = [&](WPARAM vk) {
+        SendMessageW(skin, WM_KEYDOWN, vk, 0);
+        SendMessageW(skin, WM_KEYUP, vk, 0);
+    };
+    // Coming in, the list stands on its first row; the wizard's tree selects it (its description).
+    TheSkin()->manager().SetFocus(components);
+    EXPECT_EQ(rows->GetSelectedIndex(), 0);
+    EXPECT_EQ(caret(), FindComponentItem(tree_->tree(), 0));
+    // Down to Samples, Space: the tree takes the key, the installer's logic runs, the row shows it.
+    for (int i = 0; i < 3; ++i)
+        key(VK_DOWN);
+    EXPECT_EQ(rows->GetSelectedIndex(), 3);
+    EXPECT_EQ(caret(), FindComponentItem(tree_->tree(), 3));
+    key(VK_SPACE);
+    EXPECT_EQ(tree_->spaces, 1);
+    EXPECT_EQ(tree_->StateOf(3), HostTreeState::Checked);
+    EXPECT_TRUE(check(3)->IsSelected());
+    EXPECT_EQ(check(1)->GetBkColor(), 0xFFFFFFFFu);  // the group wholly selected now
+    // The read-only section: the wizard refuses, the row stays ticked.
+    for (int i = 0; i < 3; ++i)
+        key(VK_UP);
+    EXPECT_EQ(rows->GetSelectedIndex(), 0);
+    key(VK_SPACE);
+    EXPECT_TRUE(check(0)->IsSelected());
+    // Right opens the collapsed group; the rows are made anew with the list still on it.
+    for (int i = 0; i < 4; ++i)
+        key(VK_DOWN);
+    ASSERT_EQ(rows->GetSelectedIndex(), 4);
+    key(VK_RIGHT);
+    SyncFromHost();
+    ASSERT_EQ(list->GetCount(), 7);
+    EXPECT_EQ(std::wstring(check(5)->GetText().GetData()), L"Inner");
+    EXPECT_EQ(rows->GetSelectedIndex(), 4);
+    key(VK_DOWN);
+    EXPECT_EQ(rows->GetSelectedIndex(), 5);
+    // A click on a check toggles it and the list goes on from that row.
+    check(2)->Selected(false);
+    EXPECT_EQ(tree_->StateOf(2), HostTreeState::Unchecked);
+    EXPECT_EQ(rows->GetSelectedIndex(), 2);
+
+    // The folders: nothing is picked by coming in; Down picks the first, a click another.
+    HWND startMenu = wizard_->CreatePage();
+    HWND folder = PageControl(startMenu, L"EDIT", L"Vantrel", HostId::StartMenuFolder, 0);
+    HWND folders = PageControl(startMenu, L"LISTBOX", L"", HostId::StartMenuList, LBS_NOTIFY | LBS_HASSTRINGS);
+    for (const wchar_t* name : {L"Accessories", L"StartUp", L"Tools"})
+        SendMessageW(folders, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name));
+    ShowPage(L"startmenu", startMenu);
+    Bind(L"startMenuFolder", folder);
+    SyncFromHost();
+    SkinUI::CControlUI* folderList = Find(L"startMenuList");
+    SkinUI::CContainerUI* folderRows = List(L"startMenuList");
+    ASSERT_EQ(folderRows->GetCount(), 3);
+    auto folderOption = [&](int i) {
+        return Option(static_cast<SkinUI::CContainerUI*>(folderRows->GetItemAt(i)->GetInterface(L"Container"))->GetItemAt(0));
+    };
+    EXPECT_EQ(std::wstring(folderOption(1)->GetText().GetData()), L"StartUp");
+    UpdateWindow(skin);
+    TheSkin()->manager().SetFocus(folderList);
+    EXPECT_EQ(SendMessageW(folders, LB_GETCURSEL, 0, 0), LB_ERR);
+    key(VK_DOWN);
+    EXPECT_EQ(SendMessageW(folders, LB_GETCURSEL, 0, 0), 0);
+    EXPECT_TRUE(folderOption(0)->IsSelected());
+    key(VK_DOWN);
+    EXPECT_EQ(SendMessageW(folders, LB_GETCURSEL, 0, 0), 1);
+    EXPECT_FALSE(folderOption(0)->IsSelected());
+    folderOption(2)->Selected(true);
+    EXPECT_EQ(SendMessageW(folders, LB_GETCURSEL, 0, 0), 2);
+    key(VK_UP);
+    EXPECT_EQ(SendMessageW(folders, LB_GETCURSEL, 0, 0), 1);
+    // The wizard's own choice shows in the list too.
+    SendMessageW(folders, LB_SETCURSEL, 0, 0);
+    SyncFromHost();
+    EXPECT_TRUE(folderOption(0)->IsSelected());
+    EXPECT_EQ(static_cast<SkinUI::CListUI*>(folderList->GetInterface(L"List"))->GetSelectedIndex(), 0);
 }

@@ -147,6 +147,36 @@ bool IsAscii(LPCWSTR text, int length)
     return true;
 }
 
+bool HasSurrogates(LPCWSTR text, int length)
+{
+    for (int i = 0; i < length; ++i)
+        if (IS_HIGH_SURROGATE(text[i]) || IS_LOW_SURROGATE(text[i])) return true;
+    return false;
+}
+
+// Draws a run at the advances it measures with. Layouts place what follows a run at its measured
+// extent; where a renderer spreads hinted glyphs wider than it measures them, a plain TextOutW
+// would eat the blank before the next run and push a line's end past its box.
+void DrawMeasured(HDC hDC, int x, int y, LPCWSTR text, int length)
+{
+    if (length > 1 && !HasSurrogates(text, length)) {
+        int inlineExtents[128];
+        std::vector<int> heap;
+        int* extents = inlineExtents;
+        if (length > 128) {
+            heap.resize(static_cast<size_t>(length));
+            extents = heap.data();
+        }
+        SIZE size = {0, 0};
+        if (::GetTextExtentExPointW(hDC, text, length, 0, nullptr, extents, &size)) {
+            for (int i = length - 1; i > 0; --i)
+                extents[i] -= extents[i - 1];
+            if (::ExtTextOutW(hDC, x, y, 0, nullptr, text, static_cast<UINT>(length), extents)) return;
+        }
+    }
+    ::TextOutW(hDC, x, y, text, length);
+}
+
 } // namespace
 
 bool CTextRun::IsAvailable()
@@ -223,7 +253,7 @@ void CTextRun::Draw(HDC hDC, int x, int y, LPCWSTR text, int length, bool rtl)
 {
     if (hDC == nullptr || text == nullptr || length <= 0) return;
     if (!NeedsFallback(hDC, text, length, rtl)) {
-        ::TextOutW(hDC, x, y, text, length);
+        DrawMeasured(hDC, x, y, text, length);
         return;
     }
     if (rtl) {

@@ -20,7 +20,8 @@ public:
     // (`extents` holds `length` values, may be null) and the whole size.
     static void MeasureFit(HDC hDC, LPCWSTR text, int length, int maxExtent, bool rtl, int* fit, int* extents,
                            SIZE* size);
-    // Draws the run with its top-left at (x, y) in the DC's text colour (TextOutW where no fallback is needed).
+    // Draws the run with its top-left at (x, y) in the DC's text colour (at the advances Measure
+    // gives where no fallback is needed).
     static void Draw(HDC hDC, int x, int y, LPCWSTR text, int length, bool rtl);
     // Whether Uniscribe could be loaded from the system directory.
     static bool IsAvailable();
