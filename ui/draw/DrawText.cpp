@@ -6,6 +6,7 @@
 #include "ui/draw/FontFallback.h"
 #include "ui/draw/ImageAttr.h"
 #include "ui/draw/ImageData.h"
+#include "ui/draw/TextLines.h"
 
 #include <cwchar>
 #include <new>
@@ -1125,6 +1126,10 @@ void DrawMarkupExpanded(HDC hDC, CWindowManagerUI* manager, RECT& rc, LPCWSTR te
 
 namespace {
 
+// Plain multi-line texts from this length on are laid out by CTextLines; shorter ones (nearly every
+// text of a skin) keep the platform's own drawing.
+const int kLongPlainText = 1024;
+
 // One line of plain text whose font lacks glyphs for it, laid out as DrawTextW lays out a
 // single line: aligned in the rectangle, cut with "..." on request, or only measured.
 void DrawFallbackLine(HDC hDC, RECT& rc, LPCWSTR text, int length, UINT style)
@@ -1203,6 +1208,13 @@ void CDrawEngine::DrawText(HDC hDC, CWindowManagerUI* manager, RECT& rc, LPCWSTR
                 DrawMarkupExpanded(hDC, manager, rc, raw.c_str(), color, nullptr, nullptr, links, font, markupStyle);
                 return;
             }
+        }
+        // DrawTextW measures the rest of a paragraph again for every line it wraps, and measures
+        // every line even to draw a few: long texts take our own line layout, linear in the text.
+        if ((style & (DT_SINGLELINE | DT_EXPANDTABS | DT_EXTERNALLEADING | DT_NOCLIP)) == 0 &&
+            length >= kLongPlainText) {
+            CTextLines::Draw(hDC, rc, expanded.Get(), length, style);
+            return;
         }
         ::DrawTextW(hDC, expanded.Get(), -1, &rc, style | DT_NOPREFIX);
     } catch (...) {
