@@ -7,6 +7,7 @@
 #include "ui/draw/ImageAttr.h"
 #include "ui/draw/ImageData.h"
 #include "ui/draw/TextLines.h"
+#include "ui/draw/UnitAdvances.h"
 
 #include <cwchar>
 #include <new>
@@ -47,17 +48,73 @@ bool IsWordLetter(wchar_t ch)
     return ::IsCharAlphaW(ch) != FALSE;
 }
 
+// Expansions of the texts drawn last. A text is expanded again only when it or the tokens
+// change, not on every measure and paint: a thousand labels showing a token that expands to
+// tens of thousands of characters cost one expansion, not one per label and paint.
+class ExpansionCache
+{
+public:
+    // The expansion of `text` (which holds "%{"), made now or kept from before; null when it
+    // cannot be kept (a long source text is expanded by the caller every time).
+    const CUIString* Find(LPCWSTR text)
+    {
+        const size_t length = wcslen(text);
+        if (length > kMaxSource)
+            return nullptr;
+        const unsigned generation = CWindowManagerUI::GetMultiLanguageGeneration();
+        Entry* oldest = &m_entries[0];
+        for (Entry& entry : m_entries) {
+            if (entry.used != 0 && entry.generation == generation &&
+                static_cast<size_t>(entry.source.GetLength()) == length && wcscmp(entry.source, text) == 0) {
+                entry.used = ++m_clock;
+                return &entry.expanded;
+            }
+            if (entry.used < oldest->used)
+                oldest = &entry;
+        }
+        oldest->used = 0;
+        oldest->source = text;
+        oldest->expanded = text;
+        CWindowManagerUI::ProcessMultiLanguageTokens(oldest->expanded);
+        oldest->generation = generation;
+        oldest->used = ++m_clock;
+        return &oldest->expanded;
+    }
+
+private:
+    enum { kEntries = 16, kMaxSource = 4096 };
+    struct Entry
+    {
+        CUIString source;
+        CUIString expanded;
+        unsigned generation = 0;
+        unsigned used = 0; // 0: empty
+    };
+    Entry m_entries[kEntries];
+    unsigned m_clock = 0;
+};
+
+ExpansionCache& Expansions()
+{
+    static ExpansionCache cache; // GUI thread only, as all drawing
+    return cache;
+}
+
 // The text with multi-language tokens expanded; copies only when a token may be present.
 class ExpandedText
 {
 public:
     explicit ExpandedText(LPCWSTR text) : m_text(text)
     {
-        if (wcsstr(text, L"%{") != nullptr) {
-            m_copy = text;
-            CWindowManagerUI::ProcessMultiLanguageTokens(m_copy);
-            m_text = m_copy.GetData();
+        if (wcsstr(text, L"%{") == nullptr)
+            return;
+        if (const CUIString* kept = Expansions().Find(text)) {
+            m_text = kept->GetData();
+            return;
         }
+        m_copy = text;
+        CWindowManagerUI::ProcessMultiLanguageTokens(m_copy);
+        m_text = m_copy.GetData();
     }
     LPCWSTR Get() const { return m_text; }
 
@@ -197,6 +254,9 @@ private:
     void TextRun();
     Measure MeasureRun(int start, int n);
     int Extent(const wchar_t* s, int n);
+    // The unit advances of the current font when the run can be measured from them (no
+    // fallback glyphs, not right to left); null when it takes the GDI calls.
+    CUnitAdvances* AdvancesFor(const wchar_t* s, int n);
     int DrawX(int x, int width) const;
     int BlankWidth();
     int TextTop() const;
@@ -263,6 +323,21 @@ private:
         FontData* font; // null: none could be had
     } m_derived[kDerivedCache] = {};
     int m_derivedCount = 0;
+
+    enum { kFontTables = 16 };
+    struct FontTable {
+        FontData* font;
+        CUnitAdvances* table;
+        unsigned serial;
+    } m_tables[kFontTables] = {};
+    int m_tableCount = 0;
+
+    enum { kOverhangCache = 8 };
+    struct Overhang {
+        FontData* font;
+        int half;
+    } m_overhangs[kOverhangCache] = {};
+    int m_overhangCount = 0;
 
     enum { kBlankCache = 8 };
     struct BlankEntry {
@@ -388,16 +463,30 @@ void MarkupRenderer::PopFont()
         return;
     FontData* after = CurrentFont();
     if (before != nullptr && after != nullptr && before->italic && !after->italic) {
-        // Leaving italic: make room for the slanted glyphs' overhang, measured in the italic font.
-        if (before->hFont != nullptr && before->hFont != m_selectedFont) {
-            SelectObject(m_dc, before->hFont);
-            m_selectedFont = before->hFont;
+        // Leaving italic: make room for the slanted glyphs' overhang, measured in the italic font
+        // once per call.
+        int half = -1;
+        for (int i = 0; i < m_overhangCount; ++i)
+            if (m_overhangs[i].font == before)
+                half = m_overhangs[i].half;
+        if (half < 0) {
+            if (before->hFont != nullptr && before->hFont != m_selectedFont) {
+                SelectObject(m_dc, before->hFont);
+                m_selectedFont = before->hFont;
+            }
+            ABC abc = {};
+            half = 0;
+            if (GetCharABCWidthsW(m_dc, L' ', L' ', &abc)) {
+                const int c = abc.abcC < 0 ? -abc.abcC : abc.abcC;
+                half = c / 2;
+            }
+            if (m_overhangCount < kOverhangCache) {
+                m_overhangs[m_overhangCount].font = before;
+                m_overhangs[m_overhangCount].half = half;
+                ++m_overhangCount;
+            }
         }
-        ABC abc = {};
-        if (GetCharABCWidthsW(m_dc, L' ', L' ', &abc)) {
-            const int c = abc.abcC < 0 ? -abc.abcC : abc.abcC;
-            m_x += c / 2;
-        }
+        m_x += half;
     }
     SelectCurrentFont();
     RaiseLineHeight();
@@ -481,10 +570,55 @@ bool MarkupRenderer::StartsUnit(int pos) const
     return ParseTag(pos, end, letter, closing, argStart, argEnd) || ParseEscape(pos, ch);
 }
 
+CUnitAdvances* MarkupRenderer::AdvancesFor(const wchar_t* s, int n)
+{
+    FontData* font = CurrentFont();
+    if (m_rtl || font == nullptr || font->hFont == nullptr)
+        return nullptr;
+    CUnitAdvances* table = nullptr;
+    FontTable* kept = nullptr;
+    for (int i = 0; i < m_tableCount && kept == nullptr; ++i)
+        if (m_tables[i].font == font)
+            kept = &m_tables[i];
+    if (kept != nullptr && kept->table != nullptr && kept->table->Serial() == kept->serial)
+        table = kept->table;
+    if (table == nullptr) {
+        UseFont();
+        table = CUnitAdvances::ForSelectedFont(m_dc);
+        if (table == nullptr)
+            return nullptr;
+        if (kept == nullptr && m_tableCount < kFontTables)
+            kept = &m_tables[m_tableCount++];
+        if (kept != nullptr) {
+            kept->font = font;
+            kept->table = table;
+            kept->serial = table->Serial();
+        }
+    }
+    // Units not measured yet are measured in the font itself; glyphs the font lacks take the
+    // fallback fonts' measure.
+    if (!table->IsPrepared(s, n)) {
+        UseFont();
+        if (!table->Prepare(m_dc, s, n))
+            return nullptr;
+    }
+    for (int i = 0; i < n; ++i) {
+        if (s[i] >= 0x80) {
+            UseFont();
+            return CTextRun::NeedsFallback(m_dc, s, n, false) ? nullptr : table;
+        }
+    }
+    return table;
+}
+
 int MarkupRenderer::Extent(const wchar_t* s, int n)
 {
     if (n <= 0)
         return 0;
+    if (CUnitAdvances* table = AdvancesFor(s, n)) {
+        const long long width = table->Width(s, n);
+        return width > 0x3FFFFFFF ? 0x3FFFFFFF : static_cast<int>(width);
+    }
     UseFont();
     return CTextRun::Measure(m_dc, s, n, m_rtl).cx;
 }
@@ -553,26 +687,43 @@ Measure MarkupRenderer::MeasureRun(int start, int n)
     Measure m = {n, 0, false, false};
     const int room = m_rc.right - m_x;
 
-    // The estimate from the widest character decides whether an exact fit is needed at all.
-    int clusters = 0;
-    for (const wchar_t* p = s; p < s + n; p = CharNextW(p))
-        ++clusters;
-    if (static_cast<long long>(clusters) * m_tm.tmMaxCharWidth < room) {
-        m.width = Extent(s, n);
-        if (m.width <= room)
-            return m;
-    }
-
     std::vector<int>& dx = ExtentScratch();
-    if (static_cast<int>(dx.size()) < n)
-        dx.resize(static_cast<size_t>(n));
     int fit = 0;
-    SIZE size = {0, 0};
-    UseFont();
-    CTextRun::MeasureFit(m_dc, s, n, room > 0 ? room : 0, m_rtl, &fit, dx.data(), &size);
-    if (fit >= n) {
-        m.width = size.cx;
-        return m;
+    if (CUnitAdvances* table = AdvancesFor(s, n)) {
+        // From the font's unit advances: no GDI call for the run.
+        const long long width = table->Width(s, n);
+        if (width <= room) {
+            m.width = static_cast<int>(width);
+            return m;
+        }
+        if (static_cast<int>(dx.size()) < n)
+            dx.resize(static_cast<size_t>(n));
+        long long total = 0;
+        for (int i = 0; i < n; ++i) {
+            total += table->Advance(s[i]);
+            dx[static_cast<size_t>(i)] = total > 0x3FFFFFFF ? 0x3FFFFFFF : static_cast<int>(total);
+            if (total <= room && fit == i)
+                fit = i + 1;
+        }
+    } else {
+        // The estimate from the widest character decides whether an exact fit is needed at all.
+        int clusters = 0;
+        for (const wchar_t* p = s; p < s + n; p = CharNextW(p))
+            ++clusters;
+        if (static_cast<long long>(clusters) * m_tm.tmMaxCharWidth < room) {
+            m.width = Extent(s, n);
+            if (m.width <= room)
+                return m;
+        }
+        if (static_cast<int>(dx.size()) < n)
+            dx.resize(static_cast<size_t>(n));
+        SIZE size = {0, 0};
+        UseFont();
+        CTextRun::MeasureFit(m_dc, s, n, room > 0 ? room : 0, m_rtl, &fit, dx.data(), &size);
+        if (fit >= n) {
+            m.width = size.cx;
+            return m;
+        }
     }
 
     // Overflow: keep whole characters (with their marks) that fit, and the last break point.

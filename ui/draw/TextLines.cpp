@@ -1,6 +1,8 @@
 // Line breaking and drawing of long plain texts from the advances of their units.
 #include "ui/draw/TextLines.h"
 
+#include "ui/draw/UnitAdvances.h"
+
 #include <cstring>
 #include <string>
 
@@ -22,43 +24,9 @@ bool IsBlank(wchar_t ch)
     return ch == L' ' || ch == L'\t';
 }
 
-// Advances of the UTF-16 units of one font, measured 256 code points at a time as text first
-// needs them: GDI's extents add up the glyphs' own advances, so a unit is as wide anywhere.
-struct AdvanceTable
-{
-    LOGFONTW font = {};
-    bool valid = false;
-    bool measured[256] = {};
-    unsigned short advance[65536] = {};
-};
-
-AdvanceTable& Table()
-{
-    static AdvanceTable table; // GUI thread only, as all drawing
-    return table;
-}
-
 unsigned short ClampAdvance(int advance)
 {
     return static_cast<unsigned short>(advance < 0 ? 0 : (advance > 0xFFFF ? 0xFFFF : advance));
-}
-
-bool MeasureBlock(HDC hDC, AdvanceTable& table, int block)
-{
-    wchar_t units[256];
-    int extents[256];
-    for (int i = 0; i < 256; ++i)
-        units[i] = static_cast<wchar_t>(block * 256 + i);
-    SIZE size = {0, 0};
-    if (!::GetTextExtentExPointW(hDC, units, 256, 0, nullptr, extents, &size))
-        return false;
-    int previous = 0;
-    for (int i = 0; i < 256; ++i) {
-        table.advance[block * 256 + i] = ClampAdvance(extents[i] - previous);
-        previous = extents[i];
-    }
-    table.measured[block] = true;
-    return true;
 }
 
 // The advance of every unit of the text in the DC's font (advances fit 16 bits: no glyph is
@@ -70,21 +38,10 @@ bool Advances(HDC hDC, LPCWSTR text, int length, std::vector<unsigned short>& ad
     bool surrogates = false;
     for (int i = 0; i < length && !surrogates; ++i)
         surrogates = text[i] >= 0xD800 && text[i] <= 0xDFFF;
-    if (!surrogates) {
-        AdvanceTable& table = Table();
-        LOGFONTW font = {};
-        ::GetObjectW(::GetCurrentObject(hDC, OBJ_FONT), sizeof(font), &font);
-        if (!table.valid || std::memcmp(&table.font, &font, sizeof(font)) != 0) {
-            std::memset(table.measured, 0, sizeof(table.measured));
-            table.font = font;
-            table.valid = true;
-        }
-        for (int i = 0; i < length; ++i) {
-            const unsigned unit = text[i];
-            if (!table.measured[unit >> 8] && !MeasureBlock(hDC, table, static_cast<int>(unit >> 8)))
-                return false;
-            advances[static_cast<size_t>(i)] = table.advance[unit];
-        }
+    CUnitAdvances* table = surrogates ? nullptr : CUnitAdvances::ForSelectedFont(hDC);
+    if (table != nullptr && table->Prepare(hDC, text, length)) {
+        for (int i = 0; i < length; ++i)
+            advances[static_cast<size_t>(i)] = table->Advance(text[i]);
         return true;
     }
     std::vector<int> extents(static_cast<size_t>(length < kBatch ? length : kBatch));
