@@ -2,11 +2,13 @@
 // report "link" with their index; plain text leaves no clickable link behind.
 #include <gtest/gtest.h>
 
+#include <cwchar>
 #include <memory>
 
 #include "tests/controls/BasicControlsHost.h"
 #include "ui/controls/Text.h"
 #include "ui/controls/VerticalLayout.h"
+#include "ui/core/WindowManager.h"
 
 using namespace SkinUI;
 using ControlsTest::Window;
@@ -91,4 +93,46 @@ TEST(LabelTextLink, EmptyTextHasNoLinks)
     EXPECT_STREQ(L"Text", plain.GetClass());
     EXPECT_EQ(static_cast<UINT>(DT_WORDBREAK), plain.GetTextStyle());
     EXPECT_EQ(2, plain.GetTextPadding().left);
+}
+
+TEST(LabelTextLink, BlankBeforeBoldAndLinkSurvivesWrapping)
+{
+    // A license's "paragraphs, <b>bold</b>" and "such as <a>www…</a>": wherever the Text wraps,
+    // the word after the blank starts either a new line or one blank past the word before it.
+    struct Case
+    {
+        const wchar_t* markup;
+        const wchar_t* before; // the text ahead of the tag on the first line, blank included
+    };
+    const Case cases[] = {
+        {L"paragraphs, <b><a bold>bold</a></b> terms and more words", L"paragraphs, "},
+        {L"such as <a site>www.example.com</a> and more words", L"such as "},
+        {L"such as {a site}www.example.com{/a} and more words", L"such as "},
+    };
+    auto* root = new CVerticalLayoutUI();
+    auto* text = new CTextUI();
+    text->SetAttribute(L"showhtml", L"true");
+    root->Add(text);
+    Window win(root, 400, 200);
+    HDC dc = win.pm().GetPaintDC();
+    HGDIOBJ old = ::SelectObject(dc, win.pm().GetFont(-1));
+    for (const Case& c : cases) {
+        SIZE before = {0, 0};
+        ::GetTextExtentPoint32W(dc, c.before, static_cast<int>(wcslen(c.before)), &before);
+        text->SetText(c.markup);
+        for (int width = before.cx + 4; width <= before.cx + 160; width += 3) {
+            SCOPED_TRACE(testing::Message() << "width " << width << " \"" << c.markup << "\"");
+            text->SetFixedWidth(width);
+            win.Paint();
+            ASSERT_GE(text->GetLinkCount(), 1);
+            const RECT item = text->GetPos();
+            const RECT link = text->GetLinkRect(0);
+            const int left = item.left + text->GetTextPadding().left;
+            if (link.top == item.top)
+                EXPECT_EQ(link.left, left + before.cx);
+            else
+                EXPECT_EQ(link.left, left);
+        }
+    }
+    ::SelectObject(dc, old);
 }

@@ -123,6 +123,36 @@ TEST_F(TextTest, PlainTextNeverTakesPrefixesAndExpandsTokens)
     CDrawEngine::DrawText(s.dc, &m_manager, rc, nullptr, 0, -1, 0);
 }
 
+TEST_F(TextTest, KeptExpansionsFollowChangedTokens)
+{
+    // Expansions are kept between paints: a changed or removed token text must still show at once,
+    // for plain and marked-up text, also after more texts than are kept have been drawn.
+    auto calc = [&](LPCWSTR text, bool markup) {
+        RECT rc = {0, 0, 500, 100};
+        int none = 0;
+        if (markup)
+            CDrawEngine::DrawMarkupText(m_probe.dc, &m_manager, rc, text, 0xFF000000, nullptr, nullptr, none, -1,
+                                        kSingle | DT_CALCRECT);
+        else
+            CDrawEngine::DrawText(m_probe.dc, &m_manager, rc, text, 0xFF000000, -1, kSingle | DT_CALCRECT);
+        return rc.right - rc.left;
+    };
+    for (bool markup : {false, true}) {
+        SCOPED_TRACE(markup ? "markup" : "plain");
+        CWindowManagerUI::AddMultiLanguageString(41, L"Short");
+        EXPECT_EQ(calc(L"%{41}!", markup), Extent(L"Short!"));
+        CWindowManagerUI::AddMultiLanguageString(41, L"A longer text");
+        EXPECT_EQ(calc(L"%{41}!", markup), Extent(L"A longer text!"));
+        for (int i = 0; i < 40; ++i) {
+            const std::wstring other = L"%{41} " + std::to_wstring(i);
+            EXPECT_EQ(calc(other.c_str(), markup), Extent((L"A longer text " + std::to_wstring(i)).c_str()));
+        }
+        EXPECT_EQ(calc(L"%{41}!", markup), Extent(L"A longer text!"));
+        CWindowManagerUI::RemoveAllMultiLanguageString();
+        EXPECT_EQ(calc(L"%{41}!", markup), Extent(L"%{41}!"));
+    }
+}
+
 TEST_F(TextTest, MarkupMeasuresLikeThePlainText)
 {
     struct Case {
