@@ -472,6 +472,44 @@ TEST_F(TextTest, LinksAreFoundByPosition)
     EXPECT_TRUE(found);
 }
 
+TEST_F(TextTest, LinesOutsideTheClipAreNotDrawnYetTheirLinksCount)
+{
+    // A text far taller than the window, painted through a clip band: the band shows what an
+    // unclipped paint shows there, nothing is drawn outside it, and a link far below is found.
+    std::wstring text;
+    for (int i = 0; i < 400; ++i)
+        text += L"line {b}" + std::to_wstring(i) + L"{/b} of the text{n}";
+    text += L"the {a end}last{/a} link";
+    const int height = 401 * m_lineHeight;
+    Surface whole(200, 120);
+    Surface banded(200, 120);
+    RECT links[2] = {};
+    CUIString texts[2];
+    const RECT rc = {0, -100 * m_lineHeight, 200, -100 * m_lineHeight + height};
+    ASSERT_EQ(DrawLinks(whole, text.c_str(), rc, 0, links, texts, 2), 1);
+    HRGN band = CreateRectRgn(0, 40, 200, 70);
+    SelectClipRgn(banded.dc, band);
+    RECT bandLinks[2] = {};
+    CUIString bandTexts[2];
+    EXPECT_EQ(DrawLinks(banded, text.c_str(), rc, 0, bandLinks, bandTexts, 2), 1);
+    SelectClipRgn(banded.dc, nullptr);
+    DeleteObject(band);
+    EXPECT_TRUE(bandTexts[0] == L"end");
+    EXPECT_TRUE(EqualRect(&links[0], &bandLinks[0]));
+    EXPECT_EQ(bandLinks[0].top, rc.top + 400 * m_lineHeight);
+    int differing = 0, outside = 0;
+    for (int y = 0; y < banded.height; ++y)
+        for (int x = 0; x < banded.width; ++x) {
+            if (y >= 40 && y < 70)
+                differing += banded.Rgb(x, y) != whole.Rgb(x, y) ? 1 : 0;
+            else
+                outside += banded.Rgb(x, y) != 0xFFFFFF ? 1 : 0;
+        }
+    EXPECT_EQ(differing, 0);
+    EXPECT_EQ(outside, 0);
+    EXPECT_GT(CountMatching(banded, [](std::uint32_t c) { return c != 0xFFFFFF; }), 0);
+}
+
 TEST_F(TextTest, LinkWritesStayWithinTheCapacity)
 {
     RECT links[3];

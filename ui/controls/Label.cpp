@@ -246,7 +246,9 @@ SIZE CLabelUI::EstimateSize(SIZE szAvailable)
     if (m_cxyFixed.cx >= 1 && m_cxyFixed.cy >= 1) return m_cxyFixed;
 
     const bool singleLine = (m_uTextStyle & DT_SINGLELINE) != 0;
-    if (!singleLine && (szAvailable.cx != m_szAvailableLast.cx || szAvailable.cy != m_szAvailableLast.cy)) {
+    // Wrapped lines depend on the width offered only: a layout offering another height (its
+    // measuring and placing passes do) does not measure a long text again.
+    if (!singleLine && szAvailable.cx != m_szAvailableLast.cx) {
         m_bNeedEstimateSize = true;
     }
     // Measuring needs the window's fonts; without a manager the answer is not cached.

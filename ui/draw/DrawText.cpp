@@ -225,6 +225,8 @@ private:
     VAlign CurrentAlign() const { return m_cur.valign.Empty() ? AlignBottom : static_cast<VAlign>(m_cur.valign.Top()); }
     bool FinalPass() const { return !m_drawing || !m_measuring; }
     bool Painting() const { return m_drawing && !m_measuring; }
+    // The drawing pass of a line that meets the visible band: only such lines reach the DC.
+    bool Inking() const { return Painting() && m_lineVisible; }
     const TEXTMETRICW& Metrics() const { return m_tm; }
     int FontLineHeight() const { return m_tm.tmHeight + m_tm.tmExternalLeading; }
 
@@ -296,6 +298,9 @@ private:
     int m_lineOffset = 0;
     bool m_lineEnd = false;
     bool m_measuring = false;
+    bool m_lineVisible = true; // the line being drawn meets [m_visibleTop, m_visibleBottom)
+    int m_visibleTop = 0;
+    int m_visibleBottom = 0;
     bool m_unitStart = true;
     bool m_stop = false;
     int m_maxX = 0;
@@ -670,7 +675,7 @@ void MarkupRenderer::DrawSingle(wchar_t ch, int advance)
             m_measures->push_back(Measure{1, width, false, false});
     }
     // A blank shows only on the selection background.
-    if (Painting() && (ch != L' ' || m_cur.inSelected)) {
+    if (Inking() && (ch != L' ' || m_cur.inSelected)) {
         UseFont();
         UseColor();
         CTextRun::Draw(m_dc, DrawX(m_x + m_lineOffset, width), TextTop(), &ch, 1, m_rtl);
@@ -807,7 +812,7 @@ void MarkupRenderer::TextRun()
         if (m_drawing && m_measuring)
             m_measures->push_back(m);
     }
-    if (Painting()) {
+    if (Inking()) {
         const int top = TextTop();
         UseFont();
         UseColor();
@@ -879,7 +884,7 @@ void MarkupRenderer::InlineImage(int argStart, int argEnd, int end)
         m_lineEnd = true; // again on the next line
         return;
     }
-    if (Painting()) {
+    if (Inking()) {
         int top = m_y + m_measuredHeight - height;
         if (height < m_measuredHeight) {
             if (CurrentAlign() == AlignCenter)
@@ -1088,6 +1093,8 @@ void MarkupRenderer::EndLine(bool atEnd)
         m_measuring = false;
         m_measureIndex = 0;
         m_unitStart = true;
+        // Lines outside the clip are laid out (their links still count) but not drawn.
+        m_lineVisible = m_y < m_visibleBottom && m_y + m_measuredHeight > m_visibleTop;
         if (!m_singleLine) {
             const int width = m_rc.right - m_rc.left;
             if ((m_style & DT_CENTER) != 0)
@@ -1113,6 +1120,11 @@ void MarkupRenderer::EndLine(bool atEnd)
     const int startPos = m_lineStart.pos;
     m_y = lineBottom;
     if (m_drawing && m_y >= m_rc.bottom) {
+        m_stop = true;
+        return;
+    }
+    // Below the clip only links could still be found: without room for more, drawing ends.
+    if (m_drawing && m_y >= m_visibleBottom && m_cur.linkIndex >= m_capacity) {
         m_stop = true;
         return;
     }
@@ -1151,6 +1163,15 @@ void MarkupRenderer::Run()
     }
 
     m_measures = &MeasureScratch();
+    m_visibleTop = m_rc.top;
+    m_visibleBottom = m_rc.bottom;
+    RECT clip = {};
+    if (m_drawing && GetClipBox(m_dc, &clip) != ERROR) {
+        if (clip.top > m_visibleTop)
+            m_visibleTop = clip.top;
+        if (clip.bottom < m_visibleBottom)
+            m_visibleBottom = clip.bottom;
+    }
     SetBkColor(m_dc, ToColorRef(m_manager->GetDefaultSelectedBkColor()));
     ApplyDeviceState();
     m_y = m_rc.top;
