@@ -108,6 +108,9 @@ TEST(LabelTextLink, BlankBeforeBoldAndLinkSurvivesWrapping)
         {L"paragraphs, <b><a bold>bold</a></b> terms and more words", L"paragraphs, "},
         {L"such as <a site>www.example.com</a> and more words", L"such as "},
         {L"such as {a site}www.example.com{/a} and more words", L"such as "},
+        {L"1. These license paragraphs, <b><a x>bold terms</a></b> and links such as", L"1. These license paragraphs, "},
+        {L"and links such as <a http://www.example.com/terms-1>www.example.com/terms-1</a> apply.",
+         L"and links such as "},
     };
     auto* root = new CVerticalLayoutUI();
     auto* text = new CTextUI();
@@ -133,6 +136,19 @@ TEST(LabelTextLink, BlankBeforeBoldAndLinkSurvivesWrapping)
             else
                 EXPECT_EQ(link.left, left);
         }
+    }
+    // A blank after a closed tag, before the next word: "www.example.com apply".
+    text->SetFixedWidth(380);
+    const wchar_t* after[] = {L"such as <a one>www.example.com</a> <a two>apply</a>",
+                              L"such as <b><a one>bold</a></b> <a two>apply</a>",
+                              L"such as <a one>www.example.com</a><b> <a two>bold</a></b>"};
+    SIZE blank = {0, 0};
+    ::GetTextExtentPoint32W(dc, L" ", 1, &blank);
+    for (const wchar_t* markup : after) {
+        text->SetText(markup);
+        win.Paint();
+        ASSERT_EQ(text->GetLinkCount(), 2) << markup;
+        EXPECT_GE(text->GetLinkRect(1).left, text->GetLinkRect(0).right + blank.cx - 1) << markup;
     }
     ::SelectObject(dc, old);
 }
