@@ -3,11 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "tests/controls/BasicControlsHost.h"
 #include "ui/controls/Label.h"
+#include "ui/controls/ScrollBar.h"
+#include "ui/controls/Text.h"
 #include "ui/controls/VerticalLayout.h"
+#include "ui/core/WindowManager.h"
+#include "ui/draw/DrawEngine.h"
 
 using namespace SkinUI;
 using ControlsTest::Window;
@@ -161,6 +166,48 @@ TEST(LabelEstimate, MultiLineReplacesAFixedHeightWithTheMeasuredOne)
     const SIZE narrow = label->EstimateSize(SIZE{60, 100});
     EXPECT_EQ(60, narrow.cx);
     EXPECT_GT(narrow.cy, wide.cy);
+}
+
+TEST(LabelEstimate, LongWrappedTextsTakeTheirWholeHeight)
+{
+    // A license of thousands of lines in a scrolling page: the text is laid out as tall as its
+    // lines measure, past the 9,999 pixels other controls stop at, and the bar scrolls all of it.
+    struct Case
+    {
+        bool markup;
+        const wchar_t* line;
+    };
+    const Case cases[] = {{false, L"Line of the license\r\n"}, {true, L"Line of the {b}license{/b}\n"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.markup ? "markup" : "plain");
+        auto* page = new CVerticalLayoutUI();
+        page->SetAttribute(L"vscrollbar", L"true");
+        auto* text = new CTextUI();
+        text->SetShowHtml(c.markup);
+        page->Add(text);
+        Window win(page, 300, 200);
+        std::wstring body;
+        for (int i = 0; i < 2000; ++i)
+            body += c.line;
+        text->SetText(body.c_str());
+        win.Paint();
+        RECT measured = {0, 0, text->GetPos().right - text->GetPos().left - 4, 1};
+        HDC dc = win.pm().GetPaintDC();
+        int links = 0;
+        if (c.markup)
+            CDrawEngine::DrawMarkupText(dc, &win.pm(), measured, body.c_str(), 0, nullptr, nullptr, links, -1,
+                                        DT_WORDBREAK | DT_CALCRECT);
+        else
+            CDrawEngine::DrawText(dc, &win.pm(), measured, body.c_str(), 0, -1, DT_WORDBREAK | DT_CALCRECT);
+        ASSERT_GT(measured.bottom, 20000);
+        EXPECT_EQ(measured.bottom, text->GetPos().bottom - text->GetPos().top);
+        ASSERT_NE(page->GetVerticalScrollBar(), nullptr);
+        EXPECT_EQ(page->GetVerticalScrollBar()->GetScrollRange(), measured.bottom - 200);
+        // An author's own limit still holds.
+        text->SetMaxHeight(5000);
+        win.Paint();
+        EXPECT_EQ(5000, text->GetPos().bottom - text->GetPos().top);
+    }
 }
 
 TEST(LabelEstimate, SameTextAgainForcesANewEstimateWithoutRepaint)

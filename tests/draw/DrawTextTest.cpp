@@ -123,6 +123,36 @@ TEST_F(TextTest, PlainTextNeverTakesPrefixesAndExpandsTokens)
     CDrawEngine::DrawText(s.dc, &m_manager, rc, nullptr, 0, -1, 0);
 }
 
+TEST_F(TextTest, KeptExpansionsFollowChangedTokens)
+{
+    // Expansions are kept between paints: a changed or removed token text must still show at once,
+    // for plain and marked-up text, also after more texts than are kept have been drawn.
+    auto calc = [&](LPCWSTR text, bool markup) {
+        RECT rc = {0, 0, 500, 100};
+        int none = 0;
+        if (markup)
+            CDrawEngine::DrawMarkupText(m_probe.dc, &m_manager, rc, text, 0xFF000000, nullptr, nullptr, none, -1,
+                                        kSingle | DT_CALCRECT);
+        else
+            CDrawEngine::DrawText(m_probe.dc, &m_manager, rc, text, 0xFF000000, -1, kSingle | DT_CALCRECT);
+        return rc.right - rc.left;
+    };
+    for (bool markup : {false, true}) {
+        SCOPED_TRACE(markup ? "markup" : "plain");
+        CWindowManagerUI::AddMultiLanguageString(41, L"Short");
+        EXPECT_EQ(calc(L"%{41}!", markup), Extent(L"Short!"));
+        CWindowManagerUI::AddMultiLanguageString(41, L"A longer text");
+        EXPECT_EQ(calc(L"%{41}!", markup), Extent(L"A longer text!"));
+        for (int i = 0; i < 40; ++i) {
+            const std::wstring other = L"%{41} " + std::to_wstring(i);
+            EXPECT_EQ(calc(other.c_str(), markup), Extent((L"A longer text " + std::to_wstring(i)).c_str()));
+        }
+        EXPECT_EQ(calc(L"%{41}!", markup), Extent(L"A longer text!"));
+        CWindowManagerUI::RemoveAllMultiLanguageString();
+        EXPECT_EQ(calc(L"%{41}!", markup), Extent(L"%{41}!"));
+    }
+}
+
 TEST_F(TextTest, MarkupMeasuresLikeThePlainText)
 {
     struct Case {
@@ -485,6 +515,44 @@ TEST_F(TextTest, LinksAreFoundByPosition)
         for (int x = more.left; x < more.right && !found; ++x)
             found = s.Rgb(x, y) == link;
     EXPECT_TRUE(found);
+}
+
+TEST_F(TextTest, LinesOutsideTheClipAreNotDrawnYetTheirLinksCount)
+{
+    // A text far taller than the window, painted through a clip band: the band shows what an
+    // unclipped paint shows there, nothing is drawn outside it, and a link far below is found.
+    std::wstring text;
+    for (int i = 0; i < 400; ++i)
+        text += L"line {b}" + std::to_wstring(i) + L"{/b} of the text{n}";
+    text += L"the {a end}last{/a} link";
+    const int height = 401 * m_lineHeight;
+    Surface whole(200, 120);
+    Surface banded(200, 120);
+    RECT links[2] = {};
+    CUIString texts[2];
+    const RECT rc = {0, -100 * m_lineHeight, 200, -100 * m_lineHeight + height};
+    ASSERT_EQ(DrawLinks(whole, text.c_str(), rc, 0, links, texts, 2), 1);
+    HRGN band = CreateRectRgn(0, 40, 200, 70);
+    SelectClipRgn(banded.dc, band);
+    RECT bandLinks[2] = {};
+    CUIString bandTexts[2];
+    EXPECT_EQ(DrawLinks(banded, text.c_str(), rc, 0, bandLinks, bandTexts, 2), 1);
+    SelectClipRgn(banded.dc, nullptr);
+    DeleteObject(band);
+    EXPECT_TRUE(bandTexts[0] == L"end");
+    EXPECT_TRUE(EqualRect(&links[0], &bandLinks[0]));
+    EXPECT_EQ(bandLinks[0].top, rc.top + 400 * m_lineHeight);
+    int differing = 0, outside = 0;
+    for (int y = 0; y < banded.height; ++y)
+        for (int x = 0; x < banded.width; ++x) {
+            if (y >= 40 && y < 70)
+                differing += banded.Rgb(x, y) != whole.Rgb(x, y) ? 1 : 0;
+            else
+                outside += banded.Rgb(x, y) != 0xFFFFFF ? 1 : 0;
+        }
+    EXPECT_EQ(differing, 0);
+    EXPECT_EQ(outside, 0);
+    EXPECT_GT(CountMatching(banded, [](std::uint32_t c) { return c != 0xFFFFFF; }), 0);
 }
 
 TEST_F(TextTest, LinkWritesStayWithinTheCapacity)

@@ -16,6 +16,8 @@ namespace SkinUI {
 namespace {
 
 const UINT HorizontalAlignBits = DT_CENTER | DT_RIGHT;
+// Far beyond the height of any text a layout can hold, and within the coordinates GDI takes.
+const int kTextHeightLimit = 1 << 26;
 const UINT VerticalAlignBits = DT_VCENTER | DT_BOTTOM;
 
 bool Contains(LPCWSTR text, LPCWSTR word) { return text != nullptr && wcsstr(text, word) != nullptr; }
@@ -30,6 +32,9 @@ CLabelUI::CLabelUI()
       m_dwTextShadowColorA(0xFF000000), m_dwTextShadowColorB(0xFFFFFFFF), m_dwStrokeColor(0), m_fShadowDx(0.0f),
       m_fShadowDy(0.0f), m_gdiplusToken(0)
 {
+    // A text is as tall as its lines (a long license runs far past the controls' usual limit);
+    // a "maxheight" still bounds it.
+    m_cxyMax.cy = kTextHeightLimit;
 }
 
 CLabelUI::~CLabelUI()
@@ -241,7 +246,9 @@ SIZE CLabelUI::EstimateSize(SIZE szAvailable)
     if (m_cxyFixed.cx >= 1 && m_cxyFixed.cy >= 1) return m_cxyFixed;
 
     const bool singleLine = (m_uTextStyle & DT_SINGLELINE) != 0;
-    if (!singleLine && (szAvailable.cx != m_szAvailableLast.cx || szAvailable.cy != m_szAvailableLast.cy)) {
+    // Wrapped lines depend on the width offered only: a layout offering another height (its
+    // measuring and placing passes do) does not measure a long text again.
+    if (!singleLine && szAvailable.cx != m_szAvailableLast.cx) {
         m_bNeedEstimateSize = true;
     }
     // Measuring needs the window's fonts; without a manager the answer is not cached.

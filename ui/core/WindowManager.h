@@ -192,6 +192,9 @@ public:
     static void ProcessMultiLanguageTokens(CUIString& pStrMultiLanguage);
     // Destroys every multi-language text.
     static void RemoveAllMultiLanguageString();
+    // A number that changes whenever a multi-language text is added or removed (expansions kept
+    // for a text are stale once it moves).
+    static unsigned GetMultiLanguageGeneration();
 
     // The window's text colour for disabled controls.
     DWORD GetDefaultDisabledColor() const { return m_ResInfo.disabledColor; }

@@ -402,24 +402,42 @@ void CWindowManagerUI::RemoveAllDefaultAttributeList(bool bShared)
 
 // ---------------------------------------------------------------- multi-language texts
 
+namespace {
+
+unsigned g_multiLanguageGeneration = 0;
+
+const CUIString* FindMultiLanguageText(int id)
+{
+    wchar_t key[16];
+    DecimalKey(id, key);
+    return static_cast<const CUIString*>(CWindowManagerUI::GetSharedResources().multiLanguage.Find(key));
+}
+
+} // namespace
+
 void CWindowManagerUI::AddMultiLanguageString(int id, LPCWSTR pStrMultiLanguage)
 {
     wchar_t key[16];
     DecimalKey(id, key);
     PutTableText(GetSharedResources().multiLanguage, key, pStrMultiLanguage);
+    ++g_multiLanguageGeneration;
 }
 
 LPCWSTR CWindowManagerUI::GetMultiLanguageString(int id)
 {
-    wchar_t key[16];
-    DecimalKey(id, key);
-    CUIString* text = static_cast<CUIString*>(GetSharedResources().multiLanguage.Find(key));
+    const CUIString* text = FindMultiLanguageText(id);
     return text != nullptr ? text->GetData() : nullptr;
 }
 
 void CWindowManagerUI::RemoveAllMultiLanguageString()
 {
     GetSharedResources().FreeMultiLanguageTexts();
+    ++g_multiLanguageGeneration;
+}
+
+unsigned CWindowManagerUI::GetMultiLanguageGeneration()
+{
+    return g_multiLanguageGeneration;
 }
 
 void CWindowManagerUI::ProcessMultiLanguageTokens(CUIString& pStrMultiLanguage)
@@ -440,6 +458,16 @@ void CWindowManagerUI::ProcessMultiLanguageTokens(CUIString& pStrMultiLanguage)
     int depth = 0;
     spans[0].at = text;
     spans[0].end = text + length;
+    struct Recent
+    {
+        bool used;
+        int id;
+        LPCWSTR value;
+        size_t length;
+    };
+    enum { kRecent = 8 };
+    Recent recent[kRecent] = {};
+    int nextRecent = 0;
     size_t grown = 0; // units inserted so far (each insertion counted whole when it starts)
     bool changed = false;
     std::wstring out;
@@ -462,8 +490,24 @@ void CWindowManagerUI::ProcessMultiLanguageTokens(CUIString& pStrMultiLanguage)
                 ++q;
             }
             if (q < span.end && *q == L'}' && number <= INT_MAX) {
-                LPCWSTR value = GetMultiLanguageString(static_cast<int>(number));
-                const size_t valueLength = value != nullptr ? wcslen(value) : 0;
+                // The texts of the last few ids with their lengths: a long text inserted thousands
+                // of times is measured once.
+                const int id = static_cast<int>(number);
+                Recent* found = nullptr;
+                for (Recent& r : recent)
+                    if (r.used && r.id == id)
+                        found = &r;
+                if (found == nullptr) {
+                    found = &recent[nextRecent];
+                    nextRecent = (nextRecent + 1) % kRecent;
+                    const CUIString* stored = FindMultiLanguageText(id);
+                    found->used = true;
+                    found->id = id;
+                    found->value = stored != nullptr ? stored->GetData() : nullptr;
+                    found->length = found->value != nullptr ? wcslen(found->value) : 0;
+                }
+                LPCWSTR value = found->value;
+                const size_t valueLength = found->length;
                 // Inserted text counts against an open build: a thousand labels each expanding a
                 // text that refers to itself would otherwise hand megabytes of text to paint.
                 if (value != nullptr && valueLength <= kMaxTokenGrowth - grown &&

@@ -6,6 +6,8 @@
 #include "ui/draw/FontFallback.h"
 #include "ui/draw/ImageAttr.h"
 #include "ui/draw/ImageData.h"
+#include "ui/draw/TextLines.h"
+#include "ui/draw/UnitAdvances.h"
 
 #include <cwchar>
 #include <new>
@@ -46,17 +48,73 @@ bool IsWordLetter(wchar_t ch)
     return ::IsCharAlphaW(ch) != FALSE;
 }
 
+// Expansions of the texts drawn last. A text is expanded again only when it or the tokens
+// change, not on every measure and paint: a thousand labels showing a token that expands to
+// tens of thousands of characters cost one expansion, not one per label and paint.
+class ExpansionCache
+{
+public:
+    // The expansion of `text` (which holds "%{"), made now or kept from before; null when it
+    // cannot be kept (a long source text is expanded by the caller every time).
+    const CUIString* Find(LPCWSTR text)
+    {
+        const size_t length = wcslen(text);
+        if (length > kMaxSource)
+            return nullptr;
+        const unsigned generation = CWindowManagerUI::GetMultiLanguageGeneration();
+        Entry* oldest = &m_entries[0];
+        for (Entry& entry : m_entries) {
+            if (entry.used != 0 && entry.generation == generation &&
+                static_cast<size_t>(entry.source.GetLength()) == length && wcscmp(entry.source, text) == 0) {
+                entry.used = ++m_clock;
+                return &entry.expanded;
+            }
+            if (entry.used < oldest->used)
+                oldest = &entry;
+        }
+        oldest->used = 0;
+        oldest->source = text;
+        oldest->expanded = text;
+        CWindowManagerUI::ProcessMultiLanguageTokens(oldest->expanded);
+        oldest->generation = generation;
+        oldest->used = ++m_clock;
+        return &oldest->expanded;
+    }
+
+private:
+    enum { kEntries = 16, kMaxSource = 4096 };
+    struct Entry
+    {
+        CUIString source;
+        CUIString expanded;
+        unsigned generation = 0;
+        unsigned used = 0; // 0: empty
+    };
+    Entry m_entries[kEntries];
+    unsigned m_clock = 0;
+};
+
+ExpansionCache& Expansions()
+{
+    static ExpansionCache cache; // GUI thread only, as all drawing
+    return cache;
+}
+
 // The text with multi-language tokens expanded; copies only when a token may be present.
 class ExpandedText
 {
 public:
     explicit ExpandedText(LPCWSTR text) : m_text(text)
     {
-        if (wcsstr(text, L"%{") != nullptr) {
-            m_copy = text;
-            CWindowManagerUI::ProcessMultiLanguageTokens(m_copy);
-            m_text = m_copy.GetData();
+        if (wcsstr(text, L"%{") == nullptr)
+            return;
+        if (const CUIString* kept = Expansions().Find(text)) {
+            m_text = kept->GetData();
+            return;
         }
+        m_copy = text;
+        CWindowManagerUI::ProcessMultiLanguageTokens(m_copy);
+        m_text = m_copy.GetData();
     }
     LPCWSTR Get() const { return m_text; }
 
@@ -167,6 +225,8 @@ private:
     VAlign CurrentAlign() const { return m_cur.valign.Empty() ? AlignBottom : static_cast<VAlign>(m_cur.valign.Top()); }
     bool FinalPass() const { return !m_drawing || !m_measuring; }
     bool Painting() const { return m_drawing && !m_measuring; }
+    // The drawing pass of a line that meets the visible band: only such lines reach the DC.
+    bool Inking() const { return Painting() && m_lineVisible; }
     const TEXTMETRICW& Metrics() const { return m_tm; }
     int FontLineHeight() const { return m_tm.tmHeight + m_tm.tmExternalLeading; }
 
@@ -196,6 +256,9 @@ private:
     void TextRun();
     Measure MeasureRun(int start, int n);
     int Extent(const wchar_t* s, int n);
+    // The unit advances of the current font when the run can be measured from them (no
+    // fallback glyphs, not right to left); null when it takes the GDI calls.
+    CUnitAdvances* AdvancesFor(const wchar_t* s, int n);
     int DrawX(int x, int width) const;
     int BlankWidth();
     int TextTop() const;
@@ -235,6 +298,9 @@ private:
     int m_lineOffset = 0;
     bool m_lineEnd = false;
     bool m_measuring = false;
+    bool m_lineVisible = true; // the line being drawn meets [m_visibleTop, m_visibleBottom)
+    int m_visibleTop = 0;
+    int m_visibleBottom = 0;
     bool m_unitStart = true;
     bool m_stop = false;
     int m_maxX = 0;
@@ -262,6 +328,21 @@ private:
         FontData* font; // null: none could be had
     } m_derived[kDerivedCache] = {};
     int m_derivedCount = 0;
+
+    enum { kFontTables = 16 };
+    struct FontTable {
+        FontData* font;
+        CUnitAdvances* table;
+        unsigned serial;
+    } m_tables[kFontTables] = {};
+    int m_tableCount = 0;
+
+    enum { kOverhangCache = 8 };
+    struct Overhang {
+        FontData* font;
+        int half;
+    } m_overhangs[kOverhangCache] = {};
+    int m_overhangCount = 0;
 
     enum { kBlankCache = 8 };
     struct BlankEntry {
@@ -387,16 +468,30 @@ void MarkupRenderer::PopFont()
         return;
     FontData* after = CurrentFont();
     if (before != nullptr && after != nullptr && before->italic && !after->italic) {
-        // Leaving italic: make room for the slanted glyphs' overhang, measured in the italic font.
-        if (before->hFont != nullptr && before->hFont != m_selectedFont) {
-            SelectObject(m_dc, before->hFont);
-            m_selectedFont = before->hFont;
+        // Leaving italic: make room for the slanted glyphs' overhang, measured in the italic font
+        // once per call.
+        int half = -1;
+        for (int i = 0; i < m_overhangCount; ++i)
+            if (m_overhangs[i].font == before)
+                half = m_overhangs[i].half;
+        if (half < 0) {
+            if (before->hFont != nullptr && before->hFont != m_selectedFont) {
+                SelectObject(m_dc, before->hFont);
+                m_selectedFont = before->hFont;
+            }
+            ABC abc = {};
+            half = 0;
+            if (GetCharABCWidthsW(m_dc, L' ', L' ', &abc)) {
+                const int c = abc.abcC < 0 ? -abc.abcC : abc.abcC;
+                half = c / 2;
+            }
+            if (m_overhangCount < kOverhangCache) {
+                m_overhangs[m_overhangCount].font = before;
+                m_overhangs[m_overhangCount].half = half;
+                ++m_overhangCount;
+            }
         }
-        ABC abc = {};
-        if (GetCharABCWidthsW(m_dc, L' ', L' ', &abc)) {
-            const int c = abc.abcC < 0 ? -abc.abcC : abc.abcC;
-            m_x += c / 2;
-        }
+        m_x += half;
     }
     SelectCurrentFont();
     RaiseLineHeight();
@@ -480,10 +575,55 @@ bool MarkupRenderer::StartsUnit(int pos) const
     return ParseTag(pos, end, letter, closing, argStart, argEnd) || ParseEscape(pos, ch);
 }
 
+CUnitAdvances* MarkupRenderer::AdvancesFor(const wchar_t* s, int n)
+{
+    FontData* font = CurrentFont();
+    if (m_rtl || font == nullptr || font->hFont == nullptr)
+        return nullptr;
+    CUnitAdvances* table = nullptr;
+    FontTable* kept = nullptr;
+    for (int i = 0; i < m_tableCount && kept == nullptr; ++i)
+        if (m_tables[i].font == font)
+            kept = &m_tables[i];
+    if (kept != nullptr && kept->table != nullptr && kept->table->Serial() == kept->serial)
+        table = kept->table;
+    if (table == nullptr) {
+        UseFont();
+        table = CUnitAdvances::ForSelectedFont(m_dc);
+        if (table == nullptr)
+            return nullptr;
+        if (kept == nullptr && m_tableCount < kFontTables)
+            kept = &m_tables[m_tableCount++];
+        if (kept != nullptr) {
+            kept->font = font;
+            kept->table = table;
+            kept->serial = table->Serial();
+        }
+    }
+    // Units not measured yet are measured in the font itself; glyphs the font lacks take the
+    // fallback fonts' measure.
+    if (!table->IsPrepared(s, n)) {
+        UseFont();
+        if (!table->Prepare(m_dc, s, n))
+            return nullptr;
+    }
+    for (int i = 0; i < n; ++i) {
+        if (s[i] >= 0x80) {
+            UseFont();
+            return CTextRun::NeedsFallback(m_dc, s, n, false) ? nullptr : table;
+        }
+    }
+    return table;
+}
+
 int MarkupRenderer::Extent(const wchar_t* s, int n)
 {
     if (n <= 0)
         return 0;
+    if (CUnitAdvances* table = AdvancesFor(s, n)) {
+        const long long width = table->Width(s, n);
+        return width > 0x3FFFFFFF ? 0x3FFFFFFF : static_cast<int>(width);
+    }
     UseFont();
     return CTextRun::Measure(m_dc, s, n, m_rtl).cx;
 }
@@ -535,7 +675,7 @@ void MarkupRenderer::DrawSingle(wchar_t ch, int advance)
             m_measures->push_back(Measure{1, width, false, false});
     }
     // A blank shows only on the selection background.
-    if (Painting() && (ch != L' ' || m_cur.inSelected)) {
+    if (Inking() && (ch != L' ' || m_cur.inSelected)) {
         UseFont();
         UseColor();
         CTextRun::Draw(m_dc, DrawX(m_x + m_lineOffset, width), TextTop(), &ch, 1, m_rtl);
@@ -552,26 +692,43 @@ Measure MarkupRenderer::MeasureRun(int start, int n)
     Measure m = {n, 0, false, false};
     const int room = m_rc.right - m_x;
 
-    // The estimate from the widest character decides whether an exact fit is needed at all.
-    int clusters = 0;
-    for (const wchar_t* p = s; p < s + n; p = CharNextW(p))
-        ++clusters;
-    if (static_cast<long long>(clusters) * m_tm.tmMaxCharWidth < room) {
-        m.width = Extent(s, n);
-        if (m.width <= room)
-            return m;
-    }
-
     std::vector<int>& dx = ExtentScratch();
-    if (static_cast<int>(dx.size()) < n)
-        dx.resize(static_cast<size_t>(n));
     int fit = 0;
-    SIZE size = {0, 0};
-    UseFont();
-    CTextRun::MeasureFit(m_dc, s, n, room > 0 ? room : 0, m_rtl, &fit, dx.data(), &size);
-    if (fit >= n) {
-        m.width = size.cx;
-        return m;
+    if (CUnitAdvances* table = AdvancesFor(s, n)) {
+        // From the font's unit advances: no GDI call for the run.
+        const long long width = table->Width(s, n);
+        if (width <= room) {
+            m.width = static_cast<int>(width);
+            return m;
+        }
+        if (static_cast<int>(dx.size()) < n)
+            dx.resize(static_cast<size_t>(n));
+        long long total = 0;
+        for (int i = 0; i < n; ++i) {
+            total += table->Advance(s[i]);
+            dx[static_cast<size_t>(i)] = total > 0x3FFFFFFF ? 0x3FFFFFFF : static_cast<int>(total);
+            if (total <= room && fit == i)
+                fit = i + 1;
+        }
+    } else {
+        // The estimate from the widest character decides whether an exact fit is needed at all.
+        int clusters = 0;
+        for (const wchar_t* p = s; p < s + n; p = CharNextW(p))
+            ++clusters;
+        if (static_cast<long long>(clusters) * m_tm.tmMaxCharWidth < room) {
+            m.width = Extent(s, n);
+            if (m.width <= room)
+                return m;
+        }
+        if (static_cast<int>(dx.size()) < n)
+            dx.resize(static_cast<size_t>(n));
+        SIZE size = {0, 0};
+        UseFont();
+        CTextRun::MeasureFit(m_dc, s, n, room > 0 ? room : 0, m_rtl, &fit, dx.data(), &size);
+        if (fit >= n) {
+            m.width = size.cx;
+            return m;
+        }
     }
 
     // Overflow: keep whole characters (with their marks) that fit, and the last break point.
@@ -655,7 +812,7 @@ void MarkupRenderer::TextRun()
         if (m_drawing && m_measuring)
             m_measures->push_back(m);
     }
-    if (Painting()) {
+    if (Inking()) {
         const int top = TextTop();
         UseFont();
         UseColor();
@@ -727,7 +884,7 @@ void MarkupRenderer::InlineImage(int argStart, int argEnd, int end)
         m_lineEnd = true; // again on the next line
         return;
     }
-    if (Painting()) {
+    if (Inking()) {
         int top = m_y + m_measuredHeight - height;
         if (height < m_measuredHeight) {
             if (CurrentAlign() == AlignCenter)
@@ -936,6 +1093,8 @@ void MarkupRenderer::EndLine(bool atEnd)
         m_measuring = false;
         m_measureIndex = 0;
         m_unitStart = true;
+        // Lines outside the clip are laid out (their links still count) but not drawn.
+        m_lineVisible = m_y < m_visibleBottom && m_y + m_measuredHeight > m_visibleTop;
         if (!m_singleLine) {
             const int width = m_rc.right - m_rc.left;
             if ((m_style & DT_CENTER) != 0)
@@ -961,6 +1120,11 @@ void MarkupRenderer::EndLine(bool atEnd)
     const int startPos = m_lineStart.pos;
     m_y = lineBottom;
     if (m_drawing && m_y >= m_rc.bottom) {
+        m_stop = true;
+        return;
+    }
+    // Below the clip only links could still be found: without room for more, drawing ends.
+    if (m_drawing && m_y >= m_visibleBottom && m_cur.linkIndex >= m_capacity) {
         m_stop = true;
         return;
     }
@@ -999,6 +1163,15 @@ void MarkupRenderer::Run()
     }
 
     m_measures = &MeasureScratch();
+    m_visibleTop = m_rc.top;
+    m_visibleBottom = m_rc.bottom;
+    RECT clip = {};
+    if (m_drawing && GetClipBox(m_dc, &clip) != ERROR) {
+        if (clip.top > m_visibleTop)
+            m_visibleTop = clip.top;
+        if (clip.bottom < m_visibleBottom)
+            m_visibleBottom = clip.bottom;
+    }
     SetBkColor(m_dc, ToColorRef(m_manager->GetDefaultSelectedBkColor()));
     ApplyDeviceState();
     m_y = m_rc.top;
@@ -1125,6 +1298,10 @@ void DrawMarkupExpanded(HDC hDC, CWindowManagerUI* manager, RECT& rc, LPCWSTR te
 
 namespace {
 
+// Plain multi-line texts from this length on are laid out by CTextLines; shorter ones (nearly every
+// text of a skin) keep the platform's own drawing.
+const int kLongPlainText = 1024;
+
 // One line of plain text whose font lacks glyphs for it, laid out as DrawTextW lays out a
 // single line: aligned in the rectangle, cut with "..." on request, or only measured.
 void DrawFallbackLine(HDC hDC, RECT& rc, LPCWSTR text, int length, UINT style)
@@ -1203,6 +1380,13 @@ void CDrawEngine::DrawText(HDC hDC, CWindowManagerUI* manager, RECT& rc, LPCWSTR
                 DrawMarkupExpanded(hDC, manager, rc, raw.c_str(), color, nullptr, nullptr, links, font, markupStyle);
                 return;
             }
+        }
+        // DrawTextW measures the rest of a paragraph again for every line it wraps, and measures
+        // every line even to draw a few: long texts take our own line layout, linear in the text.
+        if ((style & (DT_SINGLELINE | DT_EXPANDTABS | DT_EXTERNALLEADING | DT_NOCLIP)) == 0 &&
+            length >= kLongPlainText) {
+            CTextLines::Draw(hDC, rc, expanded.Get(), length, style);
+            return;
         }
         ::DrawTextW(hDC, expanded.Get(), -1, &rc, style | DT_NOPREFIX);
     } catch (...) {

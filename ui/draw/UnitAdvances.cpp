@@ -1,0 +1,114 @@
+// Per-font tables of unit advances, a few kept for the GUI thread.
+#include "ui/draw/UnitAdvances.h"
+
+#include <cstring>
+#include <new>
+
+namespace SkinUI {
+
+namespace {
+
+const int kTables = 4;
+
+struct Tables
+{
+    CUnitAdvances* table[kTables] = {};
+    unsigned clock = 0;
+    unsigned serial = 0;
+    ~Tables()
+    {
+        for (CUnitAdvances* t : table)
+            delete t;
+    }
+};
+
+Tables& AllTables()
+{
+    static Tables tables; // GUI thread only, as all drawing
+    return tables;
+}
+
+bool IsSurrogate(wchar_t unit)
+{
+    return unit >= 0xD800 && unit <= 0xDFFF;
+}
+
+} // namespace
+
+CUnitAdvances* CUnitAdvances::ForSelectedFont(HDC hDC)
+{
+    LOGFONTW font = {};
+    if (hDC == nullptr || ::GetObjectW(::GetCurrentObject(hDC, OBJ_FONT), sizeof(font), &font) == 0)
+        return nullptr;
+    Tables& tables = AllTables();
+    int oldest = 0;
+    for (int i = 0; i < kTables; ++i) {
+        CUnitAdvances* t = tables.table[i];
+        if (t != nullptr && std::memcmp(&t->m_font, &font, sizeof(font)) == 0) {
+            t->m_used = ++tables.clock;
+            return t;
+        }
+        if (t == nullptr || (tables.table[oldest] != nullptr && t->m_used < tables.table[oldest]->m_used))
+            oldest = i;
+    }
+    CUnitAdvances*& slot = tables.table[oldest];
+    if (slot == nullptr)
+        slot = new (std::nothrow) CUnitAdvances();
+    if (slot == nullptr)
+        return nullptr;
+    slot->m_font = font;
+    std::memset(slot->m_measured, 0, sizeof(slot->m_measured));
+    slot->m_serial = ++tables.serial;
+    slot->m_used = ++tables.clock;
+    return slot;
+}
+
+bool CUnitAdvances::MeasureBlock(HDC hDC, unsigned block)
+{
+    wchar_t units[256];
+    int extents[256];
+    for (unsigned i = 0; i < 256; ++i)
+        units[i] = static_cast<wchar_t>(block * 256 + i);
+    SIZE size = {0, 0};
+    if (!::GetTextExtentExPointW(hDC, units, 256, 0, nullptr, extents, &size))
+        return false;
+    int previous = 0;
+    for (unsigned i = 0; i < 256; ++i) {
+        const int advance = extents[i] - previous;
+        m_advance[block * 256 + i] = static_cast<unsigned short>(advance < 0 ? 0 : (advance > 0xFFFF ? 0xFFFF : advance));
+        previous = extents[i];
+    }
+    m_measured[block] = true;
+    return true;
+}
+
+bool CUnitAdvances::Prepare(HDC hDC, LPCWSTR text, int length)
+{
+    for (int i = 0; i < length; ++i) {
+        const wchar_t unit = text[i];
+        if (IsSurrogate(unit))
+            return false;
+        const unsigned block = static_cast<unsigned>(unit) >> 8;
+        if (!m_measured[block] && !MeasureBlock(hDC, block))
+            return false;
+    }
+    return true;
+}
+
+bool CUnitAdvances::IsPrepared(LPCWSTR text, int length) const
+{
+    for (int i = 0; i < length; ++i)
+        if (IsSurrogate(text[i]) || !m_measured[static_cast<unsigned>(text[i]) >> 8])
+            return false;
+    return true;
+}
+
+long long CUnitAdvances::Width(LPCWSTR text, int length) const
+{
+    long long width = 0;
+    for (int i = 0; i < length; ++i)
+        width += m_advance[static_cast<unsigned>(text[i])];
+    return width;
+}
+
+} // namespace SkinUI
