@@ -94,8 +94,9 @@ extern "C" int __cxa_guard_acquire(__guard* guard)
             InterlockedExchange(GuardBuilder(guard), 0);
             return 0;
         }
-        // The static's own initialiser reached it again: the runtime's answer is an exception too.
-        if (builder == self) throw ContainerError("recursive initialisation of a static");
+        // The static's own initialiser reached it again. The runtime's guard throws here, which
+        // ends the program since nothing may leave a guard call; waiting would hang instead.
+        if (builder == self) std::terminate();
         SwitchToThread(); // another thread builds it: wait until it is done or gives up
     }
 }
