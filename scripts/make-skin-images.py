@@ -59,8 +59,10 @@ THEMED = ("btn_secondary_", "edit_", "check_", "progress_track", "details_bg", "
 # Pixels per 96-DPI pixel of the pictures being drawn (1, 1.5 or 2).
 SCALE = 1.0
 VARIANTS = ((1.0, ""), (1.5, "@1.5x"), (2.0, "@2x"))
-# Pictures shown at their own size or stretched little enough that a variant pays off.
-WITHOUT_VARIANTS = ("logo.png",)
+# Pictures shown at their own size or stretched little enough that a variant pays off. The
+# sidebar is a soft gradient with faint rings: drawn larger it looks the same, and its variants
+# would be a third of the skin's bytes in every installer and uninstaller.
+WITHOUT_VARIANTS = ("logo.png", "sidebar.png")
 
 
 class Canvas:
