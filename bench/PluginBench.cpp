@@ -16,7 +16,9 @@
 #include "ui/controls/Control.h"
 #include "tests/plugin/TestWizard.h"
 #include "ui/core/WindowManager.h"
+#include "ui/core/ResourceSet.h"
 #include "ui/draw/DrawEngine.h"
+#include "ui/draw/ImageData.h"
 
 namespace {
 
@@ -274,36 +276,86 @@ SKINUI_BENCH(plugin_idle_page)
     Bench::PrintRatio("plugin_idle_page: slowest change shown / 100 ms", delays.back() / 100.0, 1.0, true, "of 20");
 }
 
-SKINUI_BENCH(plugin_attach_first_frame)
+namespace {
+
+// The images a manager holds decoded: its own and the shared ones, by name.
+std::vector<std::wstring> DecodedImages(SkinUI::CWindowManagerUI& manager)
 {
-    AttachedWizard attached;
-    // The floor: decoding each image file the layout names, as the first frame's images are.
-    const std::wstring layout = ReadUtf8File(attached.folder() + L"\\layout-1033.xml");
-    const std::set<std::wstring> images = LayoutImageFiles(layout);
-    SkinUI::CWindowManagerUI::SetResourcePath(attached.folder().c_str());
+    std::vector<std::wstring> names;
+    for (SkinUI::ResourceSet* set : {&manager.GetOwnResources(), &SkinUI::CWindowManagerUI::GetSharedResources()}) {
+        for (int i = 0; i < set->images.GetSize(); ++i) {
+            LPCWSTR key = set->images.GetAt(i);
+            const SkinUI::ImageData* image =
+                key != nullptr ? static_cast<const SkinUI::ImageData*>(set->images.Find(key, false)) : nullptr;
+            if (image != nullptr && !image->pending && image->hBitmap != nullptr)
+                names.push_back(key);
+        }
+    }
+    return names;
+}
+
+// Decodes each named image file once, as the skin's first frame decodes it.
+int DecodeAll(const std::vector<std::wstring>& images)
+{
     int decoded = 0;
     for (const std::wstring& image : images) {
-        if (SkinUI::ImageData* data = SkinUI::CDrawEngine::LoadImage(image.c_str())) {
+        SkinUI::ImageData* data = SkinUI::CDrawEngine::LoadImage(image.c_str());
+        if (data != nullptr) {
             ++decoded;
             SkinUI::CDrawEngine::FreeImage(data);
         }
     }
-    std::printf("plugin_attach_first_frame: %d of %u layout images decode\n", decoded,
-                static_cast<unsigned>(images.size()));
-    ctx.Measure("floor: decode the layout's images", 0, [&] {
-        for (const std::wstring& image : images) {
-            SkinUI::ImageData* data = SkinUI::CDrawEngine::LoadImage(image.c_str());
-            if (data != nullptr)
-                SkinUI::CDrawEngine::FreeImage(data);
-            Bench::KeepAlive(data != nullptr ? 1 : 0);
-        }
-    });
+    return decoded;
+}
+
+}  // namespace
+
+SKINUI_BENCH(plugin_attach_first_frame)
+{
+    AttachedWizard attached;
+    const std::wstring layout = ReadUtf8File(attached.folder() + L"\\layout-1033.xml");
+    const std::set<std::wstring> named = LayoutImageFiles(layout);
+    const std::vector<std::wstring> everyImage(named.begin(), named.end());
     if (!attached.Attach()) {
         std::printf("plugin_attach_first_frame: the demo skin in %ls did not attach\n", attached.folder().c_str());
         return;
     }
+    UpdateWindow(attached.skinWindow());
+    // The floor: decoding the images the first frame shows (those the skin decoded to draw it).
+    std::vector<std::wstring> firstFrame =
+        DecodedImages(static_cast<Vantrel::Skin*>(Vantrel::State().skin)->manager());
+    const std::wstring brand = L"logo.png";  // the brand picture, drawn by its own control
+    if (named.count(brand) != 0 && std::find(firstFrame.begin(), firstFrame.end(), brand) == firstFrame.end())
+        firstFrame.push_back(brand);
+    SkinUI::CWindowManagerUI::SetResourcePath(attached.folder().c_str());
+    std::printf("plugin_attach_first_frame: the first frame shows %u of the layout's %u images (%d decode)\n",
+                static_cast<unsigned>(firstFrame.size()), static_cast<unsigned>(everyImage.size()),
+                DecodeAll(firstFrame));
+    const Bench::Figures floor = ctx.Measure("floor: decode the first frame's images", 0,
+                                             [&] { Bench::KeepAlive(static_cast<unsigned>(DecodeAll(firstFrame))); });
+    const Bench::Figures all = ctx.Measure("decode every image of the layout", 0,
+                                           [&] { Bench::KeepAlive(static_cast<unsigned>(DecodeAll(everyImage))); });
+    // An installer's first Attach: the wizard has no skin yet (the detach before it is not timed).
+    std::vector<double> times;
+    for (int i = 0; i < ctx.runs; ++i) {
+        attached.Detach();
+        LARGE_INTEGER frequency, begin, end;
+        QueryPerformanceFrequency(&frequency);
+        QueryPerformanceCounter(&begin);
+        attached.Attach();
+        UpdateWindow(attached.skinWindow());
+        QueryPerformanceCounter(&end);
+        times.push_back(static_cast<double>(end.QuadPart - begin.QuadPart) / static_cast<double>(frequency.QuadPart));
+    }
+    std::sort(times.begin(), times.end());
+    Bench::Figures first;
+    first.best = times.front();
+    first.median = times[times.size() / 2];
+    std::printf("%-36s min %10.3f us  median %10.3f us  [%d runs x 1]\n",
+                "plugin_attach_first_frame/attach to first painted frame", first.best * 1e6, first.median * 1e6,
+                ctx.runs);
     // Each Attach replaces the skin of the one before, as a second Attach of an installer does.
-    ctx.Measure("attach to first painted frame", 0, [&] {
+    ctx.Measure("attach over a skin to first painted frame", 0, [&] {
         attached.Attach();
         UpdateWindow(attached.skinWindow());
     });
@@ -312,6 +364,8 @@ SKINUI_BENCH(plugin_attach_first_frame)
         attached.ShowPage(L"welcome");
         UpdateWindow(attached.skinWindow());
     });
+    Bench::PrintRatio("plugin_attach_first_frame: attach to first frame / its images", first, floor, 1.5, true);
+    Bench::PrintShare("plugin_attach_first_frame: attach to first frame / every image", first.median, all.median);
 }
 
 namespace {

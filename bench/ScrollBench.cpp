@@ -50,8 +50,6 @@ public:
                        MAKELPARAM(pt.x, pt.y));
         Paint();
     }
-    HWND hwnd = nullptr;
-    CWindowManagerUI pm;
     CVerticalLayoutUI* root = nullptr;
     bool down = false;
 };

@@ -4,10 +4,10 @@
 ;          [-DVANTRELUI_SKIN=<skin folder>] examples/demo.nsi
 ;
 ; Pages: welcome, license, components, directory, start menu folder, options, profile, install
-; files, finish (license, components and start menu in the skin through their page macros;
-; -DVANTRELUI_DEMO_CLASSIC_PAGES leaves those three out); the uninstaller has its
-; own page with a "delete my data" option, then install files and finish. The profile page is
-; a plain nsDialogs page without a skin macro: the plug-in shows it inside the skin's frame.
+; files, finish (license, components and start menu in the skin through their page macros);
+; the uninstaller has its own page with a "delete my data" option, then install files and
+; finish. The profile page is a plain nsDialogs page without a skin macro: the plug-in shows it
+; inside the skin's frame.
 ; Start the installer with /LANG=2052 (or 1033, 1031, 1041, 1028, 1025) to pick its language.
 
 Unicode true
@@ -56,9 +56,7 @@ Var StartWithWindows  ; profile page: start the app when Windows starts
 Var UninstallDialog
 Var DeleteData
 Var DeleteDataState
-!ifndef VANTRELUI_DEMO_CLASSIC_PAGES
-  Var StartMenuFolder   ; start menu page: the folder for the shortcut
-!endif
+Var StartMenuFolder   ; start menu page: the folder for the shortcut
 
 ;--------------------------------
 ; Skin and pages
@@ -70,16 +68,12 @@ Var DeleteDataState
 ; The skin shows the wizard's own welcome and finish texts.
 !define MUI_WELCOMEPAGE_TEXT "$(WELCOME_TEXT)"
 !insertmacro VANTRELUI_MUI2_PAGE_WELCOME
-!ifndef VANTRELUI_DEMO_CLASSIC_PAGES
-  !define MUI_LICENSEPAGE_CHECKBOX
-  !insertmacro VANTRELUI_MUI2_PAGE_LICENSE "license.rtf"
-  !insertmacro VANTRELUI_MUI2_PAGE_COMPONENTS
-!endif
+!define MUI_LICENSEPAGE_CHECKBOX
+!insertmacro VANTRELUI_MUI2_PAGE_LICENSE "license.rtf"
+!insertmacro VANTRELUI_MUI2_PAGE_COMPONENTS
 !insertmacro VANTRELUI_MUI2_PAGE_DIRECTORY
-!ifndef VANTRELUI_DEMO_CLASSIC_PAGES
-  !define MUI_STARTMENUPAGE_DEFAULTFOLDER "${PRODUCT}"
-  !insertmacro VANTRELUI_MUI2_PAGE_STARTMENU Application $StartMenuFolder
-!endif
+!define MUI_STARTMENUPAGE_DEFAULTFOLDER "${PRODUCT}"
+!insertmacro VANTRELUI_MUI2_PAGE_STARTMENU Application $StartMenuFolder
 Page custom OptionsShow OptionsLeave
 ; No skin macro on this page: it is shown as the wizard draws it, inside the skin.
 Page custom ProfileShow ProfileLeave
@@ -431,23 +425,19 @@ SectionGroup /e "$(SEC_EXTRAS)" SecExtras
 SectionGroupEnd
 
 Section "-Start menu"
-!ifndef VANTRELUI_DEMO_CLASSIC_PAGES
   !insertmacro MUI_STARTMENU_WRITE_BEGIN Application
     CreateDirectory "$SMPROGRAMS\$StartMenuFolder"
     CreateShortcut "$SMPROGRAMS\$StartMenuFolder\${PRODUCT}.lnk" "$INSTDIR\VantrelDemo.cmd"
     WriteRegStr HKCU "Software\Vantrel Demo" "StartMenuFolder" "$StartMenuFolder"
   !insertmacro MUI_STARTMENU_WRITE_END
-!endif
 SectionEnd
 
-!ifndef VANTRELUI_DEMO_CLASSIC_PAGES
 !insertmacro MUI_FUNCTION_DESCRIPTION_BEGIN
   !insertmacro MUI_DESCRIPTION_TEXT ${SecMain} "$(DESC_MAIN)"
   !insertmacro MUI_DESCRIPTION_TEXT ${SecExtras} "$(DESC_EXTRAS)"
   !insertmacro MUI_DESCRIPTION_TEXT ${SecManual} "$(DESC_MANUAL)"
   !insertmacro MUI_DESCRIPTION_TEXT ${SecThemes} "$(DESC_THEMES)"
 !insertmacro MUI_FUNCTION_DESCRIPTION_END
-!endif
 
 Function RunDemo
   ExecShell "open" "$INSTDIR\readme.txt"

@@ -8,9 +8,9 @@ namespace Vantrel {
 
 class BrandImage : public SkinUI::CControlUI {
 public:
-    // Starts GDI+ for this control; "source" files are read from skinFolder.
+    // "source" files are read from skinFolder.
     explicit BrandImage(const std::wstring& skinFolder) : skinFolder_(skinFolder) {}
-    // Frees the picture, then stops GDI+.
+    // Frees the picture (and stops GDI+ if it drew it).
     ~BrandImage() override = default;
     // "source" loads a picture from the skin folder; everything else is the base's.
     void SetAttribute(LPCWSTR pstrName, LPCWSTR pstrValue) override;

@@ -1,8 +1,14 @@
 #pragma once
-// The brand picture: a file drawn through GDI+ to fit a rectangle, proportions kept, centred.
+// The brand picture: a file drawn to fit a rectangle, proportions kept, centred, resampled smoothly.
+#include <memory>
 #include <string>
 #include <windows.h>
+#include "ui/core/Win32Handles.h"
 #include "ui/draw/GdiPlusApi.h"
+
+namespace SkinUI {
+struct ImageData;
+}
 
 namespace Vantrel {
 
@@ -19,20 +25,32 @@ bool FitPicture(const RECT& item, UINT pictureWidth, UINT pictureHeight, FittedR
 
 class BrandPicture {
 public:
-    // Starts GDI+ for this picture.
     BrandPicture() = default;
-    // Loads the file, replacing the current picture; a file GDI+ cannot load leaves none.
+    ~BrandPicture();
+    BrandPicture(const BrandPicture&) = delete;
+    BrandPicture& operator=(const BrandPicture&) = delete;
+    // Loads the file, replacing the current picture; a file that cannot be decoded leaves none.
+    // The toolkit's own decoder reads the common formats; GDI+ starts only for another format.
     bool Load(const std::wstring& path);
     // Whether a picture is loaded.
-    bool HasPicture() const { return image_.Get() != nullptr; }
+    bool HasPicture() const { return decoded_ != nullptr || image_.Get() != nullptr; }
     // Picture size in pixels.
-    UINT width() const { return image_.GetWidth(); }
-    UINT height() const { return image_.GetHeight(); }
+    UINT width() const;
+    UINT height() const;
+    // Whether GDI+ holds the picture (a format the toolkit's decoder does not read).
+    bool UsesGdiPlus() const { return image_.Get() != nullptr; }
     // Draws the picture fitted into item with high-quality resampling; nothing without one.
     void Paint(HDC dc, const RECT& item) const;
 
 private:
-    SkinUI::CGdiPlusSession session_;  // declared first: outlives the image
+    void Reset();
+    void PaintDecoded(HDC dc, const FittedRect& fitted) const;
+    void PaintWithGdiPlus(HDC dc, const FittedRect& fitted) const;
+
+    SkinUI::ImageData* decoded_ = nullptr;           // owned; the toolkit's decoding
+    mutable SkinUI::CBitmapHandle scaled_;           // decoded_ resampled to the size drawn last
+    mutable SIZE scaledSize_ = {0, 0};
+    std::unique_ptr<SkinUI::CGdiPlusSession> session_;  // started for the first GDI+ picture; outlives image_
     SkinUI::CGdiPlusImage image_;
 };
 

@@ -387,16 +387,32 @@ void RestyleHostWindow()
     SetDwmAttribute(s.hostWindow, kDwmCornerPreference, kDwmCornerRound);
 }
 
+namespace {
+
+bool HasWindowRegion(HWND window)
+{
+    RECT box;
+    return GetWindowRgnBox(window, &box) != ERROR;
+}
+
+}  // namespace
+
 void LayoutHostWindow(bool resize)
 {
     PluginState& s = State();
     if (s.hostWindow == nullptr || s.skin == nullptr || s.suspended)
         return;
+    // The resize below sends WM_SIZE, which lays out again: the outer call finishes the work once.
+    static bool s_resizing = false;
+    if (s_resizing)
+        return;
     const int dpi = GetWindowDpi(s.hostWindow);
     const SIZE size = EffectiveSkinSize(dpi);
     if (resize) {
+        s_resizing = true;
         SetWindowPos(s.hostWindow, nullptr, 0, 0, size.cx, size.cy,
                      SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+        s_resizing = false;
     }
     if (s.skin == nullptr)
         return;
@@ -407,7 +423,8 @@ void LayoutHostWindow(bool resize)
         // The window owns the region once it is set.
         if (region.IsValid() && SetWindowRgn(s.hostWindow, region, TRUE) != 0)
             region.Detach();
-    } else {
+    } else if (HasWindowRegion(s.hostWindow)) {
+        // Only to undo a region set before: dropping none would still redraw the whole window.
         SetWindowRgn(s.hostWindow, nullptr, TRUE);
     }
 }

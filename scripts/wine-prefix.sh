@@ -9,7 +9,7 @@ mkdir -p "$dir"
 dir="$(cd "$dir" && pwd)"
 stamp="$dir/.skinui-prefix-ready"
 # Bump the version when the settings below change: existing prefixes then take them.
-want="settings-4 dpi-$dpi"
+want="settings-5 dpi-$dpi"
 if [[ -f "$stamp" && "$(cat "$stamp")" == "$want" ]]; then
   exit 0
 fi
@@ -57,4 +57,13 @@ reg="$dir/skinui-settings.reg"
 } > "$reg"
 wine regedit /S "Z:${reg//\//\\}" >/dev/null 2>&1
 wineserver -w
+# Wine links the user's Desktop, Documents and the like to the real home folder: the installers
+# under test would put their shortcuts there, shared by every prefix and every run on the machine.
+# Each prefix keeps its own folders instead.
+for link in "$dir"/drive_c/users/*/*; do
+  if [[ -L "$link" ]]; then
+    rm "$link"
+    mkdir -p "$link"
+  fi
+done
 echo "$want" > "$stamp"

@@ -2,6 +2,7 @@
 // positions kept across layouts, layouts whose needs flip, and pixels at 96 and 144 DPI.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "ui/controls/HorizontalLayout.h"
 #include "ui/controls/ScrollBar.h"
 #include "ui/controls/Text.h"
+#include "ui/controls/TileLayout.h"
 #include "ui/controls/VerticalLayout.h"
 #include "ui/core/WindowManager.h"
 
@@ -259,6 +261,173 @@ TEST(ContainerScroll, NeedsThatFlipWithTheOfferedSpaceEndInAConsistentLayout)
     EXPECT_EQ(client.right, child->GetPos().right);
 }
 
+// A control placed in scrolled content: where it was first laid out, its colour, and which of the
+// views it lies in (index into a table of scroll offsets and views).
+struct Placed
+{
+    CControlUI* control;
+    RECT first;
+    DWORD color;
+    bool inner; // inside the nested view
+};
+
+DWORD PlacedColor(int k) { return 0xFF000000u | (0x010305u * static_cast<DWORD>(k + 1)); }
+
+// A plain control of w x h in its own colour, added to `parent` and to `placed`.
+CControlUI* AddPlaced(CContainerUI* parent, int w, int h, bool inner, std::vector<Placed>& placed)
+{
+    CControlUI* c = new CControlUI;
+    if (w > 0) c->SetFixedWidth(w);
+    if (h > 0) c->SetFixedHeight(h);
+    c->SetBkColor(PlacedColor(static_cast<int>(placed.size())));
+    parent->Add(c);
+    placed.push_back(Placed{c, RECT{}, c->GetBkColor(), inner});
+    return c;
+}
+
+// Every control is at its first rectangle moved by the scroll offsets (`outer`, and `inner` too for
+// those in the nested view), whether it is in view or not; where it shows through the views
+// (`view`, and `innerView` for the nested ones, both in window coordinates) the pointer hits it
+// and its colour is painted.
+void ExpectWhereScrolled(Window& win, const std::vector<Placed>& placed, SIZE outer, SIZE inner, const RECT& view,
+                         const RECT& innerView, const std::string& where)
+{
+    win.Paint();
+    Snapshot shot(win.hwnd());
+    for (const Placed& p : placed) {
+        RECT expected = p.first;
+        ::OffsetRect(&expected, -outer.cx, -outer.cy);
+        if (p.inner) ::OffsetRect(&expected, -inner.cx, -inner.cy);
+        RECT shown;
+        bool showing = ::IntersectRect(&shown, &expected, &view) != FALSE;
+        if (showing && p.inner) showing = ::IntersectRect(&shown, &shown, &innerView) != FALSE;
+        if (showing) {
+            const POINT mid = {(shown.left + shown.right) / 2, (shown.top + shown.bottom) / 2};
+            EXPECT_EQ(p.control, win.pm().FindControlAt(mid)) << where << " at " << mid.x << "," << mid.y;
+            EXPECT_EQ(p.color & 0xFFFFFF, shot.At(mid.x, mid.y)) << where << " at " << mid.x << "," << mid.y;
+        }
+    }
+    // Read after hitting and painting, which bring what is in view up to date on their own.
+    for (const Placed& p : placed) {
+        RECT expected = p.first;
+        ::OffsetRect(&expected, -outer.cx, -outer.cy);
+        if (p.inner) ::OffsetRect(&expected, -inner.cx, -inner.cy);
+        EXPECT_TRUE(SameRect(expected, p.control->GetPos())) << where;
+    }
+}
+
+void RecordFirstPlaces(std::vector<Placed>& placed)
+{
+    for (Placed& p : placed) p.first = p.control->GetPos();
+}
+
+// A scrolling grid of three columns of 60 x 30 cells holding 60 children, with paddings that
+// differ from child to child when `uneven`.
+CContainerUI* Tiles(std::vector<Placed>& placed, bool uneven)
+{
+    CTileLayoutUI* c = new CTileLayoutUI;
+    c->SetAttribute(L"vscrollbar", L"true");
+    c->SetAttribute(L"columns", L"3");
+    c->SetAttribute(L"itemsize", L"60,30");
+    for (int i = 0; i < 60; ++i) {
+        CControlUI* child = AddPlaced(c, 0, 0, false, placed);
+        const int pad = uneven ? (i * 5) % 7 : 0;
+        if (uneven) child->SetPadding(RECT{pad, pad, 1, 1});
+    }
+    return c;
+}
+
+// Containers that scroll along one axis, with their children in order along it or not: a jump
+// far down the content, a step back, past the end and to the start leave every child where the
+// position puts it.
+TEST(ContainerScroll, EveryChildIsWhereThePositionPutsItInViewOrNot)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<CContainerUI*(std::vector<Placed>&)> make;
+        bool horizontal;
+    };
+    const Case cases[] = {
+        {"vertical layout",
+         [](std::vector<Placed>& placed) {
+             CContainerUI* c = new CVerticalLayoutUI;
+             c->SetAttribute(L"vscrollbar", L"true");
+             c->SetAttribute(L"inset", L"3,5,2,4");
+             for (int i = 0; i < 60; ++i) AddPlaced(c, 0, 20 + i % 3 * 7, false, placed);
+             return c;
+         },
+         false},
+        {"horizontal layout",
+         [](std::vector<Placed>& placed) {
+             CContainerUI* c = new CHorizontalLayoutUI;
+             c->SetAttribute(L"hscrollbar", L"true");
+             for (int i = 0; i < 60; ++i) AddPlaced(c, 25 + i % 4 * 5, 0, false, placed);
+             return c;
+         },
+         true},
+        {"tile layout", [](std::vector<Placed>& placed) { return Tiles(placed, false); }, false},
+        // Tops within a row differ: the places are not in order along either axis.
+        {"tile layout, uneven paddings", [](std::vector<Placed>& placed) { return Tiles(placed, true); }, false},
+    };
+    for (const Case& tc : cases) {
+        std::vector<Placed> placed;
+        CContainerUI* root = tc.make(placed);
+        Window win(root, 200, 150);
+        RecordFirstPlaces(placed);
+        const RECT view = root->GetClientPos();
+        const int positions[] = {35, 400, 390, 100000, 7, 0};
+        for (int pos : positions) {
+            root->SetScrollPos(tc.horizontal ? SIZE{pos, 0} : SIZE{0, pos});
+            const SIZE at = root->GetScrollPos();
+            ExpectWhereScrolled(win, placed, at, SIZE{0, 0}, view, view,
+                                std::string(tc.name) + " at " + std::to_string(pos));
+        }
+    }
+}
+
+// A scrolling view inside a scrolling view: the inner view moves with the outer one's content,
+// its children with both positions, and the pointer and the paint find each where it shows.
+TEST(ContainerScroll, NestedViewsPlaceHitAndPaintEveryChildWhereBothPositionsPutIt)
+{
+    std::vector<Placed> placed;
+    CVerticalLayoutUI* outer = new CVerticalLayoutUI;
+    outer->SetAttribute(L"vscrollbar", L"true");
+    for (int i = 0; i < 3; ++i) AddPlaced(outer, 0, 40, false, placed);
+    CVerticalLayoutUI* inner = new CVerticalLayoutUI;
+    inner->SetAttribute(L"vscrollbar", L"true");
+    inner->SetFixedHeight(100);
+    outer->Add(inner);
+    for (int i = 0; i < 30; ++i) AddPlaced(inner, 0, 20, true, placed);
+    for (int i = 0; i < 20; ++i) AddPlaced(outer, 0, 40, false, placed);
+    Window win(outer, 200, 150);
+    RecordFirstPlaces(placed);
+    const RECT view = outer->GetClientPos();
+    const RECT firstInner = inner->GetClientPos();
+
+    struct Step
+    {
+        bool innerView;
+        int pos;
+    };
+    // Inner content scrolled while the inner view is in view, partly out of it and out of it.
+    const Step steps[] = {{true, 70},  {false, 50}, {false, 150}, {true, 300},   {false, 0},
+                          {true, 10},  {false, 160}, {true, 200},  {false, 10000}, {true, 10000},
+                          {false, 60}, {true, 0}};
+    for (const Step& st : steps) {
+        (st.innerView ? static_cast<CContainerUI*>(inner) : outer)->SetScrollPos(SIZE{0, st.pos});
+        const SIZE o = outer->GetScrollPos();
+        const SIZE i = inner->GetScrollPos();
+        RECT innerView = firstInner;
+        ::OffsetRect(&innerView, 0, -o.cy);
+        ExpectWhereScrolled(win, placed, o, i, view, innerView,
+                            (st.innerView ? "inner " : "outer ") + std::to_string(st.pos));
+        RECT innerAt = firstInner;
+        ::OffsetRect(&innerAt, 0, -o.cy);
+        EXPECT_TRUE(SameRect(innerAt, inner->GetClientPos()));
+    }
+}
+
 // A scrolled container at a DPI: every size of the layout scaled as the plug-in scales it.
 class ContainerScrollDpi : public ::testing::TestWithParam<int>
 {
@@ -315,6 +484,60 @@ TEST_P(ContainerScrollDpi, ContentMovesByTheScrolledAmountAndTheBarShowsItsPictu
     Snapshot end(s.win->hwnd());
     EXPECT_EQ(client.bottom, s.rows.back()->GetPos().bottom);
     EXPECT_EQ(Scrolled::RowColor(9) & 0xFFFFFF, end.At(x, client.bottom - 1));
+}
+
+// A wrapped text in a view with an inset and a bar whose rail is not painted (a license or a log):
+// the first lines wrap beside the bar, not under it, and content scrolled by part of a line shows
+// only inside the inset.
+TEST_P(ContainerScrollDpi, ScrolledTextStaysInsideTheInsetAndBesideTheBar)
+{
+    const DWORD white = 0xFFFFFF;
+    CVerticalLayoutUI* view = new CVerticalLayoutUI;
+    view->SetInset(RECT{S(14), S(10), S(6), S(10)});
+    view->SetBkColor(0xFF000000u | white);
+    view->SetAttribute(L"vscrollbar", L"true");
+    const std::wstring style = L"width=\"" + std::to_wstring(S(8)) +
+                               L"\" showbutton1=\"false\" showbutton2=\"false\" thumbcolor=\"#FF2040C0\"";
+    view->SetAttribute(L"vscrollbarstyle", style.c_str());
+    CTextUI* text = new CTextUI;
+    text->SetAttribute(L"showhtml", L"true");
+    text->SetTextColor(0xFF000000);
+    std::wstring words;
+    for (int i = 0; i < 60; ++i) words += L"Wwww mmmm ";
+    view->Add(text);
+    Window win(view, S(240), S(120));
+    // The text comes after the first layout, as a page's text does when the page shows.
+    text->SetText(words.c_str());
+    win.Paint();
+    CScrollBarUI* bar = view->GetVerticalScrollBar();
+    ASSERT_TRUE(bar->IsVisible());
+    const RECT item = view->GetPos();
+    const RECT client = view->GetClientPos();
+    const RECT rail = bar->GetPos();
+    EXPECT_LE(text->GetPos().right, rail.left);
+
+    // Nothing but the thumb is painted over the rail, beside the first lines as further down.
+    auto inkBesideThumb = [&](const Snapshot& shot) {
+        const RECT thumb = bar->GetThumbRect();
+        int n = 0;
+        for (int y = rail.top; y < rail.bottom; ++y) {
+            if (y >= thumb.top && y < thumb.bottom) continue;
+            for (int x = rail.left; x < rail.right; ++x) n += shot.At(x, y) != white;
+        }
+        return n;
+    };
+    Snapshot top(win.hwnd());
+    EXPECT_EQ(0, inkBesideThumb(top));
+
+    // Part of a line scrolled out at the top: the inset bands stay the view's own.
+    view->SetScrollPos(SIZE{0, S(7)});
+    win.Paint();
+    Snapshot scrolled(win.hwnd());
+    EXPECT_EQ(0, inkBesideThumb(scrolled));
+    EXPECT_EQ(0, scrolled.CountOther(RECT{item.left, item.top, rail.left, client.top}, white));
+    EXPECT_EQ(0, scrolled.CountOther(RECT{item.left, client.bottom, rail.left, item.bottom}, white));
+    // The text itself shows in the client area.
+    EXPECT_LT(0, scrolled.CountOther(client, white));
 }
 
 INSTANTIATE_TEST_SUITE_P(Dpi, ContainerScrollDpi, ::testing::Values(96, 144));

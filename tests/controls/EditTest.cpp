@@ -403,3 +403,58 @@ TEST(EditSerial, TranslucentNativeBackgroundShowsTheSkinBehind)
     t.edit->SetNativeEditBkColor(0xFFFFFFFF);
     EXPECT_EQ(0, AskColour(*t.win, native));
 }
+
+// An open edit in a scrolling view inside another: its native window follows either view's
+// scroll, and leaves the screen when the edit scrolls out of sight.
+TEST(EditSerial, TheNativeWindowFollowsTheScrollOfNestedViews)
+{
+    CVerticalLayoutUI* outer = new CVerticalLayoutUI();
+    outer->SetAttribute(L"vscrollbar", L"true");
+    CButtonUI* first = new CButtonUI();
+    first->SetFixedHeight(30);
+    outer->Add(first);
+    CVerticalLayoutUI* inner = new CVerticalLayoutUI();
+    inner->SetAttribute(L"vscrollbar", L"true");
+    inner->SetFixedHeight(120);
+    outer->Add(inner);
+    CControlUI* above = new CControlUI();
+    above->SetFixedHeight(40);
+    inner->Add(above);
+    CEditUI* edit = new CEditUI();
+    edit->SetFixedWidth(200);
+    edit->SetFixedHeight(30);
+    inner->Add(edit);
+    CControlUI* below = new CControlUI();
+    below->SetFixedHeight(300);
+    inner->Add(below);
+    CControlUI* rest = new CControlUI();
+    rest->SetFixedHeight(400);
+    outer->Add(rest);
+    Window win(outer);
+    ASSERT_EQ(70, edit->GetPos().top);
+    win.Click(100, 85);
+    const HWND native = edit->GetNativeWindow();
+    ASSERT_NE(nullptr, native);
+    // The native window sits at its own offset within the control (its text area).
+    const int inset = win.pm().GetNativeWindowRect(native).top - edit->GetPos().top;
+
+    struct Step
+    {
+        bool innerView;
+        int pos;
+        int editTop; // where the edit is then
+    };
+    const Step steps[] = {{true, 20, 50}, {false, 15, 35}, {true, 0, 55}};
+    for (const Step& st : steps) {
+        (st.innerView ? static_cast<CContainerUI*>(inner) : outer)->SetScrollPos(SIZE{0, st.pos});
+        // The native window first: reading the control's place would bring it up to date itself.
+        ASSERT_TRUE(::IsWindow(native));
+        EXPECT_EQ(st.editTop + inset, win.pm().GetNativeWindowRect(native).top) << st.pos;
+        EXPECT_TRUE(::IsWindowVisible(native)) << st.pos;
+        EXPECT_EQ(st.editTop, edit->GetPos().top) << st.pos;
+    }
+    // Out of the outer view (the inner view itself is only partly in it).
+    outer->SetScrollPos(SIZE{0, 120});
+    EXPECT_TRUE(!::IsWindow(native) || !::IsWindowVisible(native));
+    EXPECT_EQ(-50, edit->GetPos().top);
+}

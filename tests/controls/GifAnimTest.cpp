@@ -284,9 +284,11 @@ TEST(GifAnimPlay, NoTimerWhileTheGifOrAContainerIsHidden)
     page->Add(gif);
     root->Add(page);
     Window w(root, 100, 100);
-    EXPECT_TRUE(gif->HasImage());
+    // Not decoded while its page is hidden: a skin's other pages cost nothing at start.
+    EXPECT_FALSE(gif->HasImage());
     EXPECT_FALSE(gif->IsPlaying());
     page->SetVisible(true);
+    EXPECT_TRUE(gif->HasImage());
     EXPECT_TRUE(gif->IsPlaying());
 }
 

@@ -4,7 +4,9 @@
 #include <string>
 
 #include "tests/controls/BasicControlsHost.h"
+#include "ui/controls/Container.h"
 #include "ui/controls/Control.h"
+#include "ui/controls/ScrollBar.h"
 #include "ui/core/WindowManager.h"
 #include "ui/markup/DialogBuilder.h"
 
@@ -169,4 +171,33 @@ TEST(RightToLeft, CheckBoxGlyphAndTextMoveToTheRight)
             const DWORD c = cuedShot.At(x, y);
             ASSERT_FALSE(((c >> 16) & 0xFF) > 0xC0 && ((c >> 8) & 0xFF) < 0x90) << x << "," << y;
         }
+}
+
+TEST(RightToLeft, VerticalScrollBarAndTheRoomBesideItAreMirrored)
+{
+    // A view whose content overflows: right to left its bar stands at the left and the content
+    // shows, unclipped, between it and the mirrored insets.
+    const std::wstring layout =
+        L"<Window><VerticalLayout bkcolor=\"#FFFFFFFF\"><VerticalLayout name=\"view\" height=\"100\" inset=\"10,0,4,0\""
+        L" vscrollbar=\"true\" vscrollbarstyle=\"width=&quot;8&quot; showbutton1=&quot;false&quot; showbutton2=&quot;false&quot;\">"
+        L"<Control name=\"tall\" height=\"300\" bkcolor=\"#FFFF0000\"/></VerticalLayout><Control/></VerticalLayout></Window>";
+    Built ltr(layout, false);
+    Built rtl(layout, true);
+    auto view = [](Built& built) { return static_cast<CContainerUI*>(built.host.pm.FindControlByName(L"view")); };
+    ASSERT_NE(nullptr, view(ltr));
+    ASSERT_NE(nullptr, view(rtl));
+    CScrollBarUI* ltrBar = view(ltr)->GetVerticalScrollBar();
+    CScrollBarUI* rtlBar = view(rtl)->GetVerticalScrollBar();
+    ASSERT_TRUE(ltrBar != nullptr && ltrBar->IsVisible());
+    ASSERT_TRUE(rtlBar != nullptr && rtlBar->IsVisible());
+    EXPECT_EQ(Show(Mirrored(ltrBar->GetPos())), Show(rtlBar->GetPos()));
+    EXPECT_EQ(Show(Mirrored(ltr.Pos(L"tall"))), Show(rtl.Pos(L"tall")));
+    EXPECT_EQ(Show(Mirrored(view(ltr)->GetClientPos())), Show(view(rtl)->GetClientPos()));
+    // Painted: the content fills 12..390, between the bar (0..8) with the mirrored right inset
+    // and the mirrored left inset (390..400); before, its right part was clipped away.
+    ControlsTest::Snapshot shot(rtl.host.hwnd());
+    EXPECT_EQ(0xFF0000u, shot.At(kWidth - 10 - 1, 50));
+    EXPECT_EQ(0xFF0000u, shot.At(8 + 4, 50));
+    EXPECT_NE(0xFF0000u, shot.At(kWidth - 10, 50));
+    EXPECT_NE(0xFF0000u, shot.At(8 + 4 - 1, 50));
 }

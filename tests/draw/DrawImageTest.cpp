@@ -225,6 +225,66 @@ TEST(DrawImage, OnlyWhatMeetsThePaintRectangle)
     EXPECT_EQ(p.Rgb(1, 1), M & 0xFFFFFF);
 }
 
+// An opaque middle (and opaque edges next to it) of a large drawing is copied, the rest
+// blended: the drawing is the same as blending every piece.
+TEST(DrawImageData, ComposedOpaquePartIsCopiedAndLooksTheSame)
+{
+    struct Image {
+        const char* what;
+        bool opaqueEdges;  // the top and bottom edges opaque too, the corners and sides not
+        RECT core;         // the part copied at 180 x 160
+    } const images[] = {
+        {"opaque middle", false, {2, 2, 178, 158}},
+        {"opaque middle and edges", true, {2, 0, 178, 160}},
+    };
+    const RECT source = {0, 0, 6, 6};
+    const RECT corner = {2, 2, 2, 2};
+    for (const Image& im : images) {
+        SCOPED_TRACE(im.what);
+        std::vector<std::uint32_t> px = NinePart();
+        for (std::uint32_t& p : px) {
+            const std::uint32_t rgb = p & 0x00FFFFFF;
+            const bool opaque = rgb == (M & 0x00FFFFFF) ||
+                                (im.opaqueEdges && (rgb == (T & 0x00FFFFFF) || rgb == (B & 0x00FFFFFF)));
+            p = opaque ? (p | 0xFF000000) : (p & 0x007F7F7F) | 0x80000000;
+        }
+        ImageData image;
+        image.hBitmap = drawtest::MakeBitmap(6, 6, px.data());
+        image.width = image.height = 6;
+        image.alphaChannel = true;
+        struct Case {
+            const char* what;
+            RECT dest, paint;
+            BYTE fade;
+        } const cases[] = {
+            {"whole", {1, 1, 181, 161}, {0, 0, 200, 200}, 255},
+            {"part of it to paint", {1, 1, 181, 161}, {40, 0, 160, 150}, 255},
+            {"small part of it to paint (blended in one call)", {1, 1, 181, 161}, {0, 0, 30, 30}, 255},
+            {"faded", {1, 1, 181, 161}, {0, 0, 200, 200}, 100},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            Surface pieces(200, 200), composed(200, 200);
+            CDrawEngine::DrawImage(pieces.dc, image.hBitmap, c.dest, c.dest, source, corner, true, c.fade, false);
+            CDrawEngine::DrawImageData(composed.dc, &image, c.dest, c.paint, source, corner, c.fade, false);
+            for (int y = 0; y < 200; ++y) {
+                for (int x = 0; x < 200; ++x) {
+                    const POINT pt = {x, y};
+                    const std::uint32_t want = PtInRect(&c.paint, pt) != FALSE ? pieces.At(x, y) : 0xFFFFFFFF;
+                    ASSERT_TRUE(Near(composed.At(x, y), want)) << x << "," << y << ": " << std::hex
+                                                               << composed.At(x, y) << " against " << want;
+                }
+            }
+        }
+        const RECT& core = image.composed[0].opaque;
+        EXPECT_EQ(core.left, im.core.left);
+        EXPECT_EQ(core.top, im.core.top);
+        EXPECT_EQ(core.right, im.core.right);
+        EXPECT_EQ(core.bottom, im.core.bottom);
+        CDrawEngine::FreeImage(&image, false);
+    }
+}
+
 TEST(DrawImageData, ComposedNinePartBlendsLikeItsPieces)
 {
     // Translucent premultiplied borders around a half-transparent middle.

@@ -359,3 +359,40 @@ TEST(AlphaBlendFallback, PlatformEntryComesFromTheSystemDirectory)
         EXPECT_EQ(CDrawEngine::GetAlphaBlend(), &CDrawEngine::AlphaBlendFallback);
     }
 }
+
+// A clip that is not a rectangle (the paint's region of several parts) is put back as it was,
+// not as its bounding box; a guard around the whole clip, or inside it, keeps its shape.
+TEST(DrawClip, IrregularClipComesBackExactly)
+{
+    struct Case
+    {
+        RECT guard;
+        int insideGuard; // pixels painted while the guard holds
+    };
+    const Case cases[] = {
+        {{0, 0, 20, 20}, 10 * 20 + 10 * 10}, // around the whole clip
+        {{0, 0, 10, 20}, 10 * 20},           // the left part only
+        {{12, 12, 18, 18}, 6 * 6},           // inside the lower right part
+    };
+    const RECT all = {0, 0, 20, 20};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.guard.left * 100 + c.guard.top);
+        Surface s(20, 20);
+        // An L: the left half, and the lower right quarter.
+        CRegionHandle shape(CreateRectRgn(0, 0, 10, 20));
+        CRegionHandle quarter(CreateRectRgn(10, 10, 20, 20));
+        CombineRgn(shape, shape, quarter, RGN_OR);
+        SelectClipRgn(s.dc, shape);
+        {
+            CDrawClip clip;
+            CDrawClip::ClipToRect(s.dc, c.guard, clip);
+            CDrawEngine::DrawColor(s.dc, all, 0xFFFF0000);
+            EXPECT_EQ(CountRgb(s, 0xFF0000, all), c.insideGuard);
+        }
+        s.Fill(0xFFFFFFFF);
+        CDrawEngine::DrawColor(s.dc, all, 0xFF00FF00);
+        EXPECT_EQ(CountRgb(s, 0x00FF00, all), 10 * 20 + 10 * 10);
+        EXPECT_EQ(s.Rgb(15, 5), 0xFFFFFFu) << "the missing quarter stays out";
+        SelectClipRgn(s.dc, nullptr);
+    }
+}

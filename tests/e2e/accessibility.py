@@ -21,7 +21,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 import e2e as E  # noqa: E402
 
-ROLE_ALERT, ROLE_GRAPHIC, ROLE_STATIC, ROLE_TEXT, ROLE_BUTTON = 0x08, 0x28, 0x29, 0x2A, 0x2B
+ROLE_ALERT, ROLE_GRAPHIC, ROLE_STATIC, ROLE_TEXT, ROLE_BUTTON, ROLE_CHECK = 0x08, 0x28, 0x29, 0x2A, 0x2B, 0x2C
 STATE_UNAVAILABLE, STATE_FOCUSED, STATE_INVISIBLE, STATE_OFFSCREEN = 0x1, 0x4, 0x8000, 0x10000
 
 
@@ -109,13 +109,30 @@ def focused_button(elements):
     return found[0] if len(found) == 1 and found[0]["role"] == ROLE_BUTTON else None
 
 
-def press_focused(checks, probe, label, elements):
-    """The default action of the focused button, as a screen reader user invokes it."""
-    button = focused_button(elements)
-    if not checks.expect(button is not None, "%s: one element has the focus, the wizard's next button" % label):
-        raise E.Failure("%s: no focused button to go on with" % label)
+def press(checks, probe, label, button, which):
+    """The default action of a button, as a screen reader user invokes it; which says what button."""
+    if not checks.expect(button is not None, "%s: %s" % (label, which)):
+        raise E.Failure("%s: no button to go on with" % label)
     checks.expect(probe.act(button["name"]), "%s: the default action of '%s' is done" % (label, button["name"]))
     time.sleep(E.SETTLE)
+
+
+def press_focused(checks, probe, label, elements):
+    press(checks, probe, label, focused_button(elements), "one element has the focus, the wizard's next button")
+
+
+def next_button(elements):
+    found = [e for e in elements if e["role"] == ROLE_BUTTON and e["name"].startswith("Next")]
+    return found[0] if found else None
+
+
+def next_available(elements):
+    button = next_button(elements)
+    return button is not None and not button["state"] & STATE_UNAVAILABLE
+
+
+def go_next(checks, probe, label, elements):
+    press(checks, probe, label, next_button(elements), "the skin's 'next' is read")
 
 
 def scenario(session, args, checks, out):
@@ -135,6 +152,24 @@ def scenario(session, args, checks, out):
                          [(ROLE_GRAPHIC, "Vantrel"), (ROLE_BUTTON, "Minimize"), (ROLE_BUTTON, "Close")])
     press_focused(checks, probe, "welcome", welcome)
     checks.expect(proc.poll() is None, "welcome: the installer went on")
+
+    # The license: its box read with the wizard's words; "next" is unavailable until the box's
+    # default action ticks it.
+    accept = "I accept the terms of the License Agreement"
+    license = check_page(checks, probe, win, "license", [(ROLE_CHECK, accept)])
+    checks.expect(not next_available(license), "license: 'next' is unavailable before the terms are accepted")
+    checks.expect(probe.act(accept), "license: the default action of '%s' is done" % accept)
+    time.sleep(E.SETTLE)
+    accepted = probe.tree("license-accepted")
+    checks.expect(next_available(accepted), "license: 'next' is available once the terms are accepted")
+    go_next(checks, probe, "license", accepted)
+
+    # The components: every section is read by its name, and so are the install types.
+    components = probe.tree("components")
+    names = set(e["name"] for e in components)
+    for name in ("Vantrel Demo", "Extras", "Manual", "Extra themes", "Full", "Minimal"):
+        checks.expect(name in names, "components: '%s' is read" % name)
+    go_next(checks, probe, "components", components)
 
     directory = check_page(checks, probe, win, "directory", [(ROLE_TEXT, "Destination folder")])
     field = [e for e in directory if e["role"] == ROLE_TEXT]
@@ -160,6 +195,13 @@ def scenario(session, args, checks, out):
     session.key("Tab", "Tab", "Tab", "Tab")  # browse, cancel, back, next
     time.sleep(0.4)
     press_focused(checks, probe, "directory", probe.tree("directory-typed"))
+
+    # The start menu page: its folder field holds the installer's default folder.
+    menu = check_page(checks, probe, win, "startmenu", [])
+    field = [e for e in menu if e["role"] == ROLE_TEXT]
+    checks.expect(field and field[0]["value"] == "Vantrel Demo",
+                  "start menu: the folder field's value is the default folder (%s)" % field)
+    go_next(checks, probe, "startmenu", menu)
 
     options = check_page(checks, probe, win, "options", [])
     # The profile page focuses its field as it comes up, while "next" of the options is pressed.

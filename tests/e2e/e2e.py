@@ -384,17 +384,14 @@ def build_installer(work, dll, skin_dir=SKIN_DIR, defines=(), script=DEMO_SCRIPT
                    + [d.lower() for d in defines])
     out = os.path.join(work, "installers", "%s.exe" % tag)
     os.makedirs(os.path.dirname(out), exist_ok=True)
-    inputs = [dll, script, os.path.join(REPO, "nsis", "VantrelUI.nsh")]
+    # This file too: it holds how the installers are built.
+    inputs = [dll, script, os.path.join(REPO, "nsis", "VantrelUI.nsh"), os.path.abspath(__file__)]
     inputs += glob.glob(os.path.join(skin_dir, "*"))
     if os.path.exists(out) and all(os.path.getmtime(out) >= os.path.getmtime(i) for i in inputs):
         return out
     cmd = ["makensis", "-V2", "-WX", "-DVANTRELUI_PLUGIN_DIR=" + os.path.dirname(os.path.abspath(dll)),
            "-DOUTFILE=" + out, "-DVANTRELUI_SKIN=" + os.path.abspath(skin_dir), "-DVANTRELUI_E2E"]
     cmd += ["-D" + d for d in defines]
-    if script == DEMO_SCRIPT:
-        # The demo's scenarios walk its classic pages; the license, components and start menu
-        # pages are the "pages" scenarios' (fixtures/standard-pages.nsi).
-        cmd.append("-DVANTRELUI_DEMO_CLASSIC_PAGES")
     cmd.append(script)
     res = subprocess.run(cmd, stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
     if res.returncode != 0:
@@ -517,7 +514,8 @@ def fresh_dir(session, windows_path):
 
 
 def clear_user_state(session):
-    for parts in (("Desktop", "Vantrel Demo.lnk"), ("AppData", "Roaming", "Vantrel Demo")):
+    for parts in (("Desktop", "Vantrel Demo.lnk"), ("AppData", "Roaming", "Vantrel Demo"),
+                  START_MENU + ("Vantrel Demo",), START_MENU + ("Vantrel Journey",)):
         p = session.user_dir(*parts)
         if p and os.path.isdir(p):
             shutil.rmtree(p)
@@ -563,11 +561,25 @@ def select_all_and_type(session, text):
     time.sleep(0.3)
 
 
+def accent_framed(shot, win, rect):
+    """Whether rect (window coordinates) shows an accent frame down its left and right sides, as the
+    skin's focused pictures draw it. Found at any DPI: each row of the middle half only needs an
+    accent pixel within a band at either side, wide enough for the scaled picture's soft edge and
+    for where its scaled rectangle rounds to (a pixel either way)."""
+    l, t, r, b = rect
+    band = max(4, (r - l) // 6)
+    rows = range(t + (b - t) // 4, b - (b - t) // 4)
+
+    def framed_rows(x0, x1):
+        return sum(1 for y in rows if any(is_accent(shot.pixel(win[1] + x, win[2] + y)) for x in range(x0, x1)))
+    need = len(rows) * 9 // 10
+    return framed_rows(l - 2, l + band) >= need and framed_rows(r - band, r + 2) >= need
+
+
 def option_focused(shot, win, skin, name):
-    """The unchecked box shows its heavier accent frame: the option has the keyboard focus."""
-    l, t, r, b = check_box_rect(skin, name)
-    edge = shot.count((win[1] + l + 1, win[2] + t + 6, win[1] + l + 3, win[2] + b - 6), is_accent)
-    return edge >= 2 * (b - t - 12) - 2 and not option_checked(shot, win, skin, name)
+    """The unchecked box shows the accent frame: the option has the keyboard focus (the pointer is
+    parked, so it is not the hot frame)."""
+    return accent_framed(shot, win, check_box_rect(skin, name)) and not option_checked(shot, win, skin, name)
 
 
 def next_focused(shot, win, skin):
@@ -575,6 +587,14 @@ def next_focused(shot, win, skin):
     l, t, r, b = skin.rect("next")
     cy = win[2] + (t + b) // 2
     return any(min(shot.pixel(win[1] + x, cy)) > 190 for x in range(l + 2, l + 6))
+
+
+def click_option(session, out, win, skin, option, shot_name):
+    """Clicks an option's box; answers the screenshot of the page after it, the pointer parked."""
+    click_control(session, win, skin, option, dx=skin.s(10))
+    session.park_mouse()
+    time.sleep(SETTLE)
+    return session.shot(out, shot_name, win)
 
 
 def tab_until(session, out, name, predicate, limit=14):
@@ -643,6 +663,9 @@ def journey(session, args, checks, out, keyboard=False):
                          "welcome: the installer went on in its window"):
         raise Failure("the installer left the welcome page in another state (see 01-welcome.png)")
 
+    demo_license(session, checks, out, win, skin, keyboard)
+    components = demo_components(session, checks, out, win, skin, keyboard)
+
     skin.apply_page("directory")
     session.park_mouse()
     shot = session.shot(out, "02-directory", win)
@@ -682,6 +705,8 @@ def journey(session, args, checks, out, keyboard=False):
     else:
         click_control(session, win, skin, "next")
     time.sleep(SETTLE)
+
+    menu_folder = demo_start_menu(session, checks, out, win, skin, keyboard)
 
     skin.apply_page("maintenance", bound=("choice1", "choice2"))
     session.park_mouse()
@@ -796,6 +821,11 @@ def journey(session, args, checks, out, keyboard=False):
     else:
         checks.expect(not examples and logfile, "options chosen on the skin took effect (no example data, a log)")
         checks.expect(bool(shortcut), "finish: the desktop shortcut was created")
+    for section, wanted in components.items():
+        there = os.path.isfile(os.path.join(inst, *section.split("/")))
+        checks.expect(there == wanted, "components: %s is %s, as chosen" % (section, "installed" if wanted else "left out"))
+    menu_link = session.user_dir(*(START_MENU + (menu_folder, "Vantrel Demo.lnk")))
+    checks.expect(bool(menu_link), "start menu: the shortcut is in the folder chosen on its page (%s)" % menu_folder)
 
     if session.pages_dir:
         keep_installed(session, target, os.path.dirname(session.pages_dir))
@@ -821,10 +851,7 @@ def journey(session, args, checks, out, keyboard=False):
                             ("uninstall: Tab reaches 'deleteData'", "uninstall: Space selects 'deleteData'",
                              "uninstall: Tab reaches 'next'"))
     else:
-        click_control(session, uwin, skin, "deleteData", dx=skin.s(10))
-        session.park_mouse()
-        time.sleep(SETTLE)
-        shot = session.shot(out, "10-uninstall-deletedata", uwin)
+        shot = click_option(session, out, uwin, skin, "deleteData", "10-uninstall-deletedata")
         checks.expect(option_checked(shot, uwin, skin, "deleteData"), "uninstall: 'deleteData' is selected")
         click_control(session, uwin, skin, "next")
     time.sleep(1.2)
@@ -846,6 +873,151 @@ def journey(session, args, checks, out, keyboard=False):
     checks.expect(not session.user_dir("AppData", "Roaming", "Vantrel Demo"),
                   "uninstaller removed the settings ('deleteData')")
     checks.expect(not session.user_dir("Desktop", "Vantrel Demo.lnk"), "uninstaller removed the shortcut")
+    checks.expect(not session.user_dir(*(START_MENU + (menu_folder,))), "uninstaller removed the start menu folder")
+
+
+# The demo's sections as their files show them.
+MANUAL, THEMES = "docs/manual.txt", "themes/themes.vtdemo"
+START_MENU = ("AppData", "Roaming", "Microsoft", "Windows", "Start Menu", "Programs")
+
+
+def page_rect(win, skin, name):
+    """A control's rectangle on the screen."""
+    l, t, r, b = skin.rect(name)
+    return (win[1] + l, win[2] + t, win[1] + r, win[2] + b)
+
+
+def next_enabled(shot, win, skin):
+    """'next' shows the accent of an enabled button, not the muted one of a disabled button."""
+    l, t, r, b = skin.rect("next")
+    face = (win[1] + l + 6, win[2] + t + 6, win[1] + l + 14, win[2] + b - 6)
+    return shot.count(face, lambda c: near(c, ACCENT, 20)) > shot.count(face, lambda c: near(c, ACCENT_MUTED, 20))
+
+
+def demo_license(session, checks, out, win, skin, keyboard):
+    """The demo's license: read to its last line, "next" held back until its box is ticked."""
+    skin.apply_page("license", bound=("accept",))
+    session.park_mouse()
+    time.sleep(0.3)
+    shot = session.shot(out, "01a-license", win)
+    check_skin_look(checks, shot, win, skin, "license", "license")
+    view = page_rect(win, skin, "licenseView")
+    expect_texts(checks, shot, view, ("license agreement",), "license")
+    checks.expect(not next_enabled(shot, win, skin), "license: 'next' waits for the accept box")
+    if keyboard:
+        session.key("End")
+    else:
+        x, y = ((view[0] + view[2]) // 2, (view[1] + view[3]) // 2)
+        session.xdo("mousemove", x, y, "sleep", "0.2", *(["click", "5"] * 12))
+        session.park_mouse()
+    time.sleep(0.5)
+    shot = session.shot(out, "01b-license-end", win)
+    expect_texts(checks, shot, view, ("accept these terms",), "license read to its last line")
+    if keyboard:
+        tab_select_and_next(session, checks, out, win, skin, "accept",
+                            ("01c-license", "01c-license-accepted", "01c-license-next"),
+                            ("license: Tab reaches 'accept'", "license: Space ticks 'accept'",
+                             "license: Tab reaches 'next'"))
+    else:
+        shot = click_option(session, out, win, skin, "accept", "01c-license-accepted")
+        checks.expect(option_checked(shot, win, skin, "accept") and next_enabled(shot, win, skin),
+                      "license: ticking 'accept' enables 'next'")
+        click_control(session, win, skin, "next")
+    time.sleep(SETTLE)
+
+
+def row_box(skin, shot, rect, word):
+    """The check box of the list row whose name holds a word starting with word, found by its
+    text: the box stands in the row's text padding, left of the name's first word (None when the
+    word is not read)."""
+    words = ocr_words(shot, rect)
+    found = [box for text, box in words if text.lower().startswith(word)]
+    if not found:
+        return None
+    cy = (found[0][1] + found[0][3]) // 2
+    left = min(box[0] for _, box in words if box[1] <= cy <= box[3])
+    return (left - skin.s(26), cy - skin.s(6), left - skin.s(14), cy + skin.s(6))
+
+
+def row_ticked(shot, box):
+    """The middle of the row's box shows the accent fill of a ticked (or partly ticked) box."""
+    return box is not None and shot.count(box, is_accent) >= (box[2] - box[0]) * (box[3] - box[1]) // 3
+
+
+def demo_components(session, checks, out, win, skin, keyboard):
+    """The demo's components: the install type Full ticks the program (read-only) and the manual;
+    ticking the themes by hand makes it a custom choice, the installer's own logic. With the mouse
+    the manual is unticked as well. Answers the files each section leaves, installed or not."""
+    skin.apply_page("components")
+    session.park_mouse()
+    time.sleep(0.3)
+    shot = session.shot(out, "01d-components", win)
+    check_skin_look(checks, shot, win, skin, "components", "components")
+    rows = page_rect(win, skin, "componentList")
+    types = page_rect(win, skin, "installType")
+    expect_texts(checks, shot, rows, ("vantrel demo", "extras", "manual", "extra themes"), "components")
+    expect_texts(checks, shot, types, ("full", "minimal"), "install types")
+    program, manual, themes = (row_box(skin, shot, rows, word) for word in ("vantrel", "manual", "themes"))
+    if None in (program, manual, themes):
+        raise Failure("components: the rows 'Vantrel Demo', 'Manual' and 'Extra themes' are not all read "
+                      "(see 01d-components.png)")
+    checks.expect(row_ticked(shot, manual) and not row_ticked(shot, themes),
+                  "components: Full ticks the manual, not the themes")
+    checks.expect(abs(manual[0] - themes[0]) <= skin.s(3) and min(manual[0], themes[0]) > program[0] + skin.s(10),
+                  "components: the manual and the themes stand indented in their group")
+    if keyboard:
+        # From "next", Tab goes round to the list's first row; the themes are the fourth.
+        session.key("Tab")
+        time.sleep(0.3)
+        session.key("Down", "Down", "Down", "space")
+    else:
+        session.click((themes[0] + themes[2]) // 2, (themes[1] + themes[3]) // 2)
+    time.sleep(SETTLE)
+    if not keyboard:
+        session.park_mouse()
+    shot = session.shot(out, "01e-components-themes", win)
+    checks.expect(row_ticked(shot, themes), "components: the themes are ticked")
+    expect_texts(checks, shot, page_rect(win, skin, "componentDescription"), ("colour themes",),
+                 "components: the themes' description")
+    expect_texts(checks, shot, types, ("custom",), "install types: a choice by hand is Custom")
+    if not keyboard:
+        session.click((manual[0] + manual[2]) // 2, (manual[1] + manual[3]) // 2)
+        session.park_mouse()
+        time.sleep(SETTLE)
+        shot = session.shot(out, "01f-components-manual", win)
+        checks.expect(not row_ticked(shot, manual) and row_ticked(shot, themes),
+                      "components: a click unticks the manual, the themes stay")
+        click_control(session, win, skin, "next")
+    else:
+        checks.expect(tab_until(session, out, "01f-components-next", lambda sh: next_focused(sh, win, skin)),
+                      "components: Tab reaches 'next'")
+        session.key("Return")
+    time.sleep(SETTLE)
+    return {MANUAL: keyboard, THEMES: True}
+
+
+def demo_start_menu(session, checks, out, win, skin, keyboard):
+    """The start menu page: its default folder, or a folder typed with the mouse run. Answers the
+    folder chosen."""
+    skin.apply_page("startmenu", bound=("noShortcuts",))
+    session.park_mouse()
+    time.sleep(0.3)
+    shot = session.shot(out, "03a-startmenu", win)
+    check_skin_look(checks, shot, win, skin, "startmenu", "start menu")
+    seen = screen_text(shot, page_rect(win, skin, "startMenuFolder"))
+    checks.expect(seen == "vantrel demo", "start menu: the default folder shows (read %r)" % seen)
+    folder = "Vantrel Demo"
+    if keyboard:
+        session.key("Return")
+    else:
+        folder = "Vantrel Journey"
+        click_control(session, win, skin, "startMenuFolder")
+        time.sleep(0.3)
+        select_all_and_type(session, folder)
+        session.shot(out, "03b-startmenu-typed", win)
+        click_control(session, win, skin, "next")
+    time.sleep(SETTLE)
+    return folder
 
 
 def scenario_journey(session, args, checks, out):
@@ -854,6 +1026,11 @@ def scenario_journey(session, args, checks, out):
 
 def scenario_keyboard(session, args, checks, out):
     journey(session, args, checks, out, keyboard=True)
+
+
+# Words of the end of Modern UI's welcome text and of the layout's list after it.
+LONG_WELCOME = {"1036": ("click next to continue", "small example app"),
+                "2055": ("klicken sie auf weiter", "beispiel-app")}
 
 
 def scenario_languages(session, args, checks, out):
@@ -881,6 +1058,11 @@ def scenario_languages(session, args, checks, out):
         check_skin_look(checks, shot, win, skin, "welcome", "language %s" % lang)
         tag = skin.rect("tagline")
         taglines[lang] = shot.region((win[1] + tag[0], win[2] + tag[1], win[1] + tag[2], win[2] + tag[3]))
+        if lang in LONG_WELCOME:
+            # Modern UI's own welcome text is long: it stays readable to its last paragraph, and the
+            # list below it, drawn after it, is read too (not drawn over).
+            expect_texts(checks, shot, page_rect(win, skin, "welcomeIntro"), LONG_WELCOME[lang],
+                         "language %s, the long welcome text" % lang)
         if lang == "1031":
             # The wizard's own German texts in the German layout: its cancel button's among them.
             # Each button's face is read alone, inside its frame (a frame's lines hide the word
@@ -922,10 +1104,22 @@ def native_journey(session, exe, target, out, checks):
     check_own_look(checks, shot, win, "welcome")
     session.key("Return")
     time.sleep(SETTLE)
+    # The license's check box by its accelerator ("I &accept"), then next; the components as they are.
+    session.key("alt+a")
+    time.sleep(0.3)
+    session.shot(out, "02a-license-accepted", win)
+    session.key("Return")
+    time.sleep(SETTLE)
+    session.shot(out, "02b-components", win)
+    session.key("Return")
+    time.sleep(SETTLE)
     select_all_and_type(session, target)
     win = session.main_window()
     shot = session.shot(out, "02-directory", win)
     check_own_look(checks, shot, win, "directory")
+    session.key("Return")
+    time.sleep(SETTLE)
+    session.shot(out, "02c-startmenu", win)
     session.key("Return")
     time.sleep(SETTLE)
     session.shot(out, "03-options", win)
@@ -970,7 +1164,7 @@ def set_apps_theme(session, dark):
 
 
 def scenario_rtl(session, args, checks, out):
-    """The demo in Arabic: the skin mirrored (sidebar right, buttons left), two pages; then the
+    """The demo in Arabic: the skin mirrored (sidebar right, buttons left), welcome and license; then the
     English welcome page with the system's apps theme dark."""
     exe = build_installer(args.work, args.dll)
     skin = MirroredSkin(skin_for(session.dpi, "1025"))
@@ -987,9 +1181,13 @@ def scenario_rtl(session, args, checks, out):
     click_control(session, win, skin, "next")
     time.sleep(SETTLE)
     session.park_mouse()
-    skin.apply_page("directory")
-    shot = session.shot(out, "02-directory-1025", win)
-    check_skin_look(checks, shot, win, skin, "directory", "Arabic directory")
+    skin.apply_page("license", bound=("accept",))
+    shot = session.shot(out, "02-license-1025", win)
+    check_skin_look(checks, shot, win, skin, "license", "Arabic license")
+    # The license's scroll bar stands at the view's left, beside the mirrored text.
+    l, t, r, b = skin.rect("licenseView")
+    thumb = shot.count((win[1] + l, win[2] + t, win[1] + l + skin.s(12), win[2] + b), lambda c: near(c, (0xC4, 0xCB, 0xD8), 30))
+    checks.expect(thumb > 0, "Arabic license: its scroll bar is at the view's left (%d thumb pixels)" % thumb)
     click_control(session, win, skin, "close")
     time.sleep(SETTLE)
     session.key("Return")
@@ -1067,8 +1265,19 @@ def scenario_suspend(session, args, checks, out):
     skin.apply_page("welcome", back_enabled=False)
     click_control(session, win, skin, "next")
     time.sleep(SETTLE)
+    skin.apply_page("license", bound=("accept",))
+    click_control(session, win, skin, "accept", dx=skin.s(10))
+    time.sleep(0.4)
+    click_control(session, win, skin, "next")
+    time.sleep(SETTLE)
+    skin.apply_page("components")
+    click_control(session, win, skin, "next")
+    time.sleep(SETTLE)
     skin.apply_page("directory")
     type_path(session, win, skin, target)
+    click_control(session, win, skin, "next")
+    time.sleep(SETTLE)
+    skin.apply_page("startmenu", bound=("noShortcuts",))
     click_control(session, win, skin, "next")
     time.sleep(SETTLE + 0.5)
     own = session.main_window()
@@ -1324,15 +1533,6 @@ def box_ticked(shot, win, box, read_only=False):
     return shot.count(inner, fill) >= (inner[2] - inner[0]) * (inner[3] - inner[1]) // 3
 
 
-def box_focused(shot, win, skin, name):
-    """The unticked box shows its heavier accent frame (at any DPI: the frame is scaled with it)."""
-    l, t, r, b = check_box_rect(skin, name)
-    frame = max(2, skin.s(2))
-    strip = (win[1] + l + 1, win[2] + t + 2 * frame, win[1] + l + 1 + frame, win[2] + b - 2 * frame)
-    area = (strip[2] - strip[0]) * (strip[3] - strip[1])
-    return shot.count(strip, lambda c: near(c, ACCENT, 70)) >= area * 6 // 10 and not option_checked(shot, win, skin, name)
-
-
 def click_rect(session, win, rect, dx=None):
     l, t, r, b = rect
     session.click(*to_screen(win, ((l + r) // 2 if dx is None else l + dx, (t + b) // 2)))
@@ -1354,7 +1554,7 @@ def pages_journey(session, args, checks, out, keyboard=False):
     win = session.main_window(size=skin.size, timeout=15)
     time.sleep(SETTLE)
     mode = "keys" if keyboard else "clicks"
-    rect_of = lambda name: (lambda r: (win[1] + r[0], win[2] + r[1], win[1] + r[2], win[2] + r[3]))(skin.rect(name))
+    rect_of = lambda name: page_rect(win, skin, name)
 
     def shot(name, page=None, **state):
         session.park_mouse()
@@ -1379,7 +1579,7 @@ def pages_journey(session, args, checks, out, keyboard=False):
     expect_texts(checks, s2, rect_of("licenseView"), ("final clause closes the license",), "license read to its end")
     if keyboard:
         # Radio buttons: Tab reaches "accept", Space picks it (and unpicks "decline").
-        checks.expect(tab_until(session, out, "accept", lambda sh: box_focused(sh, win, skin, "accept")),
+        checks.expect(tab_until(session, out, "accept", lambda sh: option_focused(sh, win, skin, "accept")),
                       "license: Tab reaches 'accept'")
         session.key("space")
     else:
@@ -1456,7 +1656,7 @@ def pages_journey(session, args, checks, out, keyboard=False):
     seen = screen_text(s9, rect_of("startMenuFolder"))
     checks.expect("vantrel" in seen and "pages" in seen, "start menu: the default folder shows (read %r)" % seen)
     if keyboard:
-        checks.expect(tab_until(session, out, "noShortcuts", lambda sh: box_focused(sh, win, skin, "noShortcuts")),
+        checks.expect(tab_until(session, out, "noShortcuts", lambda sh: option_focused(sh, win, skin, "noShortcuts")),
                       "start menu: Tab reaches 'do not create shortcuts'")
         session.key("space")
         time.sleep(SETTLE)
@@ -1482,8 +1682,7 @@ def pages_journey(session, args, checks, out, keyboard=False):
 
     # The whole log: shown, followed to its newest line; every line is kept.
     def toggle_focused(sh):
-        l, t, r, b = skin.rect("detailsToggle")
-        return sh.count((win[1] + l + 1, win[2] + t + 8, win[1] + l + 3, win[2] + b - 8), is_accent) >= (b - t - 16)
+        return accent_framed(sh, win, skin.rect("detailsToggle"))
 
     def details_shown():
         l, t, r, b = skin.rect("details")

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 #include "plugin/BrandPicture.h"
@@ -128,5 +129,115 @@ TEST(BrandPicture, PictureThatDoesNotLoadIsDroppedAndDrawsNothing)
     EXPECT_EQ(canvas.at(10, 10), kRed);
     DeleteFileW(good.c_str());
     DeleteFileW(bad.c_str());
+    RemoveDirectoryW(folder.c_str());
+}
+
+namespace {
+
+// A 32-bit top-down BMP of rows of 0xAARRGGBB pixels, alpha kept.
+std::string ArgbBmp(int width, int height, const std::vector<DWORD>& pixels)
+{
+    const DWORD header = 14 + 108;  // file header and a BITMAPV4HEADER with its alpha mask
+    const DWORD size = header + static_cast<DWORD>(pixels.size() * 4);
+    std::string bytes(size, '\0');
+    auto put16 = [&](size_t at, WORD v) { memcpy(&bytes[at], &v, 2); };
+    auto put32 = [&](size_t at, DWORD v) { memcpy(&bytes[at], &v, 4); };
+    bytes[0] = 'B';
+    bytes[1] = 'M';
+    put32(2, size);
+    put32(10, header);
+    put32(14, 108);
+    put32(18, static_cast<DWORD>(width));
+    put32(22, static_cast<DWORD>(-height));
+    put16(26, 1);
+    put16(28, 32);
+    put32(30, BI_BITFIELDS);
+    put32(34, static_cast<DWORD>(pixels.size() * 4));
+    put32(54, 0x00FF0000);
+    put32(58, 0x0000FF00);
+    put32(62, 0x000000FF);
+    put32(66, 0xFF000000);
+    memcpy(&bytes[header], pixels.data(), pixels.size() * 4);
+    return bytes;
+}
+
+// A 2 x 2 icon of one opaque colour (32-bit, with its mask): a format only GDI+ reads here.
+std::string SolidIcon(DWORD argb)
+{
+    std::string bytes(6 + 16 + 40 + 16 + 8, '\0');
+    auto put16 = [&](size_t at, WORD v) { memcpy(&bytes[at], &v, 2); };
+    auto put32 = [&](size_t at, DWORD v) { memcpy(&bytes[at], &v, 4); };
+    put16(2, 1);  // icon
+    put16(4, 1);  // one image
+    bytes[6] = 2;
+    bytes[7] = 2;
+    put16(10, 1);
+    put16(12, 32);
+    put32(14, 40 + 16 + 8);
+    put32(18, 6 + 16);
+    put32(22, 40);
+    put32(26, 2);
+    put32(30, 4);  // colour and mask rows
+    put16(34, 1);
+    put16(36, 32);
+    for (int i = 0; i < 4; ++i)
+        put32(62 + i * 4, argb);
+    return bytes;
+}
+
+}  // namespace
+
+TEST(BrandPicture, CommonFormatsDrawWithoutGdiPlusAndShrinkSmoothly)
+{
+    const std::wstring folder = PluginTest::TempFolder(L"brand-smooth");
+    // Black and white columns: shrunk to half, each target pixel averages a pair (a grey), where
+    // taking one source pixel would give black or white.
+    std::vector<DWORD> stripes;
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x)
+            stripes.push_back(x % 2 == 0 ? 0xFF000000 : 0xFFFFFFFF);
+    // Half transparent red over the white canvas: pink.
+    std::vector<DWORD> glass(16, 0x80FF0000);
+    struct Case {
+        const wchar_t* file;
+        std::string bytes;
+        RECT item;
+        int x, y;
+        DWORD low, high;  // each channel of the pixel at x, y within [low, high]
+    } cases[] = {
+        {L"stripes.bmp", ArgbBmp(8, 8, stripes), {0, 0, 4, 4}, 1, 1, 0x707070, 0x909090},
+        {L"stripes-wide.bmp", ArgbBmp(8, 8, stripes), {0, 0, 40, 4}, 19, 2, 0x707070, 0x909090},
+        {L"glass.bmp", ArgbBmp(4, 4, glass), {0, 0, 16, 16}, 8, 8, 0xFF7070, 0xFF9090},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << std::string(c.file, c.file + wcslen(c.file)));
+        const std::wstring path = folder + c.file;
+        ASSERT_TRUE(PluginTest::WriteFileBytes(path, c.bytes));
+        BrandPicture picture;
+        ASSERT_TRUE(picture.Load(path));
+        EXPECT_FALSE(picture.UsesGdiPlus());
+        Canvas canvas(40, 20);
+        picture.Paint(canvas.dc(), c.item);
+        const DWORD pixel = canvas.at(c.x, c.y);
+        for (int shift : {0, 8, 16}) {
+            const DWORD v = (pixel >> shift) & 0xFF;
+            EXPECT_GE(v, (c.low >> shift) & 0xFF) << std::hex << pixel;
+            EXPECT_LE(v, (c.high >> shift) & 0xFF) << std::hex << pixel;
+        }
+        DeleteFileW(path.c_str());
+    }
+    // Another format is still read, by GDI+.
+    const std::wstring icon = folder + L"brand.ico";
+    ASSERT_TRUE(PluginTest::WriteFileBytes(icon, SolidIcon(0xFF0000FF)));
+    BrandPicture picture;
+    if (picture.Load(icon)) {
+        EXPECT_TRUE(picture.UsesGdiPlus());
+        Canvas canvas(20, 20);
+        picture.Paint(canvas.dc(), {0, 0, 20, 20});
+        EXPECT_EQ(canvas.at(10, 10), 0x000000FFu);
+    } else {
+        ADD_FAILURE() << "GDI+ did not read the icon";
+    }
+    DeleteFileW(icon.c_str());
     RemoveDirectoryW(folder.c_str());
 }

@@ -1,5 +1,6 @@
 #include "ui/controls/Container.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <cwchar>
@@ -61,13 +62,17 @@ CContainerUI::CContainerUI()
       m_bWheelHorizontal(false),
       m_llWheelCarry(0),
       m_pVerticalScrollBar(nullptr),
-      m_pHorizontalScrollBar(nullptr)
+      m_pHorizontalScrollBar(nullptr),
+      m_bFlowValid(false),
+      m_bFlowOrderedY(false),
+      m_bFlowOrderedX(false)
 {
 }
 
 CContainerUI::~CContainerUI()
 {
     m_bDelayedDestroy = false; // children go at once, not after the current message
+    ForgetFlow(false);
     RemoveAll();
     if (m_pVerticalScrollBar != nullptr) {
         CScrollBarUI* bar = m_pVerticalScrollBar;
@@ -100,6 +105,7 @@ bool CContainerUI::SetItemIndex(CControlUI* pControl, int iNewIndex)
     if (oldIndex < 0) return false;
     // Validated before anything moves, so a bad index leaves the list as it was.
     if (iNewIndex < 0 || iNewIndex >= m_items.GetSize()) return false;
+    ForgetFlow();
     NeedUpdate();
     m_items.Remove(oldIndex);
     if (m_items.InsertAt(iNewIndex, pControl)) return true;
@@ -119,6 +125,7 @@ bool CContainerUI::SetMultiItemIndex(CControlUI* pStartControl, int iCount, int 
         NeedUpdate();
         return true;
     }
+    ForgetFlow();
     CPtrArrayUI moved(iCount);
     for (int i = 0; i < iCount; ++i) moved.Add(m_items.GetAt(startIndex + i));
     m_items.Remove(startIndex, iCount);
@@ -148,6 +155,8 @@ bool CContainerUI::AddAt(CControlUI* pControl, int iIndex)
     // A bad index is refused before the control is initialised: a refused control must not have
     // registered its name over a control of the attached tree.
     if (pControl == nullptr || iIndex < 0 || iIndex > m_items.GetSize()) return false;
+    // Indices after it shift (an appended child only waits for the next layout to join the flow).
+    if (iIndex < m_items.GetSize()) ForgetFlow();
     if (m_pManager != nullptr) m_pManager->InitControls(pControl, this);
     if (!IsVisible()) {
         pControl->SetInternalVisible(false);
@@ -170,6 +179,7 @@ bool CContainerUI::Remove(CControlUI* pControl, bool bDoNotDestroy)
 {
     const int index = pControl != nullptr ? m_items.Find(pControl) : -1;
     if (index < 0) return false;
+    ForgetFlow();
     NeedUpdate();
     // Unlinked before it is destroyed: nothing reached from its destructor may find it in the list.
     m_items.Remove(index);
@@ -191,6 +201,7 @@ bool CContainerUI::RemoveAt(int iIndex, bool bDoNotDestroy)
 
 void CContainerUI::RemoveAll()
 {
+    ForgetFlow();
     if (!m_items.IsEmpty()) {
         // Take the list first, so destructors running below see an empty container.
         CPtrArrayUI items(m_items);
@@ -300,6 +311,19 @@ void CContainerUI::SetScrollPos(SIZE szPos)
         dx = m_pHorizontalScrollBar->GetScrollPos() - old;
     }
     if (dx == 0 && dy == 0) return;
+    if (FlowValid()) {
+        // The children in the old view leave it and those of the new view enter it: only they
+        // move now; the others follow when they are next read, hit or painted.
+        const POINT now = GetFlowOrigin();
+        const POINT before = {now.x + dx, now.y + dy};
+        RECT view = VisibleClient(SIZE{0, 0});
+        RECT oldView = view;
+        ::OffsetRect(&oldView, -before.x, -before.y);
+        ::OffsetRect(&view, -now.x, -now.y);
+        CatchUpIn(oldView, view);
+        Invalidate();
+        return;
+    }
     SIZE offset = {-dx, -dy};
     for (int i = 0; i < m_items.GetSize(); ++i) {
         CControlUI* child = ChildAt(i);
@@ -419,6 +443,7 @@ void CContainerUI::ScrollToRight()
 
 void CContainerUI::EnableScrollBar(bool bEnableVertical, bool bEnableHorizontal)
 {
+    ForgetFlow();
     if (!bEnableVertical && m_pVerticalScrollBar != nullptr) {
         CScrollBarUI* bar = m_pVerticalScrollBar;
         m_pVerticalScrollBar = nullptr;
@@ -547,6 +572,7 @@ void CContainerUI::UpdateScrollBars(RECT rc, int cxRequired, int cyRequired)
         const SIZE now = GetScrollPos();
         const SIZE offset = {placedAt.cx - now.cx, placedAt.cy - now.cy};
         if (offset.cx != 0 || offset.cy != 0) {
+            ForgetFlow();
             for (int i = 0; i < m_items.GetSize(); ++i) {
                 CControlUI* child = ChildAt(i);
                 if (child->IsVisible() && !child->IsFloat()) child->Move(offset, false);
@@ -567,7 +593,7 @@ void CContainerUI::ApplyScrollBars(RECT rc, int cxRequired, int cyRequired)
 
     if (hbar == nullptr) {
         UpdateSingleScrollBar(vbar, cyRequired, height,
-                              MakeRc(rc.right, rc.top, rc.right + vbar->GetFixedWidth(), rc.bottom));
+                              MirroredChild(MakeRc(rc.right, rc.top, rc.right + vbar->GetFixedWidth(), rc.bottom)));
         return;
     }
     if (vbar == nullptr) {
@@ -612,7 +638,7 @@ void CContainerUI::ApplyScrollBars(RECT rc, int cxRequired, int cyRequired)
     }
     const int range = cyRequired - height;
     if (range > 0 || m_bScrollProcess) {
-        vbar->SetPos(MakeRc(rc.right, rc.top, rc.right + vbar->GetFixedWidth(), rc.bottom), false);
+        vbar->SetPos(MirroredChild(MakeRc(rc.right, rc.top, rc.right + vbar->GetFixedWidth(), rc.bottom)), false);
         if (vbar->GetScrollRange() == range) return;
         const int oldPos = vbar->GetScrollPos();
         vbar->SetScrollRange(std::abs(range));
@@ -635,6 +661,117 @@ void CContainerUI::ApplyScrollBars(RECT rc, int cxRequired, int cyRequired)
     RelayoutForScrollBars(true, false);
 }
 
+// ---------------------------------------------------------------- the flow
+
+POINT CContainerUI::GetFlowOrigin() const
+{
+    const RECT& rc = GetPos();
+    const SIZE pos = GetScrollPos();
+    return POINT{rc.left + m_rcInset.left - pos.cx, rc.top + m_rcInset.top - pos.cy};
+}
+
+void CContainerUI::ForgetFlow(bool bCatchUp)
+{
+    if (!m_bFlowValid) return;
+    m_bFlowValid = false;
+    for (const FlowSlot& slot : m_flow) {
+        CControlUI* child = ChildAt(slot.index);
+        if (child == nullptr || child->GetFlowOwner() != this) continue;
+        if (bCatchUp) child->UpdateFlowPos();
+        child->SetFlowOwner(nullptr, POINT{0, 0});
+    }
+    m_flow.clear();
+    m_floats.clear();
+}
+
+void CContainerUI::RecordFlow()
+{
+    ForgetFlow();
+    // Only scrolling moves children without a layout pass: other containers keep none.
+    if (m_pVerticalScrollBar == nullptr && m_pHorizontalScrollBar == nullptr) return;
+    const POINT origin = GetFlowOrigin();
+    m_bFlowOrderedY = true;
+    m_bFlowOrderedX = true;
+    for (int i = 0; i < m_items.GetSize(); ++i) {
+        CControlUI* child = ChildAt(i);
+        if (!child->IsVisible()) continue;
+        if (child->IsFloat()) {
+            m_floats.push_back(i);
+            continue;
+        }
+        RECT rc = child->GetPos();
+        ::OffsetRect(&rc, -origin.x, -origin.y);
+        if (!m_flow.empty()) {
+            const RECT& prev = m_flow.back().rc;
+            if (rc.top < prev.top || rc.bottom < prev.bottom) m_bFlowOrderedY = false;
+            if (rc.left < prev.left || rc.right < prev.right) m_bFlowOrderedX = false;
+        }
+        m_flow.push_back(FlowSlot{i, rc});
+        child->SetFlowOwner(this, origin);
+    }
+    m_bFlowValid = true;
+}
+
+void CContainerUI::FlowIn(const RECT& rcContent, std::vector<int>& out) const
+{
+    if (!m_bFlowOrderedY && !m_bFlowOrderedX) {
+        for (const FlowSlot& slot : m_flow) {
+            const RECT& rc = slot.rc;
+            if (rc.bottom > rcContent.top && rc.top < rcContent.bottom && rc.right > rcContent.left &&
+                rc.left < rcContent.right) {
+                out.push_back(slot.index);
+            }
+        }
+        return;
+    }
+    // Places in order along an axis: those meeting the band are one run, found by two searches.
+    const LONG RECT::*lo = m_bFlowOrderedY ? &RECT::top : &RECT::left;
+    const LONG RECT::*hi = m_bFlowOrderedY ? &RECT::bottom : &RECT::right;
+    const auto from = std::upper_bound(m_flow.begin(), m_flow.end(), rcContent.*lo,
+                                       [hi](LONG v, const FlowSlot& slot) { return v < slot.rc.*hi; });
+    const auto to = std::lower_bound(from, m_flow.end(), rcContent.*hi,
+                                     [lo](const FlowSlot& slot, LONG v) { return slot.rc.*lo < v; });
+    for (auto it = from; it != to; ++it) out.push_back(it->index);
+}
+
+RECT CContainerUI::VisibleClient(SIZE shift) const
+{
+    RECT rc = GetClientPos();
+    ::OffsetRect(&rc, shift.cx, shift.cy);
+    // The ancestors' item rectangles bound what their painting lets through.
+    for (CControlUI* parent = m_pParent; parent != nullptr; parent = parent->GetParent()) {
+        const RECT& outer = parent->GetPos();
+        if (!::IntersectRect(&rc, &rc, &outer)) return RECT{0, 0, 0, 0};
+    }
+    return rc;
+}
+
+void CContainerUI::CatchUpIn(const RECT& rcContentA, const RECT& rcContentB)
+{
+    std::vector<int> indices;
+    FlowIn(rcContentA, indices);
+    FlowIn(rcContentB, indices);
+    for (int i : indices) ChildAt(i)->UpdateFlowPos();
+}
+
+void CContainerUI::ChildrenNear(const RECT& rcWindow, bool bFlowing, std::vector<int>& out) const
+{
+    if (!FlowValid()) {
+        out.reserve(static_cast<size_t>(m_items.GetSize()));
+        for (int i = 0; i < m_items.GetSize(); ++i) out.push_back(i);
+        return;
+    }
+    std::vector<int> flowing;
+    if (bFlowing) {
+        const POINT origin = GetFlowOrigin();
+        RECT rc = rcWindow;
+        ::OffsetRect(&rc, -origin.x, -origin.y);
+        FlowIn(rc, flowing);
+    }
+    out.resize(flowing.size() + m_floats.size());
+    std::merge(flowing.begin(), flowing.end(), m_floats.begin(), m_floats.end(), out.begin());
+}
+
 // ---------------------------------------------------------------- replaced control operations
 
 void CContainerUI::SetManager(CWindowManagerUI* pManager, CControlUI* pParent, bool bInit)
@@ -654,11 +791,13 @@ RECT CContainerUI::GetClientPos() const
     rc.bottom -= m_rcInset.bottom;
     if (IsShown(m_pVerticalScrollBar)) rc.right -= m_pVerticalScrollBar->GetFixedWidth();
     if (IsShown(m_pHorizontalScrollBar)) rc.bottom -= m_pHorizontalScrollBar->GetFixedHeight();
-    return rc;
+    // Right to left, the children and the vertical bar stand mirrored: so does the room they share.
+    return MirroredChild(rc);
 }
 
 void CContainerUI::SetPos(RECT rc, bool bNeedInvalidate)
 {
+    ForgetFlow();
     CControlUI::SetPos(rc, bNeedInvalidate);
     if (m_items.IsEmpty()) return;
 
@@ -693,6 +832,7 @@ void CContainerUI::SetPos(RECT rc, bool bNeedInvalidate)
         if (height > child->GetMaxHeight()) height = child->GetMaxHeight();
         child->SetPos(MirroredChild(MakeRc(r.left, r.top, r.left + width, r.top + height)), false);
     }
+    RecordFlow();
 }
 
 void CContainerUI::Move(SIZE szOffset, bool bNeedInvalidate)
@@ -700,10 +840,24 @@ void CContainerUI::Move(SIZE szOffset, bool bNeedInvalidate)
     CControlUI::Move(szOffset, bNeedInvalidate);
     if (IsShown(m_pVerticalScrollBar)) m_pVerticalScrollBar->Move(szOffset, false);
     if (IsShown(m_pHorizontalScrollBar)) m_pHorizontalScrollBar->Move(szOffset, false);
-    for (int i = 0; i < m_items.GetSize(); ++i) {
-        CControlUI* child = ChildAt(i);
-        if (child->IsVisible()) child->Move(szOffset, false);
+    if (!FlowValid()) {
+        for (int i = 0; i < m_items.GetSize(); ++i) {
+            CControlUI* child = ChildAt(i);
+            if (child->IsVisible()) child->Move(szOffset, false);
+        }
+        return;
     }
+    // The flowing children follow the moved origin; those in view (before or after) catch up now.
+    for (int i : m_floats) {
+        CControlUI* child = ChildAt(i);
+        if (child != nullptr && child->IsVisible() && child->IsFloat()) child->Move(szOffset, false);
+    }
+    const POINT now = GetFlowOrigin();
+    RECT oldView = VisibleClient(SIZE{-szOffset.cx, -szOffset.cy});
+    ::OffsetRect(&oldView, -(now.x - szOffset.cx), -(now.y - szOffset.cy));
+    RECT view = VisibleClient(SIZE{0, 0});
+    ::OffsetRect(&view, -now.x, -now.y);
+    CatchUpIn(oldView, view);
 }
 
 void CContainerUI::SetVisible(bool bVisible)
@@ -761,10 +915,16 @@ CControlUI* CContainerUI::FindControl(FindControlProc Proc, LPVOID pData, UINT u
     }
     if (!skipChildren) {
         const RECT rcClient = GetClientPos();
-        const int count = m_items.GetSize();
+        // A point is looked for among the children near it only; other searches visit them all.
+        const bool nearOnly = hitTest && FlowValid();
+        std::vector<int> nearby;
+        if (nearOnly) ChildrenNear(RECT{pt.x, pt.y, pt.x + 1, pt.y + 1}, Contains(rcClient, pt), nearby);
+        const int count = nearOnly ? static_cast<int>(nearby.size()) : m_items.GetSize();
         const bool topFirst = (uFlags & FindTopFirst) != 0;
         for (int n = 0; n < count; ++n) {
-            CControlUI* child = ChildAt(topFirst ? count - 1 - n : n);
+            const int k = topFirst ? count - 1 - n : n;
+            CControlUI* child = ChildAt(nearOnly ? nearby[static_cast<size_t>(k)] : k);
+            child->UpdateFlowPos();
             CControlUI* found = child->FindControl(Proc, pData, uFlags);
             if (found == nullptr) continue;
             // Parts of children scrolled out of the client area cannot be hit.
@@ -879,9 +1039,15 @@ bool CContainerUI::PaintContent(HDC hDC, const RECT& rcPaint, CControlUI* pStopC
     if (!m_items.IsEmpty()) {
         const RECT rcClient = GetClientPos();
         RECT rcInner;
-        if (!::IntersectRect(&rcInner, &rcPaint, &rcClient)) {
-            for (int i = 0; i < m_items.GetSize(); ++i) {
-                CControlUI* child = ChildAt(i);
+        const bool inner = ::IntersectRect(&rcInner, &rcPaint, &rcClient) != FALSE;
+        // Painting up to a stop control visits every child before it, in view or not.
+        std::vector<int> nearby;
+        const bool all = pStopControl != nullptr || !FlowValid();
+        if (!all) ChildrenNear(rcInner, inner, nearby);
+        const int count = all ? m_items.GetSize() : static_cast<int>(nearby.size());
+        if (!inner) {
+            for (int n = 0; n < count; ++n) {
+                CControlUI* child = ChildAt(all ? n : nearby[static_cast<size_t>(n)]);
                 if (child == pStopControl) return false;
                 if (!child->IsVisible() || !Intersects(rcPaint, child->GetPos())) continue;
                 if (!child->IsFloat() || !Intersects(m_rcItem, child->GetPos())) continue;
@@ -890,8 +1056,8 @@ bool CContainerUI::PaintContent(HDC hDC, const RECT& rcPaint, CControlUI* pStopC
         } else {
             CDrawClip childClip;
             CDrawClip::ClipToRect(hDC, rcInner, childClip);
-            for (int i = 0; i < m_items.GetSize(); ++i) {
-                CControlUI* child = ChildAt(i);
+            for (int n = 0; n < count; ++n) {
+                CControlUI* child = ChildAt(all ? n : nearby[static_cast<size_t>(n)]);
                 if (child == pStopControl) return false;
                 if (!child->IsVisible() || !Intersects(rcPaint, child->GetPos())) continue;
                 if (child->IsFloat()) {

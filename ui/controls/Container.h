@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "ui/controls/Control.h"
 #include "ui/core/PtrArray.h"
 
@@ -146,6 +148,10 @@ public:
     // Shows, hides and sizes the bars for content of cxRequired x cyRequired in rc.
     virtual void UpdateScrollBars(RECT rc, int cxRequired, int cyRequired);
 
+    // Where the unscrolled content starts in window coordinates: the client top-left less the
+    // scroll position. Children placed in the content follow it (see SetFlowOwner).
+    POINT GetFlowOrigin() const;
+
     // ---- CControlUI operations replaced
     // Children, then the bars, then the container itself.
     void SetManager(CWindowManagerUI* pManager, CControlUI* pParent, bool bInit = true) override;
@@ -204,6 +210,34 @@ protected:
     // pixels along the bar; rcBar is where a shown bar goes.
     void UpdateSingleScrollBar(CScrollBarUI* bar, int required, int available, const RECT& rcBar);
 
+    // ---- the flow: where the flowing children of a scrolling container lie in its content
+    // A layout pass starts with ForgetFlow and ends with RecordFlow. While the flow is recorded,
+    // scrolling and moving bring only the children in view up to date (found by a search over
+    // the ordered places); the others follow when they are read, hit or painted.
+
+    // A flowing child's place relative to the content origin at the last layout.
+    struct FlowSlot
+    {
+        int index; // position in the child list
+        RECT rc;   // item rectangle less the content origin
+    };
+    // Whether the flow is recorded (every change of the child list forgets it).
+    bool FlowValid() const { return m_bFlowValid; }
+    // Forgets the flow; bCatchUp first brings every flowing child up to date.
+    void ForgetFlow(bool bCatchUp = true);
+    // Records the visible children as placed now (a container with scroll bars only).
+    void RecordFlow();
+    // Indices, in child order, of the flowing children whose places meet rcContent (content
+    // coordinates), added to `out`.
+    void FlowIn(const RECT& rcContent, std::vector<int>& out) const;
+    // What of the client area, moved by `shift`, shows within the ancestors, in window coordinates.
+    RECT VisibleClient(SIZE shift) const;
+    // Brings up to date the flowing children that meet either content rectangle.
+    void CatchUpIn(const RECT& rcContentA, const RECT& rcContentB);
+    // The children worth visiting for rcWindow (window coordinates) in child order: the flowing
+    // ones that meet it and the floating ones; every child when the flow is not recorded.
+    void ChildrenNear(const RECT& rcWindow, bool bFlowing, std::vector<int>& out) const;
+
     CPtrArrayUI m_items;
     RECT m_rcInset;
     int m_iChildPadding;
@@ -219,6 +253,11 @@ protected:
     long long m_llWheelCarry; // part of a wheel turn not scrolled yet (WHEEL_DELTA = one line step)
     CScrollBarUI* m_pVerticalScrollBar;
     CScrollBarUI* m_pHorizontalScrollBar;
+    std::vector<FlowSlot> m_flow; // flowing children in child order
+    std::vector<int> m_floats;    // floating children at the last layout
+    bool m_bFlowValid;
+    bool m_bFlowOrderedY;  // places top to bottom (tops and bottoms never decrease)
+    bool m_bFlowOrderedX;  // places left to right
 };
 
 } // namespace SkinUI

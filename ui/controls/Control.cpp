@@ -2,6 +2,7 @@
 
 #include <cwchar>
 
+#include "ui/controls/Container.h"
 #include "ui/core/ParseUtil.h"
 #include "ui/core/WindowManager.h"
 #include "ui/draw/DrawClip.h"
@@ -54,6 +55,8 @@ CControlUI::CControlUI()
       m_bFocused(false),
       m_bFloat(false),
       m_bSetPos(false),
+      m_pFlowOwner(nullptr),
+      m_ptFlowOrigin(),
       m_chShortcut(L'\0'),
       m_nTag(0),
       m_dwBackColor(0),
@@ -159,10 +162,34 @@ void CControlUI::SetText(LPCWSTR pstrText)
     if (m_pManager != nullptr && m_sAccName.IsEmpty()) m_pManager->NotifyAccessibleEvent(EVENT_OBJECT_NAMECHANGE, this);
 }
 
-const RECT& CControlUI::GetPos() const { return m_rcItem; }
+const RECT& CControlUI::GetPos() const
+{
+    UpdateFlowPos();
+    return m_rcItem;
+}
+
+void CControlUI::SetFlowOwner(CContainerUI* pOwner, POINT ptOrigin)
+{
+    m_pFlowOwner = pOwner;
+    m_ptFlowOrigin = ptOrigin;
+}
+
+void CControlUI::UpdateFlowPos() const
+{
+    if (m_pFlowOwner == nullptr) return;
+    // The owner catches up with its own owner first, so the origin is where it is on screen.
+    const POINT origin = m_pFlowOwner->GetFlowOrigin();
+    if (origin.x == m_ptFlowOrigin.x && origin.y == m_ptFlowOrigin.y) return;
+    const SIZE offset = {origin.x - m_ptFlowOrigin.x, origin.y - m_ptFlowOrigin.y};
+    // Objects of the tree are never const themselves: catching up is part of reading the place.
+    CControlUI* self = const_cast<CControlUI*>(this);
+    self->m_ptFlowOrigin = origin;
+    self->Move(offset, false);
+}
 
 RECT CControlUI::GetRelativePos() const
 {
+    UpdateFlowPos();
     RECT rc = {0, 0, 0, 0};
     if (m_pParent != nullptr) {
         const RECT& rcParent = m_pParent->GetPos();
@@ -172,7 +199,11 @@ RECT CControlUI::GetRelativePos() const
     return rc;
 }
 
-RECT CControlUI::GetClientPos() const { return m_rcItem; }
+RECT CControlUI::GetClientPos() const
+{
+    UpdateFlowPos();
+    return m_rcItem;
+}
 
 void CControlUI::UseSystemCursor(WORD id)
 {
@@ -216,6 +247,8 @@ void CControlUI::SetPos(RECT rc, bool bNeedInvalidate)
     if (rc.right < rc.left) rc.right = rc.left;
     if (rc.bottom < rc.top) rc.bottom = rc.top;
 
+    // A place given from outside the owner's layout is taken to be where the owner's content is now.
+    if (m_pFlowOwner != nullptr) m_ptFlowOrigin = m_pFlowOwner->GetFlowOrigin();
     RECT rcInvalidate = IsRectEmptyArea(m_rcItem) ? rc : m_rcItem;
 
     if (m_bFloat) {
@@ -304,8 +337,8 @@ void CControlUI::Move(SIZE szOffset, bool bNeedInvalidate)
 
 int CControlUI::GetWidth() const { return m_rcItem.right - m_rcItem.left; }
 int CControlUI::GetHeight() const { return m_rcItem.bottom - m_rcItem.top; }
-int CControlUI::GetX() const { return m_rcItem.left; }
-int CControlUI::GetY() const { return m_rcItem.top; }
+int CControlUI::GetX() const { return GetPos().left; }
+int CControlUI::GetY() const { return GetPos().top; }
 
 RECT CControlUI::GetPadding() const { return m_rcPadding; }
 
@@ -806,7 +839,7 @@ void CControlUI::SetAccessibleName(LPCWSTR pstrName)
 void CControlUI::Invalidate()
 {
     if (!IsVisible()) return;
-    RECT rc = m_rcItem;
+    RECT rc = GetPos();
     for (CControlUI* parent = m_pParent; parent != nullptr; parent = parent->GetParent()) {
         RECT clipped;
         if (!IntersectRects(clipped, rc, parent->GetPos())) return;
@@ -952,11 +985,13 @@ void CControlUI::SetBkImage(LPCWSTR pstrImage)
     if (m_bkImage.drawString == pstrImage && m_bkImage.image != nullptr) return;
     m_bkImage.Clear();
     m_bkImage.drawString = pstrImage;
-    // Without a manager there is nowhere to load from; the first paint with one loads it.
-    if (m_pManager != nullptr) {
+    // The first paint loads the image; only a floating control without a size measures it now,
+    // as it takes the image's size. Without a manager there is nowhere to load from yet.
+    const bool sizeFromImage = m_bFloat && m_cxyFixed.cx == 0 && m_cxyFixed.cy == 0;
+    if (sizeFromImage && m_pManager != nullptr) {
         CDrawEngine::DrawImageAttr(nullptr, m_pManager, m_rcItem, m_rcPaint, m_bkImage);
     }
-    if (m_bFloat && m_cxyFixed.cx == 0 && m_cxyFixed.cy == 0 && m_bkImage.image != nullptr) {
+    if (sizeFromImage && m_bkImage.image != nullptr) {
         // The image's size as drawn at the window's DPI, in the layout's device pixels.
         const int dpi = m_pManager->GetDpi();
         m_cxyFixed.cx = ImagePixelsAtDpi(*m_bkImage.image, m_bkImage.image->width, dpi);

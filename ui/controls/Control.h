@@ -15,6 +15,7 @@ namespace SkinUI {
 
 class CWindowManagerUI;
 class CControlUI;
+class CContainerUI;
 
 // Control flags read by the window manager (GetControlFlags).
 enum : UINT
@@ -357,6 +358,15 @@ public:
 
     CEventSource OnInit;      // fired by Init after DoInit
     CEventSource OnDestroy;   // fired when the control is destroyed
+    // Names the scrolling container that placed this control in its content and the content origin
+    // the item rectangle agrees with (null: placed directly). Such a control's rectangle follows the
+    // container's scrolling lazily, when it is read or the control comes into view.
+    void SetFlowOwner(CContainerUI* pOwner, POINT ptOrigin);
+    // The scrolling container the item rectangle follows, or null.
+    CContainerUI* GetFlowOwner() const { return m_pFlowOwner; }
+    // Brings the item rectangle up to date with the scrolling of its flow owner.
+    void UpdateFlowPos() const;
+
     CEventSource OnSize;      // fired by SetPos
     CEventSource OnEvent;     // consulted by Event before DoEvent
     CEventSource OnNotify;    // fired by the manager for each notification this control sends
@@ -395,6 +405,8 @@ protected:
     bool m_bFloat;
     FloatPercent m_piFloatPercent;
     bool m_bSetPos; // size-notification guard
+    CContainerUI* m_pFlowOwner; // container whose scrolling the item rectangle follows, or null
+    POINT m_ptFlowOrigin;       // that container's content origin the item rectangle agrees with
 
     CUIString m_sText;
     CUIString m_sToolTip;

@@ -173,9 +173,15 @@ void CGifAnimUI::OnTimer(UINT_PTR idEvent)
     ArmTimer();
 }
 
+void CGifAnimUI::LoadWhenShown()
+{
+    if (m_pManager != nullptr && !HasImage() && IsVisible()) LoadAnimation();
+}
+
 void CGifAnimUI::SetVisible(bool bVisible)
 {
     CControlUI::SetVisible(bVisible);
+    LoadWhenShown();
     if (bVisible) StartAnimation();
     else StopAnimation();
 }
@@ -183,13 +189,17 @@ void CGifAnimUI::SetVisible(bool bVisible)
 void CGifAnimUI::SetInternalVisible(bool bVisible)
 {
     CControlUI::SetInternalVisible(bVisible);
+    LoadWhenShown();
     if (!IsVisible()) PauseAnimation();
     else if (m_bWantPlay && !m_bPlaying) ArmTimer();
 }
 
 void CGifAnimUI::DoInit()
 {
-    LoadAnimation();
+    // A GIF on a page not shown yet decodes when it is first shown (or painted): building the skin
+    // then starts no GDI+ for it. Auto size needs the image's size now.
+    if (m_bAutoSize) LoadAnimation();
+    else LoadWhenShown();
 }
 
 void CGifAnimUI::DoEvent(UIEvent& event)

@@ -52,6 +52,8 @@ public:
     // Loads the image named by "bkimage" (path prefix first, then the name as given); false when it
     // cannot be read or decoded. Auto play starts the animation.
     bool LoadAnimation();
+    // Loads the image once the control is in a window and shown, when it has none yet.
+    void LoadWhenShown();
     // Plays from the current frame when the image has two or more frames (a still image never
     // plays); while the control is hidden it starts once shown.
     void StartAnimation();

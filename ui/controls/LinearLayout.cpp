@@ -119,6 +119,7 @@ UINT CLinearLayoutUI::GetControlFlags() const
 
 void CLinearLayoutUI::SetPos(RECT rc, bool bNeedInvalidate)
 {
+    ForgetFlow();
     CControlUI::SetPos(rc, bNeedInvalidate);
     // The area the children share: the item less the inset and the shown bars.
     RECT r = {m_rcItem.left + m_rcInset.left, m_rcItem.top + m_rcInset.top, m_rcItem.right - m_rcInset.right,
@@ -232,6 +233,7 @@ void CLinearLayoutUI::SetPos(RECT rc, bool bNeedInvalidate)
     needed.*along.size = alongNeeded + paddingTotal;
     needed.*across.size = acrossNeeded;
     UpdateScrollBars(r, needed.cx, needed.cy);
+    RecordFlow();
 }
 
 // ----------------------------------------------------------------------------------- separator

@@ -70,6 +70,7 @@ void CTileLayoutUI::SetAttribute(LPCWSTR pstrName, LPCWSTR pstrValue)
 
 void CTileLayoutUI::SetPos(RECT rc, bool bNeedInvalidate)
 {
+    ForgetFlow();
     CControlUI::SetPos(rc, bNeedInvalidate);
     const bool vShown = m_pVerticalScrollBar != nullptr && m_pVerticalScrollBar->IsVisible();
     const bool hShown = m_pHorizontalScrollBar != nullptr && m_pHorizontalScrollBar->IsVisible();
@@ -175,6 +176,7 @@ void CTileLayoutUI::SetPos(RECT rc, bool bNeedInvalidate)
         widthNeeded = ClampToInt((used - 1) * gap + used * itemW);
     }
     UpdateScrollBars(RECT{r.left, top, r.right, r.bottom}, widthNeeded, heightNeeded);
+    RecordFlow();
 }
 
 } // namespace SkinUI

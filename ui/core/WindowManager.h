@@ -166,7 +166,11 @@ public:
     // controls that hold it, new lookups get the new one. Null on failure (nothing replaced).
     ImageData* AddImage(LPCWSTR bitmap, LPCWSTR type = nullptr, DWORD mask = 0, bool bUseHSL = false,
                         bool bShared = false);
-    // The image of a name (own set, then shared), or null.
+    // Registers an image under its name without decoding it (a layout's <Image> element): the
+    // first GetImage decodes it. A record already there is retired as with AddImage. False on failure.
+    bool RegisterImage(LPCWSTR bitmap, LPCWSTR type = nullptr, DWORD mask = 0, bool bShared = false);
+    // The image of a name (own set, then shared), decoding a registered one now; null when there
+    // is none or it does not decode (the registration is then dropped).
     ImageData* GetImage(LPCWSTR bitmap);
     // GetImage, loading into the window's set when absent.
     ImageData* GetImageEx(LPCWSTR bitmap, LPCWSTR type = nullptr, DWORD mask = 0, bool bUseHSL = false);
@@ -412,6 +416,10 @@ private:
     bool m_bRightToLeft = false;
     bool m_bHighContrast = false;
 
+    // Decodes a named image for this window's DPI within its pixel budget; null on failure.
+    ImageData* DecodeImageNamed(LPCWSTR bitmap, LPCWSTR type, DWORD mask);
+    // The set's record of a name, decoding a pending one in place; null when absent or undecodable.
+    ImageData* ResolveImage(ResourceSet& set, LPCWSTR bitmap);
     ResourceSet& TargetSet(bool bShared) { return (bShared || m_bForceUseSharedRes) ? GetSharedResources() : m_ResInfo; }
     void FillMetrics(FontData* pFont);
 

@@ -3,6 +3,7 @@
 #include "ui/core/WindowManager.h"
 
 #include <cwchar>
+#include <new>
 #include <climits>
 #include <cstdlib>
 #include <string>
@@ -273,11 +274,10 @@ void CWindowManagerUI::RemoveAllFonts(bool bShared)
 
 // ---------------------------------------------------------------- images
 
-ImageData* CWindowManagerUI::AddImage(LPCWSTR bitmap, LPCWSTR type, DWORD mask, bool bUseHSL, bool bShared)
+ImageData* CWindowManagerUI::DecodeImageNamed(LPCWSTR bitmap, LPCWSTR type, DWORD mask)
 {
-    if (bitmap == nullptr || bitmap[0] == L'\0') return nullptr;
-
-    // Past its share of pixel memory a window decodes nothing more.
+    // Past its share of pixel memory a window decodes nothing more (counted when decoded, so only
+    // the images shown count).
     if (m_nImageBytes >= CBuildBudget::MaxImageBytes) {
         CBuildBudget::Fail();
         return nullptr;
@@ -296,11 +296,17 @@ ImageData* CWindowManagerUI::AddImage(LPCWSTR bitmap, LPCWSTR type, DWORD mask, 
     }
     if (data == nullptr) return nullptr;
     m_nImageBytes += static_cast<size_t>(data->width) * static_cast<size_t>(data->height) * 4u;
-
-    data->useHSL = bUseHSL;
     if (type != nullptr) data->resType = type;
     data->mask = mask;
+    return data;
+}
 
+ImageData* CWindowManagerUI::AddImage(LPCWSTR bitmap, LPCWSTR type, DWORD mask, bool bUseHSL, bool bShared)
+{
+    if (bitmap == nullptr || bitmap[0] == L'\0') return nullptr;
+    ImageData* data = DecodeImageNamed(bitmap, type, mask);
+    if (data == nullptr) return nullptr;
+    data->useHSL = bUseHSL;
     if (!TargetSet(bShared).PutImage(bitmap, data)) {
         CDrawEngine::FreeImage(data);
         return nullptr;
@@ -308,11 +314,54 @@ ImageData* CWindowManagerUI::AddImage(LPCWSTR bitmap, LPCWSTR type, DWORD mask, 
     return data;
 }
 
+bool CWindowManagerUI::RegisterImage(LPCWSTR bitmap, LPCWSTR type, DWORD mask, bool bShared)
+{
+    if (bitmap == nullptr || bitmap[0] == L'\0') return false;
+    ImageData* data = new (std::nothrow) ImageData();
+    if (data == nullptr) return false;
+    data->pending = true;
+    if (type != nullptr) data->resType = type;
+    data->mask = mask;
+    if (!TargetSet(bShared).PutImage(bitmap, data)) {
+        delete data;
+        return false;
+    }
+    return true;
+}
+
+ImageData* CWindowManagerUI::ResolveImage(ResourceSet& set, LPCWSTR bitmap)
+{
+    ImageData* data = static_cast<ImageData*>(set.images.Find(bitmap));
+    if (data == nullptr || !data->pending) return data;
+    // Decoded into the registered record, so the table and anyone holding it see the pixels.
+    ImageData* decoded = nullptr;
+    try {
+        decoded = DecodeImageNamed(bitmap, data->resType.IsEmpty() ? nullptr : data->resType.GetData(), data->mask);
+    } catch (...) {
+        decoded = nullptr;
+    }
+    if (decoded == nullptr) {
+        // As if never registered: the name is absent, and a draw string may still load it its own way.
+        set.images.Remove(bitmap);
+        CDrawEngine::FreeImage(data);
+        return nullptr;
+    }
+    data->hBitmap = decoded->hBitmap;
+    data->pBits = decoded->pBits;
+    data->width = decoded->width;
+    data->height = decoded->height;
+    data->alphaChannel = decoded->alphaChannel;
+    data->scale = decoded->scale;
+    data->pending = false;
+    delete decoded;  // its bitmap now belongs to the registered record
+    return data;
+}
+
 ImageData* CWindowManagerUI::GetImage(LPCWSTR bitmap)
 {
     if (bitmap == nullptr) return nullptr;
-    ImageData* data = static_cast<ImageData*>(m_ResInfo.images.Find(bitmap));
-    if (data == nullptr) data = static_cast<ImageData*>(GetSharedResources().images.Find(bitmap));
+    ImageData* data = ResolveImage(m_ResInfo, bitmap);
+    if (data == nullptr) data = ResolveImage(GetSharedResources(), bitmap);
     return data;
 }
 

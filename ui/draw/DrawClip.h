@@ -33,9 +33,9 @@ private:
     void Restore();
 
     RECT m_rcItem = {};          // the clipped rectangle
-    HDC m_hDC = nullptr;         // the DC the guard clips
-    CRegionHandle m_hRgn;        // region selected by the guard
-    CRegionHandle m_hOldRgn;     // region in force before
+    HDC m_hDC = nullptr;         // the DC the guard clips; null: it changed nothing
+    CRegionHandle m_hRgn;        // region selected for a shape (a rectangle is intersected instead)
+    CRegionHandle m_hOldRgn;     // clip region in force before; null: there was none
 };
 
 } // namespace SkinUI

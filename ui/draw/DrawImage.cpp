@@ -147,21 +147,53 @@ private:
 
 // Larger drawings are blended piece by piece: keeping them would cost more memory than time.
 const int kComposedMaxPixels = 256 * 256;
+// From this many pixels on, a composed drawing's opaque part is copied and only the rest blended.
+const long long kSplitMinPixels = 128 * 128;
 
 bool SameRect(const RECT& a, const RECT& b)
 {
     return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
 }
 
+// A rectangle of the composed pixels (bottom-up rows) in which every pixel is opaque: the middle
+// between the borders, grown while whole rows and columns next to it stay opaque; empty when the
+// middle itself is not opaque (a hole, a translucent panel).
+RECT OpaquePart(const DWORD* bits, int width, int height, const RECT& destCorner, bool hole)
+{
+    const RECT none = {0, 0, 0, 0};
+    if (hole) return none;
+    auto opaque = [&](int x, int y) { return (bits[static_cast<size_t>(height - 1 - y) * width + x] >> 24) == 0xFF; };
+    auto rowOpaque = [&](int y, int left, int right) {
+        for (int x = left; x < right; ++x)
+            if (!opaque(x, y)) return false;
+        return true;
+    };
+    auto columnOpaque = [&](int x, int top, int bottom) {
+        for (int y = top; y < bottom; ++y)
+            if (!opaque(x, y)) return false;
+        return true;
+    };
+    RECT r = {destCorner.left > 0 ? destCorner.left : 0, destCorner.top > 0 ? destCorner.top : 0,
+              width - (destCorner.right > 0 ? destCorner.right : 0), height - (destCorner.bottom > 0 ? destCorner.bottom : 0)};
+    if (r.right <= r.left || r.bottom <= r.top) return none;
+    for (int y = r.top; y < r.bottom; ++y)
+        if (!rowOpaque(y, r.left, r.right)) return none;
+    while (r.top > 0 && rowOpaque(r.top - 1, r.left, r.right)) --r.top;
+    while (r.bottom < height && rowOpaque(r.bottom, r.left, r.right)) ++r.bottom;
+    while (r.left > 0 && columnOpaque(r.left - 1, r.top, r.bottom)) --r.left;
+    while (r.right < width && columnOpaque(r.right, r.top, r.bottom)) ++r.right;
+    return r;
+}
+
 // The image drawn nine-part at width x height (alpha kept, nothing blended), from its slots or
 // made into the next one; null when it cannot be made.
-HBITMAP ComposedAt(ImageData& image, int width, int height, const RECT& source, const RECT& corner,
+const ComposedImage* ComposedAt(ImageData& image, int width, int height, const RECT& source, const RECT& corner,
                    const RECT& destCorner, bool hole)
 {
     for (const ComposedImage& slot : image.composed) {
         if (slot.bitmap != nullptr && slot.width == width && slot.height == height && slot.hole == hole &&
             SameRect(slot.source, source) && SameRect(slot.corner, corner) && SameRect(slot.destCorner, destCorner))
-            return slot.bitmap;
+            return &slot;
     }
     DWORD* bits = nullptr;
     CBitmapHandle bitmap(CDrawEngine::CreateArgbBitmap(nullptr, width, height, &bits));
@@ -189,7 +221,8 @@ HBITMAP ComposedAt(ImageData& image, int width, int height, const RECT& source, 
     slot.corner = corner;
     slot.destCorner = destCorner;
     slot.hole = hole;
-    return slot.bitmap;
+    slot.opaque = OpaquePart(bits, width, height, destCorner, hole);
+    return &slot;
 }
 
 } // namespace
@@ -212,7 +245,7 @@ void CDrawEngine::DrawImageData(HDC hDC, ImageData* image, const RECT& dest, con
     const bool ninePart = corner.left > 0 || corner.top > 0 || corner.right > 0 || corner.bottom > 0 ||
                           destCorner.left > 0 || destCorner.top > 0 || destCorner.right > 0 || destCorner.bottom > 0;
     AlphaBlendFn alphaBlend = GetAlphaBlend();
-    HBITMAP composed = nullptr;
+    const ComposedImage* composed = nullptr;
     if (blend && ninePart && !xtiled && !ytiled && alphaBlend != nullptr && width > 0 && height > 0 &&
         width <= kComposedMaxPixels / height)
         composed = ComposedAt(*image, width, height, source, corner, destCorner, hole);
@@ -228,13 +261,32 @@ void CDrawEngine::DrawImageData(HDC hDC, ImageData* image, const RECT& dest, con
     HDC memory = holder.Get();
     if (memory == nullptr)
         return;
-    CSelectObject selected(memory, composed);
+    CSelectObject selected(memory, composed->bitmap);
     if (!selected.IsSelected())
         return;
     BLENDFUNCTION bf = {AC_SRC_OVER, 0, fade, AC_SRC_ALPHA};
-    const int w = visible.right - visible.left;
-    const int h = visible.bottom - visible.top;
-    alphaBlend(hDC, visible.left, visible.top, w, h, memory, visible.left - dest.left, visible.top - dest.top, w, h, bf);
+    const auto blendPart = [&](const RECT& part) {
+        const int w = part.right - part.left;
+        const int h = part.bottom - part.top;
+        if (w > 0 && h > 0)
+            alphaBlend(hDC, part.left, part.top, w, h, memory, part.left - dest.left, part.top - dest.top, w, h, bf);
+    };
+    // Opaque pixels blended at full strength come out as they are: those are copied, which costs
+    // far less than blending; only the rest (rounded corners, soft edges) is blended.
+    RECT core = composed->opaque;
+    OffsetRect(&core, dest.left, dest.top);
+    // Small drawings blend in one call: there the calls cost more than the pixels.
+    const long long visibleArea = static_cast<long long>(visible.right - visible.left) * (visible.bottom - visible.top);
+    if (fade < 255 || visibleArea < kSplitMinPixels || !IntersectRect(&core, &core, &visible)) {
+        blendPart(visible);
+        return;
+    }
+    BitBlt(hDC, core.left, core.top, core.right - core.left, core.bottom - core.top, memory, core.left - dest.left,
+           core.top - dest.top, SRCCOPY);
+    blendPart(RECT{visible.left, visible.top, visible.right, core.top});
+    blendPart(RECT{visible.left, core.bottom, visible.right, visible.bottom});
+    blendPart(RECT{visible.left, core.top, core.left, core.bottom});
+    blendPart(RECT{core.right, core.top, visible.right, core.bottom});
 }
 
 void CDrawEngine::DrawImage(HDC hDC, HBITMAP hBitmap, const RECT& dest, const RECT& paint, const RECT& source,

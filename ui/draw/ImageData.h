@@ -17,12 +17,15 @@ struct ComposedImage
     RECT corner = {};          // its unstretched borders in the image
     RECT destCorner = {};      // and in the drawing
     bool hole = false;         // drawn without the middle
+    RECT opaque = {};          // a part whose pixels are all opaque (copied, not blended); may be empty
 };
 
 // A decoded picture: a 32-bit top-down DIB section with premultiplied alpha.
-// Made by CDrawEngine::LoadImage, owned by the window manager's image tables.
+// Made by CDrawEngine::LoadImage, owned by the window manager's image tables. A record the layout
+// only registered is pending (no pixels yet) until the manager's GetImage decodes it in place.
 struct ImageData
 {
+    bool pending = false;        // registered by name, decoded on first use; then false
     HBITMAP hBitmap = nullptr;   // owned DIB section
     DWORD* pBits = nullptr;      // its pixels, width * height values 0xAARRGGBB, rows from the top
     int width = 0;               // pixels

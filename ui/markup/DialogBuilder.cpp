@@ -195,12 +195,13 @@ void CDialogBuilder::RegisterResources(const CXmlNode& root, CWindowManagerUI* p
             }
             if (name != nullptr && *name != L'\0') {
                 // Registered in this window the same way already (copies of an included layout, a
-                // repeated element): decoding it again would only keep one more retired copy.
+                // repeated element): registering it again would only keep one more retired copy.
+                // Only registered: it decodes when a control first draws or measures it.
                 const ImageData* existing =
                     shared ? nullptr : static_cast<const ImageData*>(pManager->GetOwnResources().images.Find(name));
                 const bool same = existing != nullptr && existing->mask == mask &&
                                   existing->resType == (type != nullptr ? type : L"");
-                if (!same) pManager->AddImage(name, type, mask, false, shared);
+                if (!same) pManager->RegisterImage(name, type, mask, shared);
             }
         } else if (EqualsNoCase(tag, L"Font")) {
             int id = -1;
