@@ -5,6 +5,7 @@
 
 #include "plugin/SkinInputs.h"
 #include "ui/core/Dpi.h"
+#include "ui/core/NumberText.h"
 #include "ui/core/Win32Handles.h"
 #include "ui/markup/LayoutScale.h"
 #include "ui/markup/XmlDocument.h"
@@ -48,7 +49,7 @@ int MakeLanguageId(int primary, int sub)
 
 std::wstring LayoutFileName(int id)
 {
-    return kLayoutPrefix + std::to_wstring(id) + kLayoutSuffix;
+    return kLayoutPrefix + SkinUI::DecimalText(id) + kLayoutSuffix;
 }
 
 bool IsLayoutFile(const std::wstring& path)

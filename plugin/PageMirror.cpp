@@ -5,6 +5,7 @@
 #include <vector>
 #include "plugin/LayoutSelect.h"
 #include "plugin/PluginCore.h"
+#include "ui/core/NumberText.h"
 
 namespace Vantrel {
 
@@ -103,8 +104,8 @@ bool IsHostChecked(HWND button)
 
 std::wstring ContentInset(int dpi)
 {
-    return std::to_wstring(ScaleForDpi(32, dpi)) + L"," + std::to_wstring(ScaleForDpi(12, dpi)) + L"," +
-           std::to_wstring(ScaleForDpi(32, dpi)) + L"," + std::to_wstring(ScaleForDpi(28, dpi));
+    return SkinUI::DecimalText(ScaleForDpi(32, dpi)) + L"," + SkinUI::DecimalText(ScaleForDpi(12, dpi)) + L"," +
+           SkinUI::DecimalText(ScaleForDpi(32, dpi)) + L"," + SkinUI::DecimalText(ScaleForDpi(28, dpi));
 }
 
 int TitleHeight(bool welcome, int dpi)

@@ -10,6 +10,7 @@
 #include "ui/controls/Control.h"
 #include "ui/controls/Option.h"
 #include "ui/core/BuildBudget.h"
+#include "ui/core/NumberText.h"
 
 namespace Vantrel {
 
@@ -69,7 +70,7 @@ bool Skin::CreateView(const SkinInputs& inputs)
     failure_.clear();
     HWND window = Create(inputs_.hostWindow, L"", style, 0, 0, 0, kSkinWidth, kSkinHeight, nullptr);
     if (window == nullptr && failure_.empty())
-        failure_ = L"the skin window could not be created (error " + std::to_wstring(GetLastError()) + L")";
+        failure_ = L"the skin window could not be created (error " + SkinUI::DecimalText(GetLastError()) + L")";
     return window != nullptr && ready_;
 }
 

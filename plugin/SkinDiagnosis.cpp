@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include "plugin/LayoutSelect.h"
+#include "ui/core/NumberText.h"
 #include "ui/core/Win32Handles.h"
 #include "ui/markup/XmlDocument.h"
 
@@ -21,7 +22,7 @@ std::wstring SystemMessage(DWORD code)
         text.pop_back();
     if (text.empty())
         text = L"system error";
-    return text + L" (error " + std::to_wstring(code) + L")";
+    return text + L" (error " + SkinUI::DecimalText(code) + L")";
 }
 
 // The bytes of a file; false when it cannot be opened or read.
@@ -133,7 +134,7 @@ std::wstring DescribeXmlFailure(const std::wstring& fileName, const SkinUI::CXml
 {
     std::wstring text = fileName;
     if (document.GetLastErrorLine() > 0)
-        text += L":" + std::to_wstring(document.GetLastErrorLine()) + L":" + std::to_wstring(document.GetLastErrorColumn());
+        text += L":" + SkinUI::DecimalText(document.GetLastErrorLine()) + L":" + SkinUI::DecimalText(document.GetLastErrorColumn());
     text += L": ";
     text += document.GetLastErrorMessage();
     const std::wstring location = Printable(document.GetLastErrorLocation());
@@ -160,7 +161,7 @@ std::wstring DescribeLayoutFileProblem(const std::wstring& path)
     if (LocateBadUtf8(bytes, line, column, byte)) {
         wchar_t hex[8] = {};
         wsprintfW(hex, L"0x%02X", byte);
-        return name + L":" + std::to_wstring(line) + L":" + std::to_wstring(column) +
+        return name + L":" + SkinUI::DecimalText(line) + L":" + SkinUI::DecimalText(column) +
                L": the file is not UTF-8 text (byte " + hex + L")";
     }
     return name + L": the file holds no element";
@@ -210,7 +211,7 @@ std::wstring BuildNotes::Place(LPCWSTR source, const SkinUI::CXmlNode& element) 
     int line = 0;
     int column = 0;
     SkinUI::CXmlDocument::GetLineColumn(text->c_str(), offset, line, column);
-    return (main ? fileName_ : std::wstring(source)) + L":" + std::to_wstring(line) + L":" + std::to_wstring(column);
+    return (main ? fileName_ : std::wstring(source)) + L":" + SkinUI::DecimalText(line) + L":" + SkinUI::DecimalText(column);
 }
 
 void BuildNotes::OnLoadFailed(LPCWSTR source, const SkinUI::CXmlDocument& document)

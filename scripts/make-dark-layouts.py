@@ -23,12 +23,16 @@ SURFACE = "#FF1B1F27"
 THEMED = r"(btn_secondary_|edit_|check_|progress_track|details_bg|sys_close_|sys_min_|busy\.gif|panel_bg|scroll_thumb_|radio_|expander_)"
 
 
-def darken(text):
+def darken(text, folder):
     # White is a surface as a background and stays white as text on the accent and the sidebar.
     text = re.sub(r'\b(bkcolor|nativebkcolor)="#FFFFFFFF"', r'\1="%s"' % SURFACE, text)
     for light, dark in INK.items():
         text = text.replace(light, dark)
-    text = re.sub(r"(?<=['\"])" + THEMED, r"dark_\1", text)
+    # A themed image without a dark_ file looks the same in both palettes: the light one serves.
+    def dark_image(match):
+        name = re.match(r"[^'\"]*", text[match.start():]).group(0)
+        return "dark_" + match.group(1) if os.path.exists(os.path.join(folder, "dark_" + name)) else match.group(1)
+    text = re.sub(r"(?<=['\"])" + THEMED, dark_image, text)
     return text.replace("<!-- Vantrel demo skin,", "<!-- Vantrel demo skin, dark variant (made by scripts/make-dark-layouts.py),", 1)
 
 
@@ -43,7 +47,7 @@ def main(argv):
         with open(os.path.join(folder, name), encoding="utf-8") as f:
             text = f.read()
         with open(os.path.join(folder, "layout-%s-dark.xml" % match.group(1)), "w", encoding="utf-8") as f:
-            f.write(darken(text))
+            f.write(darken(text, folder))
         written += 1
     print("make-dark-layouts: %d layouts in %s" % (written, os.path.normpath(folder)))
 

@@ -61,8 +61,10 @@ THEMED = ("btn_secondary_", "edit_", "check_", "progress_track", "details_bg", "
 # Pixels per 96-DPI pixel of the pictures being drawn (1, 1.5 or 2).
 SCALE = 1.0
 VARIANTS = ((1.0, ""), (1.5, "@1.5x"), (2.0, "@2x"))
-# Pictures shown at their own size or stretched little enough that a variant pays off.
-WITHOUT_VARIANTS = ("logo.png",)
+# Pictures shown at their own size or stretched little enough that a variant pays off. The
+# sidebar is a soft gradient with faint rings: drawn larger it looks the same, and its variants
+# would be a third of the skin's bytes in every installer and uninstaller.
+WITHOUT_VARIANTS = ("logo.png", "sidebar.png")
 
 
 class Canvas:
@@ -109,26 +111,110 @@ class Canvas:
                 r, g, b = fn((x + 0.5) / k, (y + 0.5) / k)
                 self.px[y * self.w + x] = [r / 255.0, g / 255.0, b / 255.0, 1.0]
 
-    def save(self, path):
-        rows = []
-        for y in range(self.h):
-            row = bytearray([0])
-            for x in range(self.w):
-                r, g, b, a = self.px[y * self.w + x]
-                row += bytes(int(round(min(1.0, max(0.0, v)) * 255)) for v in (r, g, b, a))
-            rows.append(bytes(row))
-        raw = b"".join(rows)
+    def png(self):
+        """The picture as the bytes of a PNG file."""
+        pixels = [tuple(int(round(min(1.0, max(0.0, v)) * 255)) for v in p) for p in self.px]
+        return encode_png(self.w, self.h, pixels)
 
-        def chunk(tag, data):
-            body = tag + data
-            return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
 
-        png = b"\x89PNG\r\n\x1a\n"
-        png += chunk(b"IHDR", struct.pack(">IIBBBBB", self.w, self.h, 8, 6, 0, 0, 0))
-        png += chunk(b"IDAT", zlib.compress(raw, 9))
-        png += chunk(b"IEND", b"")
-        with open(path, "wb") as f:
-            f.write(png)
+# ---- PNG encoding ----------------------------------------------------------
+# The skin ships inside every installer and uninstaller, so each picture is stored in the
+# smallest of a few lossless forms: RGBA, RGB when it is opaque, or a palette (with its
+# transparency) when it has at most 256 colours; rows filtered each way PNG offers, and
+# compressed at zlib's best level. The decoded pixels are the same whichever form wins, and
+# the choice depends only on the pixels, so the output is the same on every run.
+
+def png_chunk(tag, data):
+    body = tag + data
+    return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
+
+
+def paeth(a, b, c):
+    p = a + b - c
+    pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+    if pa <= pb and pa <= pc:
+        return a
+    return b if pb <= pc else c
+
+
+def filter_row(kind, row, prev, bpp):
+    """One row with PNG filter `kind` (0 none, 1 sub, 2 up, 3 average, 4 Paeth)."""
+    out = bytearray(len(row))
+    for i, x in enumerate(row):
+        a = row[i - bpp] if i >= bpp else 0
+        b = prev[i]
+        if kind == 0:
+            pred = 0
+        elif kind == 1:
+            pred = a
+        elif kind == 2:
+            pred = b
+        elif kind == 3:
+            pred = (a + b) // 2
+        else:
+            pred = paeth(a, b, prev[i - bpp] if i >= bpp else 0)
+        out[i] = (x - pred) & 0xFF
+    return out
+
+
+def filtered_streams(rows, bpp):
+    """The image data with each single filter on every row, and with each row's filter chosen
+    by the smallest sum of its bytes taken as signed values (the usual adaptive rule)."""
+    per_kind = {k: [] for k in range(5)}
+    adaptive = []
+    prev = bytes(len(rows[0])) if rows else b""
+    for row in rows:
+        best = None
+        for k in range(5):
+            f = filter_row(k, row, prev, bpp)
+            per_kind[k].append(bytes([k]) + bytes(f))
+            cost = sum(v if v < 128 else 256 - v for v in f)
+            if best is None or cost < best[0]:
+                best = (cost, k)
+        adaptive.append(per_kind[best[1]][-1])
+        prev = row
+    streams = [b"".join(per_kind[k]) for k in range(5)]
+    streams.append(b"".join(adaptive))
+    return streams
+
+
+def smallest_deflate(streams):
+    best = None
+    for raw in streams:
+        for strategy in (zlib.Z_DEFAULT_STRATEGY, zlib.Z_FILTERED):
+            z = zlib.compressobj(9, zlib.DEFLATED, 15, 9, strategy)
+            data = z.compress(raw) + z.flush()
+            if best is None or len(data) < len(best):
+                best = data
+    return best
+
+
+def encode_png(w, h, pixels):
+    """Smallest PNG of the straight-alpha RGBA pixels (tuples of four 0..255 values)."""
+    candidates = []
+    opaque = all(p[3] == 255 for p in pixels)
+    if opaque:
+        rows = [bytes(v for p in pixels[y * w:(y + 1) * w] for v in p[:3]) for y in range(h)]
+        candidates.append((struct.pack(">IIBBBBB", w, h, 8, 2, 0, 0, 0), b"", rows, 3))
+    else:
+        rows = [bytes(v for p in pixels[y * w:(y + 1) * w] for v in p) for y in range(h)]
+        candidates.append((struct.pack(">IIBBBBB", w, h, 8, 6, 0, 0, 0), b"", rows, 4))
+    colours = sorted(set(pixels), key=lambda c: (c[3] == 255, c))
+    if len(colours) <= 256:
+        index = {c: i for i, c in enumerate(colours)}
+        extra = png_chunk(b"PLTE", bytes(v for c in colours for v in c[:3]))
+        alphas = bytes(c[3] for c in colours if c[3] != 255)
+        if alphas:
+            extra += png_chunk(b"tRNS", alphas)
+        rows = [bytes(index[p] for p in pixels[y * w:(y + 1) * w]) for y in range(h)]
+        candidates.append((struct.pack(">IIBBBBB", w, h, 8, 3, 0, 0, 0), extra, rows, 1))
+    best = None
+    for header, extra, rows, bpp in candidates:
+        png = b"\x89PNG\r\n\x1a\n" + png_chunk(b"IHDR", header) + extra
+        png += png_chunk(b"IDAT", smallest_deflate(filtered_streams(rows, bpp))) + png_chunk(b"IEND", b"")
+        if best is None or len(png) < len(best):
+            best = png
+    return best
 
 
 # ---- animated GIF ----------------------------------------------------------
@@ -417,7 +503,7 @@ def pictures_at_scale():
 def build(out):
     global SCALE
     os.makedirs(out, exist_ok=True)
-    written = []
+    files = {}  # file name -> PNG bytes
     for prefix, palette in (("", LIGHT_PALETTE), ("dark_", DARK_PALETTE)):
         globals().update(palette)
         for scale, suffix in VARIANTS:
@@ -438,8 +524,20 @@ def build(out):
                 if prefix and not name.startswith(THEMED):
                     continue
                 stem, ext = os.path.splitext(name)
-                canvas.save(os.path.join(out, prefix + stem + suffix + ext))
-                written.append(prefix + stem + suffix + ext)
+                files[prefix + stem + suffix + ext] = canvas.png()
+    # A themed picture the dark palette leaves unchanged at every scale (the red close button) is
+    # shipped once: without a dark_ file the dark layouts keep the light one.
+    for name in [n for n in files if n.startswith("dark_") and "@" not in n]:
+        stem, ext = os.path.splitext(name)
+        family = [stem + suffix + ext for _, suffix in VARIANTS if stem + suffix + ext in files]
+        if all(files[n] == files.get(n[len("dark_"):]) for n in family):
+            for n in family:
+                del files[n]
+    written = []
+    for name, data in sorted(files.items()):
+        with open(os.path.join(out, name), "wb") as f:
+            f.write(data)
+        written.append(name)
     globals().update(LIGHT_PALETTE)
     SCALE = 1.0
     # The installing page's busy animation: 40 x 40, shown at 20 x 20 at 96 DPI; the dark skin's
@@ -448,7 +546,7 @@ def build(out):
     save_gif(os.path.join(out, "dark_busy.gif"), busy_frames(background=(0x1B, 0x1F, 0x27),
                                                             track=DARK_PALETTE["TRACK"],
                                                             accent=DARK_PALETTE["ACCENT"]), 8)
-    return sorted(written) + ["busy.gif", "dark_busy.gif"]
+    return written + ["busy.gif", "dark_busy.gif"]
 
 
 if __name__ == "__main__":

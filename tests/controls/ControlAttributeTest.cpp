@@ -53,6 +53,34 @@ TEST(ValueReaders, OneSeparatorBetweenNumbers)
     }
 }
 
+TEST(ValueReaders, DecimalNumbersInTheFormsWcstodReads)
+{
+    struct Case
+    {
+        const wchar_t* text;
+        double first;
+        double second; // the number after one separator, 0 when the text ended
+        int parsed;
+    } cases[] = {
+        {L"0.5,0.25", 0.5, 0.25, 2},
+        {L" -1.75;+2", -1.75, 2.0, 2},  // blanks and a sign before the digits
+        {L".5,5.", 0.5, 5.0, 2},       // digits on one side of the point are enough
+        {L"1e2,2.5E-1", 100.0, 0.25, 2},
+        {L"3e,7", 3.0, 0.0, 2},        // "e" without digits ends the number; its separator is the "e"
+        {L"0.1", 0.1, 0.0, 1},
+        {L"123456789012345678901234", 1.2345678901234568e23, 0.0, 1}, // more digits than 64 bits hold
+        {L"0.000000000000000000000000125", 1.25e-25, 0.0, 1},
+        {L"x4", 0.0, 4.0, 2},          // no digits: 0, and the next number one character later
+        {L"inf,1", 0.0, 0.0, 2},       // infinities are no number; "nf" is read as the second (0)
+    };
+    for (const Case& c : cases) {
+        double v[2] = {9, 9};
+        EXPECT_EQ(c.parsed, ParseDoubleList(c.text, v, 2)) << std::string(c.text, c.text + wcslen(c.text));
+        EXPECT_DOUBLE_EQ(c.first, v[0]) << std::string(c.text, c.text + wcslen(c.text));
+        EXPECT_DOUBLE_EQ(c.second, v[1]) << std::string(c.text, c.text + wcslen(c.text));
+    }
+}
+
 TEST(ValueReaders, ColoursAndBooleans)
 {
     EXPECT_EQ(0x00FF0000u, ParseColor(L"#FF0000")); // six digits: alpha 0

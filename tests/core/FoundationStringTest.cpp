@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "ui/core/NumberText.h"
 #include "ui/core/UIString.h"
 
 using SkinUI::CUIString;
@@ -218,4 +219,21 @@ TEST(FoundationString, FormatNeverOverrunsAndCutsAtSixtyThreeUnits)
         for (unsigned u : g.before) EXPECT_EQ(0xA5A5A5A5u, u);
         for (unsigned u : g.after) EXPECT_EQ(0x5A5A5A5Au, u);
     }
+}
+
+TEST(NumberText, DecimalTextOfIntegers)
+{
+    const struct
+    {
+        long long value;
+        const wchar_t* text;
+    } cases[] = {
+        {0, L"0"},
+        {7, L"7"},
+        {-12, L"-12"},
+        {4294967295LL, L"4294967295"},
+        {9223372036854775807LL, L"9223372036854775807"},
+        {-9223372036854775807LL - 1, L"-9223372036854775808"}, // the magnitude of the smallest value
+    };
+    for (const auto& c : cases) EXPECT_EQ(std::wstring(c.text), SkinUI::DecimalText(c.value)) << c.value;
 }

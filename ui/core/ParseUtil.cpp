@@ -41,6 +41,71 @@ int ParseList(LPCWSTR text, T* values, int count, Read read)
     return parsed;
 }
 
+// Reads a decimal number as wcstod does for the forms layouts use: blanks, a sign, digits with
+// an optional fraction and exponent. No digits: 0 with *end at the start. Our own, so that the
+// DLL does not link the C runtime's full floating-point reader (infinities, hexadecimal forms).
+double ReadDecimal(LPCWSTR text, wchar_t** end)
+{
+    LPCWSTR p = text;
+    while (*p == L' ' || (*p >= L'\t' && *p <= L'\r')) ++p;
+    const bool negative = *p == L'-';
+    if (*p == L'-' || *p == L'+') ++p;
+    unsigned long long mantissa = 0;
+    int significant = 0;
+    int exponent = 0; // the value is mantissa * 10^exponent
+    bool digits = false;
+    for (; *p >= L'0' && *p <= L'9'; ++p) {
+        digits = true;
+        if (significant < 19) {
+            if (mantissa != 0 || *p != L'0') ++significant;
+            mantissa = mantissa * 10 + static_cast<unsigned>(*p - L'0');
+        } else {
+            ++exponent; // digits past what 64 bits hold only scale the value
+        }
+    }
+    if (*p == L'.') {
+        LPCWSTR fraction = p + 1;
+        for (p = fraction; *p >= L'0' && *p <= L'9'; ++p) {
+            if (significant < 19) {
+                if (mantissa != 0 || *p != L'0') ++significant;
+                mantissa = mantissa * 10 + static_cast<unsigned>(*p - L'0');
+                --exponent;
+            }
+        }
+        digits = digits || p > fraction;
+    }
+    if (!digits) {
+        *end = const_cast<wchar_t*>(text);
+        return 0.0;
+    }
+    if (*p == L'e' || *p == L'E') {
+        LPCWSTR q = p + 1;
+        const bool negativeExponent = *q == L'-';
+        if (*q == L'-' || *q == L'+') ++q;
+        if (*q >= L'0' && *q <= L'9') {
+            int written = 0;
+            for (; *q >= L'0' && *q <= L'9'; ++q) {
+                if (written < 10000) written = written * 10 + (*q - L'0');
+            }
+            exponent += negativeExponent ? -written : written;
+            p = q;
+        }
+    }
+    *end = const_cast<wchar_t*>(p);
+    double value = static_cast<double>(mantissa);
+    // Powers of ten up to 10^22 are exact, so the usual short decimals come out correctly rounded.
+    static const double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                     1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    if (mantissa != 0) {
+        for (; exponent > 22 && value < 1e308; exponent -= 22) value *= 1e22;
+        for (; exponent < -22 && value > 1e-300; exponent += 22) value /= 1e22;
+        if (exponent > 22) exponent = 22;
+        if (exponent < -22) exponent = -22;
+        value = exponent >= 0 ? value * kPowers[exponent] : value / kPowers[-exponent];
+    }
+    return negative ? -value : value;
+}
+
 } // namespace
 
 int ParseIntList(LPCWSTR text, long* values, int count)
@@ -50,7 +115,7 @@ int ParseIntList(LPCWSTR text, long* values, int count)
 
 int ParseDoubleList(LPCWSTR text, double* values, int count)
 {
-    return ParseList(text, values, count, [](LPCWSTR p, wchar_t** end) { return wcstod(p, end); });
+    return ParseList(text, values, count, ReadDecimal);
 }
 
 RECT ParseRect(LPCWSTR text)

@@ -14,7 +14,8 @@ bool ParseBool(LPCWSTR text);
 // after the end of the previous number. Reading stops at the end of the text; the numbers that are
 // missing become 0. Answers how many numbers were read before the text ended.
 int ParseIntList(LPCWSTR text, long* values, int count);
-// The same rule with decimal numbers (wcstod).
+// The same rule with decimal numbers: blanks, a sign, digits with an optional fraction and
+// exponent, as wcstod reads them (infinities and hexadecimal forms read as no number, 0).
 int ParseDoubleList(LPCWSTR text, double* values, int count);
 // Four integers left, top, right, bottom (missing ones 0).
 RECT ParseRect(LPCWSTR text);

@@ -3,6 +3,8 @@
 #include <climits>
 #include <cwchar>
 
+#include "ui/core/NumberText.h"
+
 namespace SkinUI {
 
 namespace {
@@ -127,7 +129,7 @@ void AppendScaledNumber(const std::wstring& text, size_t begin, size_t end, int 
         out->append(text, begin, end - begin);
         return;
     }
-    out->append(std::to_wstring(rounded));
+    out->append(DecimalText(rounded));
 }
 
 // Scales every -?[0-9]+ of the value text[begin, end), keeping everything around the numbers.
