@@ -243,13 +243,13 @@ TEST_F(TextTest, ColourSelectionAndVerticalAlignment)
     EXPECT_GT(CountMatching(s, [](std::uint32_t c) { return c == 0xFF0000; }), 0);
     EXPECT_EQ(CountMatching(s, [](std::uint32_t c) { return c == 0x000000; }), 0);
 
-    // Above 0x7FFFFFFF the colour saturates to 0x7FFFFFFF, which draws white.
+    // An opaque #AARRGGBB colour (above 0x7FFFFFFF) keeps its value rather than saturating to white.
     Surface w(120, 30, 0xFF000000);
     rc = RECT{0, 0, 120, 30};
     CDrawEngine::DrawMarkupText(w.dc, &m_manager, rc, L"<c #FFFF0000>WWW</c>", 0xFF000000, nullptr, nullptr, none,
                                 -1, kSingle);
-    EXPECT_GT(CountMatching(w, [](std::uint32_t c) { return c == 0xFFFFFF; }), 0);
-    EXPECT_EQ(CountMatching(w, [](std::uint32_t c) { return c == 0xFF0000; }), 0);
+    EXPECT_GT(CountMatching(w, [](std::uint32_t c) { return c == 0xFF0000; }), 0);
+    EXPECT_EQ(CountMatching(w, [](std::uint32_t c) { return c == 0xFFFFFF; }), 0);
 
     // Selection paints the window's selected background behind the text.
     Surface sel(120, 30);

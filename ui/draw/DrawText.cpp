@@ -936,7 +936,7 @@ void MarkupRenderer::ApplyOpening(wchar_t letter, int argStart, int argEnd, int 
         const wchar_t* p = arg;
         if (*p == L'#')
             ++p;
-        m_cur.colors.Push(static_cast<DWORD>(wcstol(p, nullptr, 16)));
+        m_cur.colors.Push(static_cast<DWORD>(wcstoul(p, nullptr, 16)));
         break;
     }
     case L'f': {
