@@ -202,6 +202,23 @@ void Skin::SyncStandardPages()
         SyncHostChoices(SkinControl::StartMenuList, SkinControl::StartMenuRow, L"vantrel.startMenu",
                         PageItem(page, HostId::StartMenuList), false, standard_.startMenuFolders);
     }
+    NameChoiceList(SkinControl::ComponentList, HostId::ComponentsText, standard_.namesComponentList);
+    NameChoiceList(SkinControl::StartMenuList, HostId::StartMenuText, standard_.namesStartMenuList);
+}
+
+void Skin::NameChoiceList(const wchar_t* name, int hostText, bool ours)
+{
+    // A screen reader calls the list what the wizard's own text before its list says, in the
+    // installer's language; a name the layout gives stays.
+    const PageState& page = *inputs_.page;
+    if (!ours || page.pageName != (hostText == HostId::ComponentsText ? PageName::Components : PageName::StartMenu))
+        return;
+    SkinUI::CListUI* rows = AsList(Find(name));
+    HWND host = PageItem(page, hostText);
+    if (rows == nullptr || host == nullptr)
+        return;
+    ReadWindowTextInto(host, standard_.scratch);
+    rows->SetAccessibleName(standard_.scratch.c_str());
 }
 
 void Skin::SyncLicense()
@@ -682,6 +699,8 @@ void Skin::HookChoiceLists()
             if (header->GetCount() == 0)
                 header->SetVisible(false);
         rows->OnEvent += SkinUI::MakeDelegate(this, &Skin::OnChoiceListEvent);
+        (name == SkinControl::ComponentList ? standard_.namesComponentList : standard_.namesStartMenuList) =
+            rows->GetAccessibleName().IsEmpty();
     }
 }
 

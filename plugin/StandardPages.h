@@ -29,6 +29,8 @@ struct StandardPagesState {
     int detailsSelectionEnd = -1;           // the line the selection was extended to
     std::wstring detailText;                // the log as one text, for a "details" that is a text
     std::wstring scratch;                   // a host text read this tick
+    bool namesComponentList = false;        // the layout gave "componentList" no "accname": the wizard's text names it
+    bool namesStartMenuList = false;        // the same for "startMenuList"
 };
 
 // Two-way text controls: typing copies the text to the bound host edit, the host's changes come back.

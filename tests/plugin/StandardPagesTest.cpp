@@ -628,12 +628,18 @@ TEST_F(StandardPages, SerialComponentAndFolderListsOnTheListControl)
     HWND startMenu = wizard_->CreatePage();
     HWND folder = PageControl(startMenu, L"EDIT", L"Vantrel", HostId::StartMenuFolder, 0);
     HWND folders = PageControl(startMenu, L"LISTBOX", L"", HostId::StartMenuList, LBS_NOTIFY | LBS_HASSTRINGS);
+    PageControl(startMenu, L"STATIC", L"Pick a folder:", HostId::StartMenuText, 0);
     for (const wchar_t* name : {L"Accessories", L"StartUp", L"Tools"})
         SendMessageW(folders, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name));
     ShowPage(L"startmenu", startMenu);
     Bind(L"startMenuFolder", folder);
     SyncFromHost();
     SkinUI::CControlUI* folderList = Find(L"startMenuList");
+    // To a screen reader a list, called what the wizard's text before its own list says.
+    SkinUI::AccessibleInfo folderInfo;
+    folderList->GetAccessibleInfo(folderInfo);
+    EXPECT_EQ(folderInfo.role, SkinUI::AccessibleRoleList);
+    EXPECT_EQ(std::wstring(folderInfo.name.GetData()), L"Pick a folder:");
     SkinUI::CContainerUI* folderRows = List(L"startMenuList");
     ASSERT_EQ(folderRows->GetCount(), 3);
     auto folderOption = [&](int i) {

@@ -48,6 +48,12 @@ CListUI::~CListUI()
     }
 }
 
+void CListUI::GetAccessibleInfo(AccessibleInfo& info)
+{
+    CVerticalLayoutUI::GetAccessibleInfo(info);
+    info.role = AccessibleRoleList;
+}
+
 LPVOID CListUI::GetInterface(LPCWSTR pstrName)
 {
     if (IsInterfaceName(pstrName, L"List")) return this;

@@ -23,6 +23,8 @@ public:
     LPVOID GetInterface(LPCWSTR pstrName) override;
     // A tab stop.
     UINT GetControlFlags() const override { return ControlFlagTabStop; }
+    // A list to screen readers (not a group of controls), named as any control is.
+    void GetAccessibleInfo(AccessibleInfo& info) override;
 
     // ---- IListOwnerUI / IListUI
     ListStyle* GetListStyle() override { return &m_style; }
