@@ -1746,8 +1746,38 @@ def pages_journey(session, args, checks, out, keyboard=False):
         checks.expect(got == "E2E Apps", "result: the typed start menu folder (got %r)" % got)
 
 
+def license_without_accept(session, args, checks, out):
+    """A license page without a check box or radio buttons: "next" carries the wizard's "I Agree"
+    and is enabled at once; a click on it goes on to the components."""
+    exe = build_installer(args.work, args.dll, defines=("E2E_LICENSE_PLAIN",), script=PAGES_SCRIPT)
+    session.title = PAGES_TITLE
+    skin = skin_for(session.dpi)
+    proc = session.start(exe, "/D=C:\\VantrelE2E\\PagesPlain%d" % session.dpi)
+    win = session.main_window(size=skin.size, timeout=15)
+    time.sleep(SETTLE)
+    skin.apply_page("license", back_enabled=False, bound=())
+    session.park_mouse()
+    time.sleep(0.4)
+    s1 = session.shot(out, "plain-01-license", win)
+    checks.expect(next_enabled(s1, win, skin), "license without accept: 'next' is enabled at once")
+    # Inside the button's frame: with its edge in the rectangle tesseract reads nothing.
+    l, t, r, b = page_rect(win, skin, "next")
+    inset = skin.s(4)
+    seen = screen_text(s1, (l + inset, t + inset, r - inset, b - inset))
+    checks.expect("agree" in seen, "license without accept: 'next' carries the wizard's 'I Agree' (read %r)" % seen)
+    click_control(session, win, skin, "next")
+    time.sleep(SETTLE)
+    skin.apply_page("components")
+    s2 = session.shot(out, "plain-02-components", win)
+    check_skin_look(checks, s2, win, skin, "components", "license without accept: then components")
+    expect_texts(checks, s2, page_rect(win, skin, "title"), ("components",), "license without accept: then components")
+    proc.kill()
+    wait_exit(proc)
+
+
 def scenario_pages(session, args, checks, out):
     pages_journey(session, args, checks, out)
+    license_without_accept(session, args, checks, out)
 
 
 def scenario_pages_keyboard(session, args, checks, out):
