@@ -1,5 +1,6 @@
 // Font fallback for text runs through Uniscribe's ScriptString operations.
 #include "ui/draw/FontFallback.h"
+#include "ui/draw/UnitAdvances.h"
 
 #include <usp10.h>
 
@@ -147,32 +148,24 @@ bool IsAscii(LPCWSTR text, int length)
     return true;
 }
 
-bool HasSurrogates(LPCWSTR text, int length)
-{
-    for (int i = 0; i < length; ++i)
-        if (IS_HIGH_SURROGATE(text[i]) || IS_LOW_SURROGATE(text[i])) return true;
-    return false;
-}
-
 // Draws a run at the advances it measures with. Layouts place what follows a run at its measured
 // extent; where a renderer spreads hinted glyphs wider than it measures them, a plain TextOutW
-// would eat the blank before the next run and push a line's end past its box.
+// would eat the blank before the next run and push a line's end past its box. The advances come
+// from the font's unit table the measuring used, so drawing measures nothing again.
 void DrawMeasured(HDC hDC, int x, int y, LPCWSTR text, int length)
 {
-    if (length > 1 && !HasSurrogates(text, length)) {
-        int inlineExtents[128];
+    CUnitAdvances* units = length > 1 ? CUnitAdvances::ForSelectedFont(hDC) : nullptr;
+    if (units != nullptr && units->Prepare(hDC, text, length)) { // false for surrogate pairs
+        int inlineAdvances[128];
         std::vector<int> heap;
-        int* extents = inlineExtents;
+        int* advances = inlineAdvances;
         if (length > 128) {
             heap.resize(static_cast<size_t>(length));
-            extents = heap.data();
+            advances = heap.data();
         }
-        SIZE size = {0, 0};
-        if (::GetTextExtentExPointW(hDC, text, length, 0, nullptr, extents, &size)) {
-            for (int i = length - 1; i > 0; --i)
-                extents[i] -= extents[i - 1];
-            if (::ExtTextOutW(hDC, x, y, 0, nullptr, text, static_cast<UINT>(length), extents)) return;
-        }
+        for (int i = 0; i < length; ++i)
+            advances[i] = units->Advance(text[i]);
+        if (::ExtTextOutW(hDC, x, y, 0, nullptr, text, static_cast<UINT>(length), advances)) return;
     }
     ::TextOutW(hDC, x, y, text, length);
 }
