@@ -120,7 +120,7 @@ private:
     // Hears the component and folder lists' events (once, when the layout is built).
     void HookChoiceLists();
     // Names a choice list from the wizard's text before its own list, when the layout does not.
-    void NameChoiceList(const wchar_t* name, int hostText, bool ours);
+    void NameChoiceList(const wchar_t* name, HWND host, bool ours);
     void SyncHostChoices(const wchar_t* listName, const wchar_t* rowName, const wchar_t* group, HWND box,
                          bool combo, HostListReading& shown);
     void SyncDetailRows(SkinUI::CControlUI* details);

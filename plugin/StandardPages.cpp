@@ -198,24 +198,20 @@ void Skin::SyncStandardPages()
             description->SetText(standard_.scratch.c_str());
             description->SetEnabled(IsWindowEnabled(host) != FALSE);
         }
+        NameChoiceList(SkinControl::ComponentList, PageItem(page, HostId::ComponentsText), standard_.namesComponentList);
     } else if (page.pageName == PageName::StartMenu) {
         SyncHostChoices(SkinControl::StartMenuList, SkinControl::StartMenuRow, L"vantrel.startMenu",
                         PageItem(page, HostId::StartMenuList), false, standard_.startMenuFolders);
+        NameChoiceList(SkinControl::StartMenuList, PageItem(page, HostId::StartMenuText), standard_.namesStartMenuList);
     }
-    NameChoiceList(SkinControl::ComponentList, HostId::ComponentsText, standard_.namesComponentList);
-    NameChoiceList(SkinControl::StartMenuList, HostId::StartMenuText, standard_.namesStartMenuList);
 }
 
-void Skin::NameChoiceList(const wchar_t* name, int hostText, bool ours)
+void Skin::NameChoiceList(const wchar_t* name, HWND host, bool ours)
 {
     // A screen reader calls the list what the wizard's own text before its list says, in the
     // installer's language; a name the layout gives stays.
-    const PageState& page = *inputs_.page;
-    if (!ours || page.pageName != (hostText == HostId::ComponentsText ? PageName::Components : PageName::StartMenu))
-        return;
-    SkinUI::CListUI* rows = AsList(Find(name));
-    HWND host = PageItem(page, hostText);
-    if (rows == nullptr || host == nullptr)
+    SkinUI::CListUI* rows = ours && host != nullptr ? AsList(Find(name)) : nullptr;
+    if (rows == nullptr)
         return;
     ReadWindowTextInto(host, standard_.scratch);
     rows->SetAccessibleName(standard_.scratch.c_str());
