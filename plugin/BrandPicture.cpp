@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <new>
+#include <vector>
 
+#include "ui/core/ResourceFiles.h"
+#include "ui/core/SkinArchive.h"
 #include "ui/draw/DrawEngine.h"
 #include "ui/draw/ImageData.h"
 #include "ui/draw/ImageScale.h"
@@ -50,7 +53,13 @@ bool BrandPicture::Load(const std::wstring& path)
         session_.reset(new (std::nothrow) SkinUI::CGdiPlusSession());
     if (session_ == nullptr || !session_->IsStarted())
         return false;
-    return image_.LoadFromFile(path.c_str());
+    if (SkinUI::IsPlainFile(path.c_str()))
+        return image_.LoadFromFile(path.c_str());
+    // A picture packed in the skin's archive: GDI+ reads it from memory.
+    std::vector<BYTE> bytes;
+    if (SkinUI::ReadResourceFile(path.c_str(), SkinUI::CSkinArchive::MaxEntrySize, bytes) != SkinUI::ResourceReadOk)
+        return false;
+    return image_.LoadFromBytes(bytes.data(), static_cast<DWORD>(bytes.size()));
 }
 
 UINT BrandPicture::width() const

@@ -6,7 +6,7 @@
 #include "plugin/SkinInputs.h"
 #include "ui/core/Dpi.h"
 #include "ui/core/NumberText.h"
-#include "ui/core/Win32Handles.h"
+#include "ui/core/ResourceFiles.h"
 #include "ui/markup/LayoutScale.h"
 #include "ui/markup/XmlDocument.h"
 
@@ -52,26 +52,22 @@ std::wstring LayoutFileName(int id)
     return kLayoutPrefix + SkinUI::DecimalText(id) + kLayoutSuffix;
 }
 
+// A file of the skin's folder or an entry of its archive.
 bool IsLayoutFile(const std::wstring& path)
 {
-    const DWORD attributes = GetFileAttributesW(path.c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+    return SkinUI::ResourceFileExists(path.c_str());
 }
 
 // The lowest id of a layout-<id>.xml in folder whose primary language is primary; 0 when none.
 int LowestLayoutOfLanguage(const std::wstring& folder, int primary)
 {
-    WIN32_FIND_DATAW found = {};
-    const std::wstring pattern = SkinFilePath(folder, std::wstring(kLayoutPrefix) + L"*" + kLayoutSuffix);
-    SkinUI::CFindHandle search(FindFirstFileW(pattern.c_str(), &found));
-    if (!search.IsValid())
-        return 0;
+    const std::vector<std::wstring> names =
+        SkinUI::ListResourceFiles(folder.c_str(), (std::wstring(kLayoutPrefix) + L"*" + kLayoutSuffix).c_str());
     const size_t prefix = wcslen(kLayoutPrefix);
     const size_t suffix = wcslen(kLayoutSuffix);
     int lowest = 0;
-    do {
-        const std::wstring name = found.cFileName;
-        if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 || name.size() <= prefix + suffix)
+    for (const std::wstring& name : names) {
+        if (name.size() <= prefix + suffix)
             continue;
         // The pattern also matches longer extensions on some systems: the name must end in ".xml".
         if (_wcsicmp(name.c_str() + name.size() - suffix, kLayoutSuffix) != 0)
@@ -79,7 +75,7 @@ int LowestLayoutOfLanguage(const std::wstring& folder, int primary)
         const int id = ParseLanguageId(name.substr(prefix, name.size() - prefix - suffix));
         if (id > 0 && PrimaryLanguage(id) == primary && (lowest == 0 || id < lowest))
             lowest = id;
-    } while (FindNextFileW(search, &found));
+    }
     return lowest;
 }
 
@@ -131,10 +127,7 @@ std::wstring SelectLayoutVariant(const std::wstring& folder, const std::wstring&
         return fileName;
     const std::wstring variant =
         fileName.substr(0, dot) + (appearance == AppearanceDark ? L"-dark" : L"-contrast") + fileName.substr(dot);
-    const DWORD attributes = GetFileAttributesW((folder + L"\\" + variant).c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
-        return fileName;
-    return variant;
+    return IsLayoutFile(folder + L"\\" + variant) ? variant : fileName;
 }
 
 bool IsRightToLeftLanguage(const std::wstring& languageId)
@@ -196,31 +189,19 @@ bool IsScriptSpace(wchar_t c)
 std::wstring LoadLayoutText(const std::wstring& path)
 {
     try {
-        // Closed on every path, an exception from the buffer's allocation included.
-        SkinUI::CFileHandle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                             FILE_ATTRIBUTE_NORMAL, nullptr));
-        if (!file.IsValid())
+        // From the skin's folder or archive; the document's own limit for layout files: a
+        // larger file is no layout this DLL builds.
+        std::vector<BYTE> raw;
+        if (SkinUI::ReadResourceFile(path.c_str(), static_cast<DWORD>(SkinUI::CXmlDocument::MaxFileSize), raw) !=
+            SkinUI::ResourceReadOk)
             return std::wstring();
-        LARGE_INTEGER size = {};
-        std::vector<char> bytes;
-        // The document's own limit for layout files: a larger file is no layout this DLL builds.
-        bool ok = GetFileSizeEx(file, &size) != FALSE && size.QuadPart > 0 &&
-                  size.QuadPart <= SkinUI::CXmlDocument::MaxFileSize;
-        if (ok) {
-            bytes.resize(static_cast<size_t>(size.QuadPart));
-            DWORD read = 0;
-            ok = ReadFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr) != FALSE &&
-                 read == bytes.size();
-        }
-        file.Reset();
-        if (!ok)
-            return std::wstring();
-        const int byteCount = static_cast<int>(bytes.size());
-        int length = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, bytes.data(), byteCount, nullptr, 0);
+        const char* bytes = reinterpret_cast<const char*>(raw.data());
+        const int byteCount = static_cast<int>(raw.size());
+        int length = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, bytes, byteCount, nullptr, 0);
         if (length <= 0)
             return std::wstring();
         std::wstring text(static_cast<size_t>(length), L'\0');
-        if (MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, bytes.data(), byteCount, &text[0], length) != length)
+        if (MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, bytes, byteCount, &text[0], length) != length)
             return std::wstring();
         return text;
     } catch (...) {

@@ -117,6 +117,10 @@ bool AttachImpl(HWND parent, int stringSize, HostStackEntry** stacktop)
     Teardown();
     s.hostWindow = parent;
     s.skinFolder = folder;
+    // A skin packed in one zip file is read once here and answers every skin file below its path.
+    // One that is no archive this reads stays unmounted: the skin then fails like a damaged folder.
+    if (SkinUI::IsPlainFile(folder.c_str()))
+        s.skinArchive.Mount(folder.c_str());
     s.versionText = version;
     s.suspended = false;
     s.rebuildPending = false;
@@ -228,6 +232,7 @@ void Teardown()
     s.hiddenWindows.clear();
     s.savedHeaderTexts.clear();
     s.rebuildPending = false;
+    s.skinArchive.Unmount();
 }
 
 bool CreateSkin()

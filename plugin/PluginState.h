@@ -6,6 +6,7 @@
 #include <windows.h>
 #include "plugin/SkinInputs.h"
 #include "plugin/SkinView.h"
+#include "ui/core/ResourceFiles.h"
 #include "ui/core/Win32Handles.h"
 
 namespace Vantrel {
@@ -18,7 +19,8 @@ struct PluginState : PageState {
     HMODULE moduleHandle = nullptr;          // this DLL
     HWND hostWindow = nullptr;               // the installer's main window; null when detached
     ISkinView* skin = nullptr;               // owned; null when none exists
-    std::wstring skinFolder;                 // folder of layout and images
+    std::wstring skinFolder;                 // folder of layout and images, or a zip archive of them
+    SkinUI::CArchiveMount skinArchive;       // the archive while attached to one (read once, freed at teardown)
     std::wstring versionText;                // text for "version"
     std::wstring layoutFileName;             // chosen by SelectLayoutFile
     bool rightToLeft = false;                // the language is read right to left: the skin is mirrored

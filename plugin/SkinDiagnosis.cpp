@@ -2,9 +2,10 @@
 
 #include <algorithm>
 #include <climits>
+#include <vector>
 #include "plugin/LayoutSelect.h"
 #include "ui/core/NumberText.h"
-#include "ui/core/Win32Handles.h"
+#include "ui/core/ResourceFiles.h"
 #include "ui/markup/XmlDocument.h"
 
 namespace Vantrel {
@@ -25,29 +26,27 @@ std::wstring SystemMessage(DWORD code)
     return text + L" (error " + SkinUI::DecimalText(code) + L")";
 }
 
-// The bytes of a file; false when it cannot be opened or read.
+// The bytes of a file of the skin's folder or archive; false when it cannot be opened or read.
 bool ReadBytes(const std::wstring& path, std::string& bytes, DWORD& error)
 {
-    SkinUI::CFileHandle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                         FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file.IsValid()) {
-        error = GetLastError();
-        return false;
-    }
-    LARGE_INTEGER size = {};
-    // Larger than the document reads: no reason to read it here either.
-    if (!GetFileSizeEx(file, &size) || size.QuadPart > SkinUI::CXmlDocument::MaxFileSize) {
+    std::vector<BYTE> raw;
+    switch (SkinUI::ReadResourceFile(path.c_str(), static_cast<DWORD>(SkinUI::CXmlDocument::MaxFileSize), raw)) {
+    case SkinUI::ResourceReadOk:
+        bytes.assign(raw.begin(), raw.end());
+        return true;
+    case SkinUI::ResourceEmpty:
+        bytes.clear();
+        return true;
+    case SkinUI::ResourceTooLarge:
+        // Larger than the document reads: no reason to read it here either.
         error = ERROR_FILE_TOO_LARGE;
         return false;
-    }
-    bytes.resize(static_cast<size_t>(size.QuadPart));
-    DWORD read = 0;
-    if (!bytes.empty() && (!ReadFile(file, &bytes[0], static_cast<DWORD>(bytes.size()), &read, nullptr) ||
-                           read != bytes.size())) {
+    default:
         error = GetLastError();
+        if (error == ERROR_SUCCESS)
+            error = ERROR_READ_FAULT;
         return false;
     }
-    return true;
 }
 
 bool IsContinuation(unsigned char b) { return (b & 0xC0) == 0x80; }
@@ -151,6 +150,10 @@ std::wstring DescribeLayoutFileProblem(const std::wstring& path)
     if (!ReadBytes(path, bytes, error)) {
         if (error == ERROR_FILE_TOO_LARGE)
             return name + L": the file is larger than the 4 MiB a layout may have";
+        // A skin archive says what is wrong with it or with the entry.
+        const std::wstring archive = SkinUI::DescribeArchiveProblem(path.c_str());
+        if (!archive.empty())
+            return archive;
         return L"cannot read " + path + L": " + SystemMessage(error);
     }
     if (bytes.empty())

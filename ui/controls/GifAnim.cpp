@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ui/core/ParseUtil.h"
+#include "ui/core/ResourceFiles.h"
 #include "ui/core/Win32Handles.h"
 #include "ui/core/WindowManager.h"
 #include "ui/draw/GdiPlusAnimation.h"
@@ -14,27 +15,11 @@ namespace SkinUI {
 
 namespace {
 
-// Reads a whole file; false when it cannot be opened, is empty or too large, or reads short.
+// Reads a whole file, from the skin's folder or archive; false when it is missing, empty, too
+// large, or reads short.
 bool ReadWholeFile(LPCWSTR path, std::vector<BYTE>& bytes)
 {
-    bytes.clear();
-    CFileHandle file(::CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                   FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file.IsValid()) return false;
-    LARGE_INTEGER size = {};
-    if (!::GetFileSizeEx(file, &size) || size.QuadPart <= 0 || size.QuadPart > INT_MAX) return false;
-    const DWORD total = static_cast<DWORD>(size.QuadPart);
-    bytes.resize(total);
-    DWORD done = 0;
-    while (done < total) {
-        DWORD got = 0;
-        if (!::ReadFile(file, bytes.data() + done, total - done, &got, nullptr) || got == 0) {
-            bytes.clear();
-            return false;
-        }
-        done += got;
-    }
-    return true;
+    return ReadResourceFile(path, static_cast<DWORD>(INT_MAX), bytes) == ResourceReadOk;
 }
 
 } // namespace

@@ -49,21 +49,9 @@ bool CGdiPlusAnimation::Load(const BYTE* bytes, DWORD size)
     const CGdiPlusApi& api = CGdiPlusApi::Get();
     if (!m_session.IsStarted() || !api.HasAnimation() || bytes == nullptr || size == 0)
         return false;
-    HGLOBAL memory = ::GlobalAlloc(GMEM_MOVEABLE, size);
-    if (memory == nullptr)
+    m_stream.Reset(CreateMemoryStream(bytes, size));
+    if (!m_stream.IsValid())
         return false;
-    void* target = ::GlobalLock(memory);
-    if (target == nullptr) {
-        ::GlobalFree(memory);
-        return false;
-    }
-    memcpy(target, bytes, size);
-    ::GlobalUnlock(memory);
-    // The stream frees the block when it is released.
-    if (::CreateStreamOnHGlobal(memory, TRUE, m_stream.Receive()) != S_OK || !m_stream.IsValid()) {
-        ::GlobalFree(memory);
-        return false;
-    }
     if (api.LoadImageFromStream(m_stream, m_image.Receive()) != GdiPlus::Ok || !m_image.IsValid()) {
         Reset();
         return false;

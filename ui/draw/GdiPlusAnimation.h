@@ -9,15 +9,6 @@
 
 namespace SkinUI {
 
-// CHandle traits for a COM stream, released with Release.
-struct StreamTraits {
-    typedef IStream* Type;
-    static Type Invalid() { return nullptr; }
-    static void Close(Type stream) { stream->Release(); }
-};
-// An owned COM stream.
-typedef CHandle<StreamTraits> CStreamHandle;
-
 // The frames of one animated picture (a GIF), decoded by GDI+. The object holds a GDI+ start-up
 // of its own for as long as it lives and releases its image before that start-up ends, so it never
 // uses GDI+ after a shutdown, whoever else started or stopped GDI+ meanwhile.

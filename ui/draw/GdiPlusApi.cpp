@@ -151,6 +151,29 @@ void Release(GpImageAttributes* attributes)
 
 }  // namespace GdiPlus
 
+IStream* CreateMemoryStream(const BYTE* bytes, DWORD size)
+{
+    if (bytes == nullptr || size == 0)
+        return nullptr;
+    HGLOBAL memory = ::GlobalAlloc(GMEM_MOVEABLE, size);
+    if (memory == nullptr)
+        return nullptr;
+    void* target = ::GlobalLock(memory);
+    if (target == nullptr) {
+        ::GlobalFree(memory);
+        return nullptr;
+    }
+    memcpy(target, bytes, size);
+    ::GlobalUnlock(memory);
+    IStream* stream = nullptr;
+    // The stream frees the block when it is released.
+    if (::CreateStreamOnHGlobal(memory, TRUE, &stream) != S_OK || stream == nullptr) {
+        ::GlobalFree(memory);
+        return nullptr;
+    }
+    return stream;
+}
+
 bool CGdiPlusImage::LoadFromFile(LPCWSTR path)
 {
     Reset();
@@ -160,6 +183,30 @@ bool CGdiPlusImage::LoadFromFile(LPCWSTR path)
     CGpImageHandle image;
     if (api.CreateBitmapFromFile(path, image.Receive()) != GdiPlus::Ok || !image.IsValid())
         return false;
+    return Adopt(image);
+}
+
+bool CGdiPlusImage::LoadFromBytes(const BYTE* bytes, DWORD size)
+{
+    Reset();
+    const CGdiPlusApi& api = CGdiPlusApi::Get();
+    if (!api.IsAvailable() || api.LoadImageFromStream == nullptr)
+        return false;
+    CStreamHandle stream(CreateMemoryStream(bytes, size));
+    if (!stream.IsValid())
+        return false;
+    CGpImageHandle image;
+    if (api.LoadImageFromStream(stream, image.Receive()) != GdiPlus::Ok || !image.IsValid())
+        return false;
+    if (!Adopt(image))
+        return false;
+    m_stream = std::move(stream);
+    return true;
+}
+
+bool CGdiPlusImage::Adopt(CGpImageHandle& image)
+{
+    const CGdiPlusApi& api = CGdiPlusApi::Get();
     UINT width = 0;
     UINT height = 0;
     if (api.GetImageWidth(image, &width) != GdiPlus::Ok || api.GetImageHeight(image, &height) != GdiPlus::Ok ||
@@ -176,6 +223,7 @@ bool CGdiPlusImage::LoadFromFile(LPCWSTR path)
 void CGdiPlusImage::Reset()
 {
     m_image.Reset();
+    m_stream.Reset();
     m_width = 0;
     m_height = 0;
 }

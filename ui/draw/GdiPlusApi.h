@@ -167,6 +167,18 @@ private:
     ULONG_PTR m_token = 0;
 };
 
+// CHandle traits for a COM stream, released with Release.
+struct StreamTraits {
+    typedef IStream* Type;
+    static Type Invalid() { return nullptr; }
+    static void Close(Type stream) { stream->Release(); }
+};
+// An owned COM stream.
+typedef CHandle<StreamTraits> CStreamHandle;
+
+// A COM stream over a copy of size bytes (it frees the copy when released); null on failure.
+IStream* CreateMemoryStream(const BYTE* bytes, DWORD size);
+
 // A GDI+ image owned for the life of the object.
 class CGdiPlusImage {
 public:
@@ -177,6 +189,8 @@ public:
     // Loads a bitmap from a file (no embedded colour management); a picture that fails to load or
     // has no pixels is dropped, and the answer is false.
     bool LoadFromFile(LPCWSTR path);
+    // Loads a picture from a copy of size bytes (kept while the image lives), as LoadFromFile.
+    bool LoadFromBytes(const BYTE* bytes, DWORD size);
     // Frees the image.
     void Reset();
     // The image, or null.
@@ -186,7 +200,11 @@ public:
     UINT GetHeight() const { return m_height; }
 
 private:
+    // Takes image as the picture when it has pixels.
+    bool Adopt(CGpImageHandle& image);
+
     CGpImageHandle m_image;
+    CStreamHandle m_stream;  // the bytes of a picture loaded from memory; GDI+ reads them while it lives
     UINT m_width = 0;
     UINT m_height = 0;
 };

@@ -1,4 +1,4 @@
-// Image bytes to premultiplied DIB sections. Owns the one stb_image implementation.
+// Image bytes to premultiplied DIB sections (stb_image's implementation is ui/core/StbImage.cpp).
 #include "ui/draw/DrawEngine.h"
 #include "ui/draw/ImageData.h"
 
@@ -6,13 +6,11 @@
 #include <cwchar>
 #include <new>
 
+#include <vector>
+
+#include "ui/core/ResourceFiles.h"
 #include "ui/core/Win32Handles.h"
 
-#define STB_IMAGE_IMPLEMENTATION
-#define STBI_NO_STDIO    // bytes always come from memory
-#define STBI_NO_HDR      // skins use 8-bit formats only
-#define STBI_NO_LINEAR
-#define STBI_NO_FAILURE_STRINGS
 #include <stb_image.h>
 
 namespace SkinUI {
@@ -21,54 +19,15 @@ namespace {
 
 const wchar_t kColorType[] = L"*COLOR*";
 
-// Owns a heap byte buffer for the span of one load.
-struct ByteBuffer
+// Reads a whole file, from the skin's folder or archive. False when it is missing, empty,
+// longer than the decoder's int length, cannot be buffered, or reads short.
+bool ReadWholeFile(const wchar_t* path, std::vector<BYTE>& out)
 {
-    BYTE* data = nullptr;
-    DWORD size = 0;
-    ByteBuffer() = default;
-    ByteBuffer(const ByteBuffer&) = delete;
-    ByteBuffer& operator=(const ByteBuffer&) = delete;
-    ~ByteBuffer() { delete[] data; }
-    // Replaces the contents by `n` uninitialised bytes; false when the allocation fails.
-    bool Allocate(DWORD n)
-    {
-        delete[] data;
-        size = 0;
-        data = new (std::nothrow) BYTE[n];
-        if (data == nullptr)
-            return false;
-        size = n;
-        return true;
-    }
-};
-
-// Reads a whole file. False when it cannot be opened, is empty, is longer than the decoder's
-// int length, cannot be buffered, or reads short.
-bool ReadWholeFile(const wchar_t* path, ByteBuffer& out)
-{
-    CFileHandle file(CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                 FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file.IsValid())
-        return false;
-    LARGE_INTEGER size = {};
-    if (!GetFileSizeEx(file, &size) || size.QuadPart <= 0 || size.QuadPart > INT_MAX)
-        return false;
-    const DWORD total = static_cast<DWORD>(size.QuadPart);
-    if (!out.Allocate(total))
-        return false;
-    DWORD done = 0;
-    while (done < total) {
-        DWORD got = 0;
-        if (!ReadFile(file, out.data + done, total - done, &got, nullptr) || got == 0)
-            return false;
-        done += got;
-    }
-    return true;
+    return ReadResourceFile(path, static_cast<DWORD>(INT_MAX), out) == ResourceReadOk;
 }
 
 // Copies the bytes of a module resource. False when it is missing or empty.
-bool ReadResource(HMODULE module, LPCWSTR name, LPCWSTR type, ByteBuffer& out)
+bool ReadResource(HMODULE module, LPCWSTR name, LPCWSTR type, std::vector<BYTE>& out)
 {
     HRSRC info = FindResourceW(module, name, type);
     if (info == nullptr)
@@ -80,9 +39,10 @@ bool ReadResource(HMODULE module, LPCWSTR name, LPCWSTR type, ByteBuffer& out)
     if (size == 0 || size > static_cast<DWORD>(INT_MAX))
         return false;
     const void* bytes = LockResource(handle);
-    if (bytes == nullptr || !out.Allocate(size))
+    if (bytes == nullptr)
         return false;
-    memcpy(out.data, bytes, size);
+    const BYTE* first = static_cast<const BYTE*>(bytes);
+    out.assign(first, first + size);
     return true;
 }
 
@@ -180,7 +140,7 @@ ImageData* CDrawEngine::LoadImageFrom(ImageSource bitmap, LPCWSTR type, DWORD ma
         if (IsColorType(type))
             return bitmap.IsId() ? nullptr : LoadColor(bitmap.text, mask);
 
-        ByteBuffer bytes;
+        std::vector<BYTE> bytes;
         bool found = false;
         if (type != nullptr) {
             found = ReadResource(resourceModule, bitmap.text, type, bytes);
@@ -194,7 +154,7 @@ ImageData* CDrawEngine::LoadImageFrom(ImageSource bitmap, LPCWSTR type, DWORD ma
             found = ReadWholeFile(bitmap.text, bytes);
         if (!found)
             return nullptr;
-        return DecodeImage(bytes.data, bytes.size, mask);
+        return DecodeImage(bytes.data(), static_cast<DWORD>(bytes.size()), mask);
     } catch (...) {
         return nullptr;
     }

@@ -4,8 +4,10 @@
 #include <cstring>
 #include <cwchar>
 #include <cwctype>
+#include <vector>
 
 #include "ui/core/UIString.h"
+#include "ui/core/ResourceFiles.h"
 #include "ui/core/ResourcePath.h"
 #include "ui/core/Win32Handles.h"
 
@@ -543,30 +545,23 @@ bool CXmlDocument::LoadFromFile(LPCWSTR fileName, XmlEncoding encoding)
     CUIString path = GetSharedResourcePath();
     path += fileName;
     Release();
-    CFileHandle file(::CreateFileW(path.GetData(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                   FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file.IsValid())
+    // From the skin's folder or the archive it is packed in.
+    std::vector<BYTE> bytes;
+    switch (ReadResourceFile(path.GetData(), static_cast<DWORD>(MaxFileSize), bytes)) {
+    case ResourceReadOk:
+        break;
+    case ResourceNotFound:
         return Failed(L"Error opening file", nullptr);
-    LARGE_INTEGER size;
-    if (!::GetFileSizeEx(file.Get(), &size))
-        return Failed(L"Could not read file", nullptr);
-    if (size.QuadPart == 0)
+    case ResourceEmpty:
         return Failed(L"File is empty", nullptr);
-    if (size.QuadPart > MaxFileSize)
+    case ResourceTooLarge:
         return Failed(L"File too large", nullptr);
-    const DWORD bytes = static_cast<DWORD>(size.QuadPart);
-    BYTE* buffer = static_cast<BYTE*>(malloc(bytes));
-    if (buffer == nullptr)
+    case ResourceNoMemory:
         return Failed(L"Out of memory", nullptr);
-    DWORD read = 0;
-    if (!::ReadFile(file.Get(), buffer, bytes, &read, nullptr) || read != bytes) {
-        free(buffer);
-        Release();
+    default:
         return Failed(L"Could not read file", nullptr);
     }
-    const bool loaded = LoadFromMemory(buffer, bytes, encoding);
-    free(buffer);
-    return loaded;
+    return LoadFromMemory(bytes.data(), static_cast<DWORD>(bytes.size()), encoding);
 }
 
 bool CXmlDocument::LoadFromMemory(const BYTE* data, DWORD size, XmlEncoding encoding)
