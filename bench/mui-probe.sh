@@ -1,10 +1,13 @@
 # Sourced by the installer benchmarks: the script of one small Modern UI installer (welcome,
 # directory, install, finish; an uninstaller with confirm and install pages), without or with
-# the skin in the folder "skin" beside it.
-#   mui_probe_script SKINNED(0/1) BUILD_DIR ROOT [LINE...]   (the lines go before the pages)
+# a skin beside it: the folder "skin" or the zip "skin.zip".
+#   mui_probe_script SKIN BUILD_DIR ROOT [LINE...]   (SKIN: 0 for none, 1 or skin for the folder,
+#   skin.zip for the zip; the lines go before the pages)
 mui_probe_script() {
-  local skinned="$1" build="$2" root="$3" line p
+  local skin="$1" build="$2" root="$3" line p skinned=1
   shift 3
+  [[ "$skin" == 1 ]] && skin=skin
+  [[ "$skin" == 0 || -z "$skin" ]] && skinned=0
   echo "Unicode true"
   for line in "$@"; do echo "$line"; done
   echo 'Name "Size"'
@@ -16,7 +19,7 @@ mui_probe_script() {
     echo "!addplugindir /x86-unicode \"$build\""
     echo "!addincludedir \"$root/nsis\""
     echo '!include "VantrelUI.nsh"'
-    echo '!insertmacro VANTRELUI_MUI2_INIT "skin" "1.0"'
+    echo "!insertmacro VANTRELUI_MUI2_INIT \"$skin\" \"1.0\""
     echo '!insertmacro VANTRELUI_MUI2_UNINIT'
     for p in PAGE_WELCOME PAGE_DIRECTORY PAGE_INSTFILES PAGE_FINISH UNPAGE_CONFIRM UNPAGE_INSTFILES; do
       echo "!insertmacro VANTRELUI_MUI2_$p"

@@ -1,7 +1,7 @@
 ; Vantrel Demo: a complete installer wearing the VantrelUI demo skin.
 ;
 ; makensis [-DVANTRELUI_PLUGIN_DIR=<folder of VantrelUI.dll>] [-DOUTFILE=<setup.exe>]
-;          [-DVANTRELUI_SKIN=<skin folder>] examples/demo.nsi
+;          [-DVANTRELUI_SKIN=<skin folder or zip>] examples/demo.nsi
 ;
 ; Pages: welcome, license, components, directory, start menu folder, options, profile, install
 ; files, finish (license, components and start menu in the skin through their page macros);
@@ -22,6 +22,15 @@ SetCompressor /SOLID lzma
 !endif
 !addincludedir "..\nsis"
 
+; The skin packed into one zip by the build (skin.zip beside the plug-in) starts sooner than
+; the folder's many files; without a build, the folder.
+!ifndef VANTRELUI_SKIN
+  !ifdef VANTRELUI_PLUGIN_DIR
+    !if /FileExists "${VANTRELUI_PLUGIN_DIR}\skin.zip"
+      !define VANTRELUI_SKIN "${VANTRELUI_PLUGIN_DIR}\skin.zip"
+    !endif
+  !endif
+!endif
 !ifndef VANTRELUI_SKIN
   !define VANTRELUI_SKIN "skin"
 !endif

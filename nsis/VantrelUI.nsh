@@ -7,11 +7,15 @@
 ;   2. In the show function of every page: the page macro (ShowPage and the Binds).
 ;   3. Unicode true and the plug-in folder (!addplugindir /x86-unicode ...).
 ;
+; The skin is a folder or, quicker to start, one zip archive of that folder's contents (any
+; zip tool, stored or deflated entries: "zip -r ../skin.zip ." in the skin folder, or
+; "cmake -E tar cf ../skin.zip --format=zip ." there). Every macro that takes a skin takes either.
+;
 ; Modern UI 2, in a few lines:
 ;
 ;   !include "MUI2.nsh"
 ;   !include "VantrelUI.nsh"
-;   !insertmacro VANTRELUI_MUI2_INIT "skin" "1.0"      ; before the first MUI page
+;   !insertmacro VANTRELUI_MUI2_INIT "skin.zip" "1.0"  ; before the first MUI page
 ;   !insertmacro VANTRELUI_MUI2_PAGE_WELCOME
 ;   !insertmacro VANTRELUI_MUI2_PAGE_DIRECTORY
 ;   !insertmacro VANTRELUI_MUI2_PAGE_INSTFILES
@@ -21,7 +25,7 @@
 ;
 ;   !include "VantrelUI.nsh"
 ;   Function .onGUIInit
-;     !insertmacro VantrelUI_Attach "skin" "1.0"
+;     !insertmacro VantrelUI_Attach "skin.zip" "1.0"
 ;   FunctionEnd
 ;   Function .onGUIEnd
 ;     !insertmacro VantrelUI_Detach
@@ -53,7 +57,8 @@
 !endif
 
 !ifndef VANTRELUI_SKIN_SUBDIR
-  ; Folder below $PLUGINSDIR that receives the skin files at run time.
+  ; Folder below $PLUGINSDIR that receives the skin files at run time (a zip skin becomes
+  ; this name with ".zip" in $PLUGINSDIR).
   !define VANTRELUI_SKIN_SUBDIR "VantrelUI-skin"
 !endif
 
@@ -64,17 +69,29 @@ Var VantrelUI.OutDir   ; $OUTDIR kept across the skin extraction
 
 ; ---- attaching and detaching ------------------------------------------------
 
-; Extracts the skin folder (a compile-time path) and attaches it to the wizard.
+; Extracts the skin (a compile-time path) and attaches it to the wizard. The skin is either a
+; folder, whose files are all extracted, or one zip archive of that folder (a path ending in
+; ".zip"), extracted as that one file and read by the plug-in from memory. The zip starts the
+; installer sooner: writing a few hundred small files costs more than the skin's whole start.
 ; Use it in .onGUIInit / un.onGUIInit. $VantrelUI.Result receives "ok" or the reason why
 ; not; without a skin the installer simply keeps its own look.
 !macro VantrelUI_Attach SKIN_DIR VERSION
   InitPluginsDir
   StrCpy $VantrelUI.OutDir $OUTDIR
-  SetOutPath "$PLUGINSDIR\${VANTRELUI_SKIN_SUBDIR}"
-  File /r "${SKIN_DIR}\*.*"
-  StrCpy $OUTDIR $VantrelUI.OutDir
-  ; Stack order: the skin folder is popped first, then the version text, then the language id.
-  VantrelUI::Attach "$PLUGINSDIR\${VANTRELUI_SKIN_SUBDIR}" "${VERSION}" "$LANGUAGE"
+  !searchparse /ignorecase /noerrors "${SKIN_DIR}|" ".zip|" _VANTRELUI_SKIN_IS_ZIP
+  !ifdef _VANTRELUI_SKIN_IS_ZIP
+    !undef _VANTRELUI_SKIN_IS_ZIP
+    SetOutPath "$PLUGINSDIR"
+    File "/oname=${VANTRELUI_SKIN_SUBDIR}.zip" "${SKIN_DIR}"
+    StrCpy $OUTDIR $VantrelUI.OutDir
+    ; Stack order: the skin (folder or archive) is popped first, then the version text, then the language id.
+    VantrelUI::Attach "$PLUGINSDIR\${VANTRELUI_SKIN_SUBDIR}.zip" "${VERSION}" "$LANGUAGE"
+  !else
+    SetOutPath "$PLUGINSDIR\${VANTRELUI_SKIN_SUBDIR}"
+    File /r "${SKIN_DIR}\*.*"
+    StrCpy $OUTDIR $VantrelUI.OutDir
+    VantrelUI::Attach "$PLUGINSDIR\${VANTRELUI_SKIN_SUBDIR}" "${VERSION}" "$LANGUAGE"
+  !endif
   Pop $VantrelUI.Result
   ; Set here so that a script that uses no page macros gets no unused-variable warning.
   StrCpy $VantrelUI.Dialog 0

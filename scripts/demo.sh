@@ -17,7 +17,7 @@ bash scripts/setup.sh
 
 # The build lives in build/ of this checkout (scripts/build.sh configures it).
 build="$root/build"
-bash scripts/build.sh --target VantrelUI release
+bash scripts/build.sh --target VantrelUI demo_skin_zip release
 dll="$build/VantrelUI.dll"
 
 mkdir -p "$out"

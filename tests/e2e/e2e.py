@@ -378,15 +378,21 @@ def wait_for(predicate, timeout, what):
 DEMO_SCRIPT = os.path.join(REPO, "examples", "demo.nsi")
 
 
-def build_installer(work, dll, skin_dir=SKIN_DIR, defines=(), script=DEMO_SCRIPT):
+# The skin the demo installer wears: the skin folder, or (--skin) the zip the build packs of it.
+DEMO_SKIN = [SKIN_DIR]
+
+
+def build_installer(work, dll, skin_dir=None, defines=(), script=DEMO_SCRIPT):
     """Builds script with makensis (warnings are errors) unless the build is up to date."""
+    if skin_dir is None:
+        skin_dir = DEMO_SKIN[0]
     tag = "-".join([os.path.splitext(os.path.basename(script))[0], os.path.basename(os.path.normpath(skin_dir))]
                    + [d.lower() for d in defines])
     out = os.path.join(work, "installers", "%s.exe" % tag)
     os.makedirs(os.path.dirname(out), exist_ok=True)
     # This file too: it holds how the installers are built.
     inputs = [dll, script, os.path.join(REPO, "nsis", "VantrelUI.nsh"), os.path.abspath(__file__)]
-    inputs += glob.glob(os.path.join(skin_dir, "*"))
+    inputs += [skin_dir] if os.path.isfile(skin_dir) else glob.glob(os.path.join(skin_dir, "*"))
     if os.path.exists(out) and all(os.path.getmtime(out) >= os.path.getmtime(i) for i in inputs):
         return out
     cmd = ["makensis", "-V2", "-WX", "-DVANTRELUI_PLUGIN_DIR=" + os.path.dirname(os.path.abspath(dll)),
@@ -1810,14 +1816,20 @@ def main(argv):
     ap.add_argument("--pages", help="tour: folder for the page screenshots and installed files (default: <work>/tour)")
     ap.add_argument("--list", action="store_true")
     ap.add_argument("--build-only", action="store_true", help="only build every installer variant")
+    ap.add_argument("--skin", help="the skin folder or zip the demo installer wears (default: examples/skin)")
     args = ap.parse_args(argv[1:])
+    if args.skin:
+        DEMO_SKIN[0] = os.path.abspath(args.skin)
     if args.list:
         print("\n".join(sorted(SCENARIOS)))
         return 0
     if args.build_only and args.dll and args.work:
         try:
             work, dll = os.path.abspath(args.work), os.path.abspath(args.dll)
-            for skin_dir, defines in ((SKIN_DIR, ()), (BROKEN_SKIN_DIR, ()), (SKIN_DIR, ("VANTRELUI_E2E_SUSPEND",))):
+            variants = [(SKIN_DIR, ()), (BROKEN_SKIN_DIR, ()), (SKIN_DIR, ("VANTRELUI_E2E_SUSPEND",))]
+            if DEMO_SKIN[0] != SKIN_DIR:
+                variants.append((DEMO_SKIN[0], ()))
+            for skin_dir, defines in variants:
                 build_installer(work, dll, skin_dir, defines)
             # The script include's page macros without and with Modern UI.
             for fixture in ("plain.nsi", "mui-pages.nsi"):

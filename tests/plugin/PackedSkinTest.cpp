@@ -19,6 +19,7 @@
 #include "tests/plugin/SkinFolder.h"
 #include "tests/plugin/TestWizard.h"
 #include "ui/core/ResourceFiles.h"
+#include "ui/core/SkinArchive.h"
 
 using namespace PluginTest;
 using namespace Vantrel;
@@ -187,6 +188,22 @@ TEST_F(PackedSkinAttach, AttachesFromAZipWithItsLanguageAndImagesAndFreesItAtDet
     EXPECT_EQ(SkinUI::ReadResourceFile((packed.path() + L"\\layout-2052.xml").c_str(), 1u << 20, bytes),
               SkinUI::ResourceNotFound)
         << "the archive is freed at Detach";
+}
+
+TEST_F(PackedSkinAttach, TheDemoSkinAsTheBuildPacksItAttachesInEveryLanguage)
+{
+    SkinUI::CSkinArchive archive;
+    ASSERT_TRUE(archive.LoadFromFile(VANTRELUI_DEMO_SKIN_ZIP));
+    // Every entry reads (stored entries and their check sums).
+    for (int i = 0; i < archive.GetEntryCount(); ++i) {
+        std::vector<BYTE> bytes;
+        EXPECT_EQ(archive.ReadEntry(i, SkinUI::CSkinArchive::MaxEntrySize, bytes), SkinUI::ResourceReadOk)
+            << Narrow(archive.GetEntryName(i));
+    }
+    for (const wchar_t* language : {L"1033", L"2052", L"1041", L"1028", L"1031", L"1025"}) {
+        EXPECT_EQ(Attach(VANTRELUI_DEMO_SKIN_ZIP, language), L"ok") << Narrow(language);
+        EXPECT_EQ(State().layoutFileName, std::wstring(L"layout-") + language + L".xml") << Narrow(language);
+    }
 }
 
 TEST_F(PackedSkinAttach, ADamagedZipFailsAsADamagedFolderDoes)
