@@ -1,11 +1,13 @@
 // The layout fuzz driver: seeded mutations of the demo and fixture layouts, each run in process
 // the whole way a skin runs (parse, build, attach, layout, paint, input, resize), every 50th also
-// through the plug-in's Attach over a test wizard. A crash, a hang or an exception leaving the
+// through the plug-in's Attach over a test wizard. Every 10th input is a skin archive instead: a
+// zip of the mutated layout with damaged records, read entry by entry (every 100th of them also
+// attached as a zip skin). A crash, a hang or an exception leaving the
 // toolkit saves the input that caused it; so does an input slower than the slow limit.
 //
 //   skinui_fuzz --seeds DIR [--seeds DIR ...] --work DIR [--findings DIR] [--seed N] [--count N]
 //               [--minutes M] [--slow-ms MS] [--plugin DLL] [--skin DIR]
-//   skinui_fuzz --replay DIR --work DIR [--slow-ms MS]      (runs every *.xml of DIR once)
+//   skinui_fuzz --replay DIR --work DIR [--slow-ms MS]      (runs every *.xml and *.zip of DIR once)
 //
 // Exit code: 0 when nothing was found, 1 when something was (the findings folder holds it).
 #include <windows.h>
@@ -17,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "fuzz/ArchiveRun.h"
 #include "fuzz/Findings.h"
 #include "fuzz/LayoutRun.h"
 #include "fuzz/Mutator.h"
@@ -42,6 +45,7 @@ struct Options {
 // What the crash handler and the watchdog need: the input being run and where to save it.
 struct Current {
     std::string input;
+    const char* extension = "xml";  // "zip" for an archive input
     std::wstring findings;
     unsigned long long seed = 0;
     unsigned long long index = 0;
@@ -82,8 +86,8 @@ void SaveCurrent(const char* kind)
         return;
     CreateFolders(g_current.findings);
     wchar_t name[128];
-    wsprintfW(name, L"%S-%lu-%lu.xml", kind, static_cast<unsigned long>(g_current.seed),
-              static_cast<unsigned long>(g_current.index));
+    wsprintfW(name, L"%S-%lu-%lu.%S", kind, static_cast<unsigned long>(g_current.seed),
+              static_cast<unsigned long>(g_current.index), g_current.extension);
     const std::wstring path = g_current.findings + name;
     Fuzz::WriteFileBytes(path, g_current.input);
     std::fprintf(stderr, "fuzz: %s, input saved as %ls\n", kind, path.c_str());
@@ -150,7 +154,8 @@ void ListXml(const std::wstring& folder, std::vector<std::wstring>& files)
             continue;
         if ((data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
             ListXml(folder + name + L"\\", files);
-        else if (name.size() > 4 && _wcsicmp(name.c_str() + name.size() - 4, L".xml") == 0)
+        else if (name.size() > 4 && (_wcsicmp(name.c_str() + name.size() - 4, L".xml") == 0 ||
+                                     _wcsicmp(name.c_str() + name.size() - 4, L".zip") == 0))
             files.push_back(folder + name);
     } while (FindNextFileW(find, &data));
     FindClose(find);
@@ -222,11 +227,53 @@ struct Figures {
     unsigned long long runs = 0;
     unsigned long long built = 0;
     unsigned long long pluginRuns = 0;
+    unsigned long long archives = 0;        // of the runs: skin archives
+    unsigned long long archivesOpened = 0;  // of those: opened as archives
     unsigned long long slow = 0;
     double slowestMs = 0;
     unsigned long long slowestIndex = 0;
     size_t peakBytes = 0;
 };
+
+bool IsArchiveFile(const std::wstring& path)
+{
+    return path.size() > 4 && _wcsicmp(path.c_str() + path.size() - 4, L".zip") == 0;
+}
+
+// Runs one archive input, watched (with the plug-in: attached as a zip skin too); answers its time.
+double RunArchive(const std::string& input, unsigned long long index, const Options& options, Fuzz::PluginRun* plugin,
+                  Figures& figures)
+{
+    g_current.input = input;
+    g_current.extension = "zip";
+    g_current.index = index;
+    g_current.startedMs = Fuzz::NowMs();
+    InterlockedExchange(&g_current.running, 1);
+    const double start = Fuzz::NowMs();
+    if (Fuzz::ArchiveRun::Run(input))
+        ++figures.archivesOpened;
+    double ms = Fuzz::NowMs() - start;
+    if (plugin != nullptr && plugin->Ready()) {
+        Fuzz::WriteFileBytes(options.work + L"plugin.zip", input);
+        ms += plugin->Run(options.work + L"plugin.zip").ms;
+        ++figures.pluginRuns;
+    }
+    InterlockedExchange(&g_current.running, 0);
+    g_current.extension = "xml";
+    ++figures.runs;
+    ++figures.archives;
+    if (ms > figures.slowestMs) {
+        figures.slowestMs = ms;
+        figures.slowestIndex = index;
+    }
+    if (ms > options.slowMs) {
+        ++figures.slow;
+        g_current.extension = "zip";
+        SaveCurrent("slow");
+        g_current.extension = "xml";
+    }
+    return ms;
+}
 
 // Runs one input, watched; answers its time.
 double RunInput(const std::string& input, unsigned long long index, const Options& options, Fuzz::PluginRun* plugin,
@@ -260,9 +307,11 @@ double RunInput(const std::string& input, unsigned long long index, const Option
 
 void PrintFigures(const char* what, const Figures& figures, double elapsedMs)
 {
-    std::printf("%s: %llu inputs (%llu built, %llu also through Attach) in %.1f s, %d exceptions, %llu slower "
-                "than the limit, slowest %.1f ms (input %llu), peak private memory %.1f MB, crashes 0\n",
-                what, figures.runs, figures.built, figures.pluginRuns, elapsedMs / 1000.0, g_findings, figures.slow,
+    std::printf("%s: %llu inputs (%llu built, %llu skin archives of which %llu opened, %llu also through Attach) in "
+                "%.1f s, %d exceptions, %llu slower than the limit, slowest %.1f ms (input %llu), peak private memory "
+                "%.1f MB, crashes 0\n",
+                what, figures.runs, figures.built, figures.archives, figures.archivesOpened, figures.pluginRuns,
+                elapsedMs / 1000.0, g_findings, figures.slow,
                 figures.slowestMs, figures.slowestIndex, static_cast<double>(figures.peakBytes) / (1024.0 * 1024.0));
     std::fflush(stdout);
 }
@@ -295,7 +344,9 @@ int main(int argc, char** argv)
         ListXml(options.replay, files);
         g_current.findings = options.work + L"replay-findings\\";
         for (size_t i = 0; i < files.size(); ++i) {
-            const double ms = RunInput(Fuzz::ReadFileBytes(files[i]), i, options, nullptr, figures);
+            const std::string bytes = Fuzz::ReadFileBytes(files[i]);
+            const double ms = IsArchiveFile(files[i]) ? RunArchive(bytes, i, options, nullptr, figures)
+                                                      : RunInput(bytes, i, options, nullptr, figures);
             std::printf("  %-60ls %8.1f ms\n", files[i].c_str() + options.replay.size(), ms);
         }
         figures.peakBytes = PrivateBytes();
@@ -332,7 +383,11 @@ int main(int argc, char** argv)
             break;
         const std::string& seed = seeds[random.Below(seeds.size())];
         const std::string input = mutator.Mutate(seed, random, maxBytes);
-        RunInput(input, i, options, (i % 50 == 49) ? plugin.get() : nullptr, figures);
+        if (i % 10 == 3)
+            RunArchive(Fuzz::ArchiveRun::MakeInput(input, random), i, options, (i % 1000 == 3) ? plugin.get() : nullptr,
+                       figures);
+        else
+            RunInput(input, i, options, (i % 50 == 49) ? plugin.get() : nullptr, figures);
         if (i % 50 == 0) {
             const size_t bytes = PrivateBytes();
             if (bytes > figures.peakBytes)
