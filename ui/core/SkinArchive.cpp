@@ -117,6 +117,11 @@ bool CSkinArchive::Fail(const std::wstring& reason)
     return false;
 }
 
+bool CSkinArchive::FailOn(LPCWSTR before, const std::wstring& name, LPCWSTR after)
+{
+    return Fail(before + Quoted(name) + after);
+}
+
 bool CSkinArchive::LoadFromFile(LPCWSTR path)
 {
     Release();
@@ -216,7 +221,7 @@ bool CSkinArchive::ParseDirectory()
         for (size_t i = 1; i < order.size(); ++i) {
             const Entry& previous = entries[static_cast<size_t>(order[i - 1])];
             if (previous.key == entries[static_cast<size_t>(order[i])].key)
-                return Fail(L"the archive holds " + Quoted(previous.name) + L" twice");
+                return FailOn(L"the archive holds ", previous.name, L" twice");
         }
         m_entries.swap(entries);
         m_byKey.swap(order);
@@ -257,33 +262,34 @@ bool CSkinArchive::ParseEntry(size_t& at, size_t directoryEnd, size_t dataEnd, s
     }
     const bool folder = rawName.back() == L'/';
     if ((flags & (kFlagEncrypted | kFlagStrongEncryption)) != 0)
-        return Fail(L"the entry " + Quoted(rawName) + L" is encrypted; skins are read without a password");
+        return FailOn(L"the entry ", rawName, L" is encrypted; skins are read without a password");
     if (folder)
         return true;  // folders carry no data; their files name them
     if (method != kMethodStored && method != kMethodDeflated)
-        return Fail(L"the entry " + Quoted(rawName) + L" is compressed with method " + DecimalText(method) +
-                    L"; skins can use only stored or deflated entries");
+        return FailOn(L"the entry ", rawName,
+                      (L" is compressed with method " + DecimalText(method) + L"; skins can use only stored or deflated entries")
+                          .c_str());
     if (packedSize == 0xFFFFFFFFu || size == 0xFFFFFFFFu)
         return Fail(L"the archive is in the ZIP64 format, which skins cannot use");
     if (method == kMethodStored && packedSize != size)
-        return Fail(L"the archive is damaged (the stored entry " + Quoted(rawName) + L" gives two sizes)");
+        return FailOn(L"the archive is damaged (the stored entry ", rawName, L" gives two sizes)");
     // The local header: inside the data before the directory, for the same name and method.
     if (localOffset > dataEnd || dataEnd - localOffset < kLocalSize || Read32(bytes + localOffset) != kLocalSignature)
-        return Fail(L"the archive is damaged (the entry " + Quoted(rawName) + L" lies past the end of its data)");
+        return FailOn(L"the archive is damaged (the entry ", rawName, L" lies past the end of its data)");
     const BYTE* local = bytes + localOffset;
     const size_t localName = Read16(local + 26);
     const size_t localExtra = Read16(local + 28);
     const size_t dataOffset = localOffset + kLocalSize + localName + localExtra;
     if (Read16(local + 8) != method || localName != nameLength || dataOffset > dataEnd ||
         memcmp(local + kLocalSize, record + kCentralSize, nameLength) != 0)
-        return Fail(L"the archive is damaged (the entry " + Quoted(rawName) + L" differs from its directory record)");
+        return FailOn(L"the archive is damaged (the entry ", rawName, L" differs from its directory record)");
     if (dataEnd - dataOffset < packedSize)
-        return Fail(L"the archive is damaged (the entry " + Quoted(rawName) + L" runs past the end of its data)");
+        return FailOn(L"the archive is damaged (the entry ", rawName, L" runs past the end of its data)");
     Entry entry;
     entry.name = NormalName(rawName.c_str());
     entry.key = EntryKey(rawName.c_str());
     if (entry.key.empty())
-        return Fail(L"the entry " + Quoted(rawName) + L" is named outside the archive's root");
+        return FailOn(L"the entry ", rawName, L" is named outside the archive's root");
     entry.crc = crc;
     entry.packedSize = packedSize;
     entry.size = size;

@@ -63,6 +63,8 @@ private:
     };
 
     bool Fail(const std::wstring& reason);
+    // Fail with before + the quoted entry name + after.
+    bool FailOn(LPCWSTR before, const std::wstring& name, LPCWSTR after);
     bool ParseDirectory();
     bool ParseEntry(size_t& at, size_t directoryEnd, size_t dataEnd, std::vector<Entry>& entries);
     void StripCommonRoot(std::vector<Entry>& entries);
