@@ -27,8 +27,8 @@ const WORD kFlagStrongEncryption = 0x0040;
 const WORD kFlagUtf8Names = 0x0800;
 const WORD kMethodStored = 0;
 const WORD kMethodDeflated = 8;
-const WORD kCodePageOem = 437;
-const size_t kInflatePadding = 8;  // what zip tools write names in without the UTF-8 flag
+const WORD kCodePageOem = 437;     // what zip tools write names in without the UTF-8 flag
+const size_t kInflatePadding = 8;  // zero bytes after a deflated stream (see ReadEntry)
 
 WORD Read16(const BYTE* p)
 {
