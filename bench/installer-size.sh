@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # What the skin adds to an installer: the same Modern UI installer (welcome, directory,
 # install, finish; an uninstaller with confirm and install pages) built without and with the
-# demo skin, with NSIS's default compressor and with lzma. Prints the DLL's size and each
+# demo skin, with NSIS's default compressor and with lzma, and again with an uninstaller that
+# uses the skin the installer kept (VANTRELUI_INSTALLED_SKIN). Prints the DLL's size and each
 # growth against its goal (at most 300 KB for installer and uninstaller together).
 #   bench/installer-size.sh [BUILD_DIR]   (default: build/ of this checkout)
 set -euo pipefail
@@ -15,8 +16,8 @@ cp -r "$root/examples/skin" "$work/skin"
 
 source "$root/bench/mui-probe.sh"
 
-size_of() { # $1 = skinned, $2 = compressor line
-  mui_probe_script "$1" "$build" "$root" "$2" > "$work/probe.nsi"
+size_of() { # $1 = skinned, $2 = compressor line, [$3 = another line]
+  mui_probe_script "$1" "$build" "$root" "$2" ${3:+"$3"} > "$work/probe.nsi"
   (cd "$work" && makensis -V1 probe.nsi >/dev/null) || { echo "installer-size: makensis failed" >&2; exit 1; }
   stat -c %s "$work/out.exe"
 }
@@ -24,11 +25,14 @@ size_of() { # $1 = skinned, $2 = compressor line
 dll_size=$(stat -c %s "$dll")
 printf '%-52s %8d bytes  x%.3f (goal <= x1.00 of 400 KB: %s)\n' "VantrelUI.dll" "$dll_size" \
   "$(echo "$dll_size / 409600" | bc -l)" "$( ((dll_size <= 409600)) && echo met || echo 'NOT met')"
+# The second pair: the uninstaller uses the skin the installer kept (VANTRELUI_INSTALLED_SKIN).
 for compressor in "SetCompressor zlib" "SetCompressor /SOLID lzma"; do
   plain=$(size_of 0 "$compressor")
-  skinned=$(size_of 1 "$compressor")
-  growth=$((skinned - plain))
-  printf '%-52s %8d -> %8d bytes, +%d  x%.3f (goal <= x1.00 of 300 KB: %s)\n' \
-    "installer growth, ${compressor#SetCompressor }" "$plain" "$skinned" "$growth" \
-    "$(echo "$growth / 307200" | bc -l)" "$( ((growth <= 307200)) && echo met || echo 'NOT met')"
+  for kept in "" "!define VANTRELUI_INSTALLED_SKIN"; do
+    skinned=$(size_of 1 "$compressor" "$kept")
+    growth=$((skinned - plain))
+    printf '%-52s %8d -> %8d bytes, +%d  x%.3f (goal <= x1.00 of 300 KB: %s)\n' \
+      "installer growth, ${compressor#SetCompressor }${kept:+, installed skin}" "$plain" "$skinned" "$growth" \
+      "$(echo "$growth / 307200" | bc -l)" "$( ((growth <= 307200)) && echo met || echo 'NOT met')"
+  done
 done
