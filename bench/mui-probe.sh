@@ -33,8 +33,11 @@ mui_probe_script() {
   echo 'Section'
   echo '  SetOutPath "$INSTDIR"'
   echo '  WriteUninstaller "$INSTDIR\uninstall.exe"'
+  # A line !define VANTRELUI_INSTALLED_SKIN makes the uninstaller use the installed skin.
+  [[ "$skinned" == 1 ]] && echo '!ifdef VANTRELUI_INSTALLED_SKIN' && echo '  !insertmacro VantrelUI_InstallSkin' && echo '!endif'
   echo 'SectionEnd'
   echo 'Section "Uninstall"'
+  [[ "$skinned" == 1 ]] && echo '!ifdef VANTRELUI_INSTALLED_SKIN' && echo '  !insertmacro VantrelUI_RemoveInstalledSkin' && echo '!endif'
   echo '  Delete "$INSTDIR\uninstall.exe"'
   echo 'SectionEnd'
 }

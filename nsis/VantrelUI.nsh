@@ -67,6 +67,76 @@ Var VantrelUI.Dialog   ; the current page's inner dialog
 Var VantrelUI.Item     ; scratch handle for bindings
 Var VantrelUI.OutDir   ; $OUTDIR kept across the skin extraction
 
+!ifndef VANTRELUI_INSTALLED_SUBDIR
+  ; Folder below $INSTDIR that keeps the plug-in and the skin for the uninstaller
+  ; (VANTRELUI_INSTALLED_SKIN, below).
+  !define VANTRELUI_INSTALLED_SUBDIR "VantrelUI"
+!endif
+
+; ---- a smaller uninstaller (optional) -----------------------------------------
+; By default the uninstaller carries its own copy of the plug-in and the skin, so the installer
+; holds both twice. With
+;   !define VANTRELUI_INSTALLED_SKIN        ; before the uninstaller's page macros
+; the uninstaller carries neither: an install section keeps the installer's copies in the
+; installed folder (!insertmacro VantrelUI_InstallSkin, after SetOutPath "$INSTDIR"), the
+; uninstaller copies them to its own $PLUGINSDIR when it starts and the uninstall section
+; removes them (!insertmacro VantrelUI_RemoveInstalledSkin). Were they not installed (a silent
+; installation shows no skin and keeps none) or removed since, the uninstaller keeps its own look.
+
+; In an install section: keeps the plug-in and the skin shown for the uninstaller.
+!macro VantrelUI_InstallSkin
+  ${If} ${FileExists} "$PLUGINSDIR\VantrelUI.dll"
+    ${If} ${FileExists} "$PLUGINSDIR\${VANTRELUI_SKIN_SUBDIR}.zip"
+      CreateDirectory "$INSTDIR\${VANTRELUI_INSTALLED_SUBDIR}"
+      CopyFiles /SILENT "$PLUGINSDIR\VantrelUI.dll" "$INSTDIR\${VANTRELUI_INSTALLED_SUBDIR}"
+      CopyFiles /SILENT "$PLUGINSDIR\${VANTRELUI_SKIN_SUBDIR}.zip" "$INSTDIR\${VANTRELUI_INSTALLED_SUBDIR}\skin.zip"
+    ${ElseIf} ${FileExists} "$PLUGINSDIR\${VANTRELUI_SKIN_SUBDIR}\*.*"
+      CreateDirectory "$INSTDIR\${VANTRELUI_INSTALLED_SUBDIR}\skin"
+      CopyFiles /SILENT "$PLUGINSDIR\VantrelUI.dll" "$INSTDIR\${VANTRELUI_INSTALLED_SUBDIR}"
+      CopyFiles /SILENT "$PLUGINSDIR\${VANTRELUI_SKIN_SUBDIR}\*.*" "$INSTDIR\${VANTRELUI_INSTALLED_SUBDIR}\skin"
+    ${EndIf}
+  ${EndIf}
+!macroend
+
+; In the uninstall section: removes what VantrelUI_InstallSkin kept (the uninstaller runs its
+; own copies).
+!macro VantrelUI_RemoveInstalledSkin
+  RMDir /r "$INSTDIR\${VANTRELUI_INSTALLED_SUBDIR}"
+!macroend
+
+; The uninstaller's copies of the installed plug-in and skin, then Attach on them; pushes what
+; Attach answers, or why there was nothing to attach.
+!macro _VantrelUI_AttachInstalled VERSION
+  CopyFiles /SILENT "$INSTDIR\${VANTRELUI_INSTALLED_SUBDIR}\VantrelUI.dll" "$PLUGINSDIR"
+  ; The skin as it was kept: one zip, or a folder.
+  ${If} ${FileExists} "$INSTDIR\${VANTRELUI_INSTALLED_SUBDIR}\skin.zip"
+    CopyFiles /SILENT "$INSTDIR\${VANTRELUI_INSTALLED_SUBDIR}\skin.zip" "$PLUGINSDIR\${VANTRELUI_SKIN_SUBDIR}.zip"
+    StrCpy $VantrelUI.Item "$PLUGINSDIR\${VANTRELUI_SKIN_SUBDIR}.zip"
+  ${Else}
+    CreateDirectory "$PLUGINSDIR\${VANTRELUI_SKIN_SUBDIR}"
+    CopyFiles /SILENT "$INSTDIR\${VANTRELUI_INSTALLED_SUBDIR}\skin\*.*" "$PLUGINSDIR\${VANTRELUI_SKIN_SUBDIR}"
+    StrCpy $VantrelUI.Item "$PLUGINSDIR\${VANTRELUI_SKIN_SUBDIR}"
+  ${EndIf}
+  ${If} ${FileExists} "$PLUGINSDIR\VantrelUI.dll"
+    Push "$LANGUAGE"
+    Push "${VERSION}"
+    Push $VantrelUI.Item
+    CallInstDLL "$PLUGINSDIR\VantrelUI.dll" Attach
+  ${Else}
+    Push "no installed skin"
+  ${EndIf}
+!macroend
+
+; A plug-in call with its arguments pushed already (last argument first). In an uninstaller
+; built with VANTRELUI_INSTALLED_SKIN it calls the copy in $PLUGINSDIR.
+!macro _VantrelUI_Call FUNC
+  !ifdef __UNINSTALL__ & VANTRELUI_INSTALLED_SKIN
+    CallInstDLL "$PLUGINSDIR\VantrelUI.dll" ${FUNC}
+  !else
+    VantrelUI::${FUNC}
+  !endif
+!macroend
+
 ; ---- attaching and detaching ------------------------------------------------
 
 ; Extracts the skin (a compile-time path) and attaches it to the wizard. The skin is either a
@@ -78,6 +148,9 @@ Var VantrelUI.OutDir   ; $OUTDIR kept across the skin extraction
 !macro VantrelUI_Attach SKIN_DIR VERSION
   InitPluginsDir
   StrCpy $VantrelUI.OutDir $OUTDIR
+!ifdef __UNINSTALL__ & VANTRELUI_INSTALLED_SKIN
+  !insertmacro _VantrelUI_AttachInstalled "${VERSION}"
+!else
   !searchparse /ignorecase /noerrors "${SKIN_DIR}|" ".zip|" _VANTRELUI_SKIN_IS_ZIP
   !ifdef _VANTRELUI_SKIN_IS_ZIP
     !undef _VANTRELUI_SKIN_IS_ZIP
@@ -92,6 +165,7 @@ Var VantrelUI.OutDir   ; $OUTDIR kept across the skin extraction
     StrCpy $OUTDIR $VantrelUI.OutDir
     VantrelUI::Attach "$PLUGINSDIR\${VANTRELUI_SKIN_SUBDIR}" "${VERSION}" "$LANGUAGE"
   !endif
+!endif
   Pop $VantrelUI.Result
   ; Set here so that a script that uses no page macros gets no unused-variable warning.
   StrCpy $VantrelUI.Dialog 0
@@ -101,7 +175,7 @@ Var VantrelUI.OutDir   ; $OUTDIR kept across the skin extraction
 ; Gives the wizard back its own look. Use it in .onGUIEnd / un.onGUIEnd.
 !macro VantrelUI_Detach
   ${If} $VantrelUI.Result == "ok"
-    VantrelUI::Detach
+    !insertmacro _VantrelUI_Call Detach
     StrCpy $VantrelUI.Result ""
   ${EndIf}
 !macroend
@@ -149,7 +223,11 @@ Var VantrelUI.OutDir   ; $OUTDIR kept across the skin extraction
   ${If} $VantrelUI.Result == "ok"
     StrCpy $VantrelUI.Dialog "${DIALOG}"
     ; Stack order: page name, page dialog, title, description.
-    VantrelUI::ShowPage "${NAME}" "$VantrelUI.Dialog" "${TITLE}" "${DESCRIPTION}"
+    Push "${DESCRIPTION}"
+    Push "${TITLE}"
+    Push "$VantrelUI.Dialog"
+    Push "${NAME}"
+    !insertmacro _VantrelUI_Call ShowPage
   ${EndIf}
 !macroend
 
@@ -165,7 +243,9 @@ Var VantrelUI.OutDir   ; $OUTDIR kept across the skin extraction
   ${If} $VantrelUI.Result == "ok"
   ${AndIf} "${HWND}" != ""
     ; Stack order: skin control name, host window handle.
-    VantrelUI::Bind "${NAME}" "${HWND}"
+    Push "${HWND}"
+    Push "${NAME}"
+    !insertmacro _VantrelUI_Call Bind
   ${EndIf}
 !macroend
 
@@ -189,7 +269,8 @@ Var VantrelUI.OutDir   ; $OUTDIR kept across the skin extraction
   ${If} $VantrelUI.Result == "ok"
     StrCpy $VantrelUI.Dialog "${DIALOG}"
     ; Stack: the host dialog to show again.
-    VantrelUI::Suspend "$VantrelUI.Dialog"
+    Push "$VantrelUI.Dialog"
+    !insertmacro _VantrelUI_Call Suspend
   ${EndIf}
 !macroend
 

@@ -6,6 +6,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "ui/controls/ActiveX.h"
@@ -32,17 +33,33 @@ using namespace SkinUI;
 
 namespace {
 
+// A new control with the parts of it its type gives (taken by the compiler: the product builds
+// without run-time type information, so the test does not ask the object).
+struct Made
+{
+    CControlUI* control;
+    void* self;              // the whole object
+    CContainerUI* container; // null unless the type is a container
+    IListItemUI* item;       // null unless the type is a list item
+};
+
 struct Row
 {
-    std::function<CControlUI*()> make;
+    std::function<Made()> make;
     const wchar_t* cls;
     std::vector<const wchar_t*> answers; // besides the class name and "Control"
 };
 
 template <class T>
-std::function<CControlUI*()> Make()
+std::function<Made()> Make()
 {
-    return [] { return new T(); };
+    return [] {
+        T* made = new T();
+        Made m{made, static_cast<void*>(made), nullptr, nullptr};
+        if constexpr (std::is_base_of_v<CContainerUI, T>) m.container = made;
+        if constexpr (std::is_base_of_v<IListItemUI, T>) m.item = made;
+        return m;
+    };
 }
 
 } // namespace
@@ -91,11 +108,12 @@ TEST(ControlClass, EveryControlAnswersItsOwnAndItsBasesNamesOnly)
 
     for (const Row& r : rows) {
         SCOPED_TRACE(std::string(r.cls, r.cls + wcslen(r.cls)));
-        std::unique_ptr<CControlUI> c(r.make());
+        const Made made = r.make();
+        std::unique_ptr<CControlUI> c(made.control);
         EXPECT_STREQ(r.cls, c->GetClass());
         std::set<std::wstring> answered = {r.cls, L"Control"};
         answered.insert(r.answers.begin(), r.answers.end());
-        CContainerUI* asContainer = dynamic_cast<CContainerUI*>(c.get());
+        CContainerUI* asContainer = made.container;
         for (const std::wstring& name : everyName) {
             SCOPED_TRACE(std::string(name.begin(), name.end()));
             void* got = c->GetInterface(name.c_str());
@@ -105,11 +123,11 @@ TEST(ControlClass, EveryControlAnswersItsOwnAndItsBasesNamesOnly)
                 ASSERT_NE(nullptr, asContainer);
                 EXPECT_EQ(static_cast<void*>(static_cast<IContainerUI*>(asContainer)), got);
             } else if (name == L"IListItem") {
-                IListItemUI* asItem = dynamic_cast<IListItemUI*>(c.get());
+                IListItemUI* asItem = made.item;
                 ASSERT_NE(nullptr, asItem);
                 EXPECT_EQ(static_cast<void*>(asItem), got); // the row's list item part
             } else {
-                EXPECT_EQ(dynamic_cast<void*>(c.get()), got); // the control itself
+                EXPECT_EQ(made.self, got); // the control itself
             }
         }
         EXPECT_EQ(nullptr, c->GetInterface(nullptr));

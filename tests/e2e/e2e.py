@@ -1381,15 +1381,17 @@ MUI_SCRIPT = os.path.join(HERE, "fixtures", "mui-pages.nsi")
 MUI_TITLE = "Vantrel MUI"
 
 
-def mui_journey(session, args, checks, out, keyboard=False):
+def mui_journey(session, args, checks, out, keyboard=False, installed_skin=False):
     """A Modern UI installer with every standard page, license, components and start menu without
     a skin macro: each page is seen (its own words read on screen), in the window that never
-    moves or changes size, the choices take effect; then its uninstaller."""
+    moves or changes size, the choices take effect; then its uninstaller. With installed_skin the
+    uninstaller carries no plug-in or skin of its own and shows the ones the installer kept."""
     dpi = session.dpi
-    exe = build_installer(args.work, args.dll, script=MUI_SCRIPT)
+    defines = ("VANTRELUI_INSTALLED_SKIN",) if installed_skin else ()
+    exe = build_installer(args.work, args.dll, defines=defines, script=MUI_SCRIPT)
     session.title = MUI_TITLE
     # /D= takes the rest of the command line unquoted: a folder without blanks.
-    target = "C:\\VantrelE2E\\Mui%d%s" % (dpi, "Keys" if keyboard else "")
+    target = "C:\\VantrelE2E\\%sMui%d%s" % ("Kept\\" if installed_skin else "", dpi, "Keys" if keyboard else "")
     inst = fresh_dir(session, target)
     skin = skin_for(dpi)
     proc = session.start(exe, "/LANG=1033", "/D=" + target)
@@ -1470,6 +1472,18 @@ def mui_journey(session, args, checks, out, keyboard=False):
     checks.expect(os.path.exists(os.path.join(inst, "readme-shown.txt")), "finish: the readme box checked on the skin ran")
     if menu:
         shutil.rmtree(menu)
+    kept = os.path.join(inst, "VantrelUI")
+    if installed_skin:
+        checks.expect(os.path.isfile(os.path.join(kept, "VantrelUI.dll")), "installer: the plug-in is kept for the uninstaller")
+        kept_skin = (os.path.join(kept, "skin.zip") if os.path.isfile(DEMO_SKIN[0])
+                     else os.path.join(kept, "skin", "layout-1033.xml"))
+        checks.expect(os.path.isfile(kept_skin), "installer: the skin is kept for the uninstaller")
+        # Without its own plug-in and skin the uninstaller is smaller than the plug-in alone.
+        size = os.path.getsize(os.path.join(inst, "uninstall.exe"))
+        checks.expect(size < os.path.getsize(args.dll) // 2,
+                      "uninstaller: carries no plug-in or skin (%d bytes)" % size)
+    else:
+        checks.expect(not os.path.exists(kept), "installer: keeps no skin in the installed folder")
 
     uproc = session.start(os.path.join(inst, "uninstall.exe"), "_?=" + target)
     first = session.main_window(size=skin.size)
@@ -1495,10 +1509,16 @@ def mui_journey(session, args, checks, out, keyboard=False):
     check_no_crash(checks, session, "uninstaller")
     checks.expect(rc == 0, "uninstaller: exit code 0 (got %s)" % rc)
     checks.expect(not os.path.exists(os.path.join(inst, "readme.txt")), "uninstaller removed the files")
+    if installed_skin:
+        checks.expect(not os.path.exists(kept), "uninstaller removed the kept plug-in and skin")
 
 
 def scenario_mui(session, args, checks, out):
     mui_journey(session, args, checks, out)
+
+
+def scenario_mui_installed_skin(session, args, checks, out):
+    mui_journey(session, args, checks, out, installed_skin=True)
 
 
 def scenario_mui_keyboard(session, args, checks, out):
@@ -1801,6 +1821,7 @@ SCENARIOS = {
     "rtl": scenario_rtl,
     "mui": scenario_mui,
     "mui-keyboard": scenario_mui_keyboard,
+    "mui-installed-skin": scenario_mui_installed_skin,
     "pages": scenario_pages,
     "pages-keyboard": scenario_pages_keyboard,
 }
@@ -1834,6 +1855,7 @@ def main(argv):
             # The script include's page macros without and with Modern UI.
             for fixture in ("plain.nsi", "mui-pages.nsi"):
                 build_installer(work, dll, script=os.path.join(HERE, "fixtures", fixture))
+            build_installer(work, dll, defines=("VANTRELUI_INSTALLED_SKIN",), script=MUI_SCRIPT)
             for defines in ((), ("E2E_LICENSE_RADIO",), ("E2E_LICENSE_PLAIN",)):
                 build_installer(work, dll, defines=defines, script=PAGES_SCRIPT)
         except Failure as e:

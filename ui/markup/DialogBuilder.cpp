@@ -59,7 +59,7 @@ void DiscardControl(CControlUI* pControl, CWindowManagerUI* pManager)
 void EndManagerLoan(CControlUI* pControl, CWindowManagerUI* pManager)
 {
     pManager->ReapObjects(pControl);
-    if (CContainerUI* pContainer = dynamic_cast<CContainerUI*>(pControl)) {
+    if (CContainerUI* pContainer = static_cast<CContainerUI*>(pControl->GetInterface(L"Container"))) {
         if (pContainer->GetVerticalScrollBar() != nullptr) pManager->ReapObjects(pContainer->GetVerticalScrollBar());
         if (pContainer->GetHorizontalScrollBar() != nullptr) {
             pManager->ReapObjects(pContainer->GetHorizontalScrollBar());
