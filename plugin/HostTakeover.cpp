@@ -240,9 +240,12 @@ LRESULT HostMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
             break;
         }
         case WM_STYLECHANGED:
-            PostMessageW(window, MsgRelayoutHost, 0, 0);
+            // Our own restyle is laid out by its caller; one relayout waiting serves every change.
+            if (!s.restylingHost && !s.relayoutPosted)
+                s.relayoutPosted = PostMessageW(window, MsgRelayoutHost, 0, 0) != FALSE;
             break;
         case MsgRelayoutHost:
+            s.relayoutPosted = false;
             LayoutHostWindow(true);
             return 0;
         case WM_WINDOWPOSCHANGING: {
@@ -381,8 +384,11 @@ LONG WithCurrentState(LONG style)
 void RestyleHostWindow()
 {
     PluginState& s = State();
+    const bool previous = s.restylingHost;
+    s.restylingHost = true;
     SetWindowLongW(s.hostWindow, GWL_STYLE, WithCurrentState((s.savedStyle & ~kRemovedStyles) | kAddedStyle));
     SetWindowLongW(s.hostWindow, GWL_EXSTYLE, s.savedExStyle & ~kRemovedExStyles);
+    s.restylingHost = previous;
     SetDwmAttribute(s.hostWindow, kDwmBorderColor, kDwmColorNone);
     SetDwmAttribute(s.hostWindow, kDwmCornerPreference, kDwmCornerRound);
 }

@@ -107,6 +107,31 @@ void SkinVisible(bool show)
     }
 }
 
+// Keeps a shown wizard from drawing while it is taken over, then has it repainted once: hiding
+// its controls one by one and resizing it would otherwise each repaint what lies beneath.
+class RedrawPause {
+public:
+    explicit RedrawPause(HWND window) : window_(IsWindowVisible(window) ? window : nullptr)
+    {
+        if (window_ != nullptr)
+            SendMessageW(window_, WM_SETREDRAW, FALSE, 0);
+    }
+    ~RedrawPause()
+    {
+        if (window_ == nullptr || !IsWindow(window_))
+            return;
+        SendMessageW(window_, WM_SETREDRAW, TRUE, 0);
+        RedrawWindow(window_, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ALLCHILDREN);
+    }
+    // Whether the window was shown and is paused.
+    bool IsPaused() const { return window_ != nullptr; }
+    RedrawPause(const RedrawPause&) = delete;
+    RedrawPause& operator=(const RedrawPause&) = delete;
+
+private:
+    HWND window_;
+};
+
 // Answers whether it pushed its answer.
 bool AttachImpl(HWND parent, int stringSize, HostStackEntry** stacktop)
 {
@@ -114,15 +139,19 @@ bool AttachImpl(HWND parent, int stringSize, HostStackEntry** stacktop)
     std::wstring folder = PopString(stacktop, stringSize);
     std::wstring version = PopString(stacktop, stringSize);
     std::wstring language = PopString(stacktop, stringSize);
+    // An earlier attachment given back and this one taken over draw as one change.
+    RedrawPause pause(parent);
     Teardown();
     s.hostWindow = parent;
     s.skinFolder = folder;
     s.versionText = version;
     s.suspended = false;
     s.rebuildPending = false;
+    s.relayoutPosted = false;  // one left by an earlier attachment went to the wizard alone
     s.layoutFileName = SelectLayoutFile(folder, language);
     s.rightToLeft = IsRightToLeftLanguage(language);
-    s.savedStyle = GetWindowLongW(parent, GWL_STYLE);
+    // The pause hides the window from drawing by clearing its visible style for a while.
+    s.savedStyle = GetWindowLongW(parent, GWL_STYLE) | (pause.IsPaused() ? WS_VISIBLE : 0);
     s.savedExStyle = GetWindowLongW(parent, GWL_EXSTYLE);
     if (!GetWindowRect(parent, &s.savedRect))
         s.savedRect = RECT();

@@ -841,3 +841,109 @@ TEST_F(Takeover, InstallerGuiEndTearsDown)
     EXPECT_TRUE(FakeSkin::Live().empty());
     ExpectHostRestored();
 }
+
+namespace {
+
+// Erase and frame paints sent to the wizard or a window inside it while they are counted: the
+// drawing a change does at once, before the thread gets back to its message loop.
+struct SentPaints {
+    static int& Count()
+    {
+        static int count = 0;
+        return count;
+    }
+    static HWND& Watched()
+    {
+        static HWND watched = nullptr;
+        return watched;
+    }
+    static LRESULT CALLBACK Hook(int code, WPARAM wParam, LPARAM lParam)
+    {
+        const CWPSTRUCT* sent = reinterpret_cast<const CWPSTRUCT*>(lParam);
+        if (code == HC_ACTION && sent != nullptr &&
+            (sent->message == WM_ERASEBKGND || sent->message == WM_NCPAINT || sent->message == WM_PAINT) &&
+            (sent->hwnd == Watched() || IsChild(Watched(), sent->hwnd)))
+            ++Count();
+        return CallNextHookEx(nullptr, code, wParam, lParam);
+    }
+};
+
+// Frame recalculations of the wizard: each relayout to the skin's size makes one.
+LRESULT CALLBACK CountFrames(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR data)
+{
+    if (message == WM_NCCALCSIZE)
+        ++*reinterpret_cast<int*>(data);
+    return DefSubclassProc(window, message, wParam, lParam);
+}
+
+}  // namespace
+
+TEST_F(Takeover, AttachToAShownWizardDrawsNothingUntilItIsDone)
+{
+    // An Attach made after the wizard shows (or a second one) hides every control and resizes
+    // the window: none of it may erase or repaint on the way, only the finished skin is drawn.
+    ASSERT_TRUE(IsWindowVisible(Host()));
+    Pump();
+    SentPaints::Watched() = Host();
+    for (int attach = 0; attach < 2; ++attach) {
+        SentPaints::Count() = 0;
+        HHOOK hook = SetWindowsHookExW(WH_CALLWNDPROC, SentPaints::Hook, nullptr, GetCurrentThreadId());
+        ASSERT_EQ(Attach(), L"ok");
+        UnhookWindowsHookEx(hook);
+        EXPECT_EQ(SentPaints::Count(), 0) << "attach " << attach;
+        // Shown as before, with the skin left to paint in full.
+        EXPECT_NE(wizard_->style() & WS_VISIBLE, 0);
+        EXPECT_TRUE(IsWindowVisible(SkinWindow()));
+        RECT update = {};
+        EXPECT_TRUE(GetUpdateRect(SkinWindow(), &update, FALSE));
+        EXPECT_EQ(update.right - update.left, 640);
+        EXPECT_EQ(update.bottom - update.top, 400);
+        EXPECT_EQ(State().savedStyle, originalStyle_);
+        Pump();
+    }
+    Detach();
+    ExpectHostRestored();
+    EXPECT_TRUE(wizard_->visible(IdNext));
+}
+
+TEST_F(Takeover, AttachBeforeTheWizardShowsLeavesItHidden)
+{
+    ShowWindow(Host(), SW_HIDE);
+    ASSERT_EQ(Attach(), L"ok");
+    EXPECT_EQ(wizard_->style() & WS_VISIBLE, 0);
+    EXPECT_EQ(State().savedStyle, originalStyle_ & ~WS_VISIBLE);
+    ShowWindow(Host(), SW_SHOWNA);
+    EXPECT_TRUE(IsWindowVisible(SkinWindow()));
+    ExpectHostTakenOver({640, 400});
+    // A failed Attach leaves a hidden wizard hidden too.
+    Detach();
+    ShowWindow(Host(), SW_HIDE);
+    FakeSkin::Config().failCreate = true;
+    EXPECT_EQ(Attach(), L"Unable to load installer layout.xml");
+    EXPECT_EQ(wizard_->style() & WS_VISIBLE, 0);
+}
+
+TEST_F(Takeover, StyleChangesRelayoutTheWizardOnceAndTheSkinsOwnNone)
+{
+    ASSERT_EQ(Attach(), L"ok");
+    int frames = 0;
+    const UINT_PTR counter = 99;
+    SetWindowSubclass(Host(), CountFrames, counter, reinterpret_cast<DWORD_PTR>(&frames));
+    Pump(50);
+    EXPECT_EQ(frames, 0) << "Attach lays the wizard out itself; no other layout may follow";
+    // The installer changes its style and extended style in a row: one relayout, in the skin's frame.
+    SetWindowLongW(Host(), GWL_STYLE, wizard_->style() | WS_CAPTION);
+    SetWindowLongW(Host(), GWL_EXSTYLE, GetWindowLongW(Host(), GWL_EXSTYLE) | WS_EX_DLGMODALFRAME);
+    Pump(50);
+    EXPECT_EQ(frames, 1);
+    ExpectHostTakenOver({640, 400});
+    // Taken over again after a suspend: ShowPage restyles and lays out once, at once.
+    Suspend(wizard_->page());
+    frames = 0;
+    ShowPage(L"directory");
+    EXPECT_EQ(frames, 1);
+    Pump(50);
+    EXPECT_EQ(frames, 1);
+    ExpectHostTakenOver({640, 400});
+    RemoveWindowSubclass(Host(), CountFrames, counter);
+}
