@@ -194,6 +194,8 @@ LRESULT HostChildMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam
 void RebuildSkin()
 {
     PluginState& s = State();
+    // The old skin gone and the new one not yet made would show the bare window for a moment.
+    RedrawPause pause(s.hostWindow);
     s.rebuildPending = false;
     DestroySkin();
     if (CreateSkin())
@@ -341,6 +343,20 @@ LRESULT HostMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 }
 
 }  // namespace
+
+RedrawPause::RedrawPause(HWND window) : window_(window != nullptr && IsWindowVisible(window) ? window : nullptr)
+{
+    if (window_ != nullptr)
+        SendMessageW(window_, WM_SETREDRAW, FALSE, 0);
+}
+
+RedrawPause::~RedrawPause()
+{
+    if (window_ == nullptr || !IsWindow(window_))
+        return;
+    SendMessageW(window_, WM_SETREDRAW, TRUE, 0);
+    RedrawWindow(window_, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ALLCHILDREN);
+}
 
 HRESULT SetDwmAttribute(HWND window, DWORD attribute, DWORD value)
 {

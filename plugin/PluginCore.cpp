@@ -107,31 +107,6 @@ void SkinVisible(bool show)
     }
 }
 
-// Keeps a shown wizard from drawing while it is taken over, then has it repainted once: hiding
-// its controls one by one and resizing it would otherwise each repaint what lies beneath.
-class RedrawPause {
-public:
-    explicit RedrawPause(HWND window) : window_(IsWindowVisible(window) ? window : nullptr)
-    {
-        if (window_ != nullptr)
-            SendMessageW(window_, WM_SETREDRAW, FALSE, 0);
-    }
-    ~RedrawPause()
-    {
-        if (window_ == nullptr || !IsWindow(window_))
-            return;
-        SendMessageW(window_, WM_SETREDRAW, TRUE, 0);
-        RedrawWindow(window_, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ALLCHILDREN);
-    }
-    // Whether the window was shown and is paused.
-    bool IsPaused() const { return window_ != nullptr; }
-    RedrawPause(const RedrawPause&) = delete;
-    RedrawPause& operator=(const RedrawPause&) = delete;
-
-private:
-    HWND window_;
-};
-
 // Answers whether it pushed its answer.
 bool AttachImpl(HWND parent, int stringSize, HostStackEntry** stacktop)
 {
@@ -183,6 +158,8 @@ void ShowPageImpl(int stringSize, HostStackEntry** stacktop)
     s.pageDialog = ParseHostWindow(PopString(stacktop, stringSize));
     s.pageTitle = PopString(stacktop, stringSize);
     s.pageDescription = PopString(stacktop, stringSize);
+    // Taking a suspended wizard over again draws as one change, like Attach.
+    RedrawPause pause(s.suspended ? s.hostWindow : nullptr);
     s.bindings.clear();
     // An announced page: the page shown in the skin's frame (if any) was the one before.
     EndNativePage(true);
@@ -354,18 +331,21 @@ void SyncFromHost()
     if (s.skin != skin || s.hostWindow == nullptr)
         return;
     HWND skinWindow = skin->GetHwnd();
-    for (HWND child = GetWindow(s.hostWindow, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
+    HWND topChild = GetWindow(s.hostWindow, GW_CHILD);
+    for (HWND child = topChild; child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
         if (child == skinWindow || child == s.hostedPage)
             continue;
         RecordHostVisibility(child);
-        HideHostWindow(child);
+        // Each pass after the first finds them hidden: nothing to ask of the platform then.
+        if (GetWindowLongW(child, GWL_STYLE) & WS_VISIBLE)
+            HideHostWindow(child);
     }
     if (s.hostedPage != nullptr) {
         // The page in the skin's frame lies just above the skin.
         KeepNativePagePlaced();
         if (s.skin != skin || s.suspended)
             return;
-    } else {
+    } else if (topChild != skinWindow) {
         SetWindowPos(skinWindow, HWND_TOP, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE);
     }
     HWND focus = GetFocus();

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 
 #include "plugin/HostTakeover.h"
@@ -123,7 +124,11 @@ protected:
         EXPECT_EQ(host.cy, size.cy);
     }
 
+    // Counts the paints sent to the wizard from now on (SentPaints), replacing an earlier count.
+    void Watch();
+
     std::unique_ptr<TestWizard> wizard_;
+    HHOOK watching_ = nullptr;
     LONG originalStyle_ = 0;
     LONG originalExStyle_ = 0;
     RECT originalRect_ = {};
@@ -868,6 +873,15 @@ struct SentPaints {
     }
 };
 
+void Takeover::Watch()
+{
+    if (watching_ != nullptr)
+        UnhookWindowsHookEx(watching_);
+    SentPaints::Watched() = Host();
+    SentPaints::Count() = 0;
+    watching_ = SetWindowsHookExW(WH_CALLWNDPROC, SentPaints::Hook, nullptr, GetCurrentThreadId());
+}
+
 // Frame recalculations of the wizard: each relayout to the skin's size makes one.
 LRESULT CALLBACK CountFrames(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR data)
 {
@@ -878,27 +892,47 @@ LRESULT CALLBACK CountFrames(HWND window, UINT message, WPARAM wParam, LPARAM lP
 
 }  // namespace
 
-TEST_F(Takeover, AttachToAShownWizardDrawsNothingUntilItIsDone)
+TEST_F(Takeover, ShownWizardDrawsNothingUntilTheSkinIsInPlace)
 {
-    // An Attach made after the wizard shows (or a second one) hides every control and resizes
-    // the window: none of it may erase or repaint on the way, only the finished skin is drawn.
+    // Each of these hides or shows the wizard's controls, resizes it or replaces the skin: none of
+    // it may erase or repaint on the way; only the finished skin is drawn, in full.
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+    } const cases[] = {
+        {"attach to a shown wizard", [this] { EXPECT_EQ(Attach(), L"ok"); }},
+        {"attach over a skin", [this] { EXPECT_EQ(Attach(), L"ok"); }},
+        {"show a page after a suspend",
+         [this] {
+             Suspend(wizard_->page());
+             Pump();
+             Watch();
+             ShowPage(L"directory");
+         }},
+        {"rebuild for a new DPI",
+         [this] {
+             SendMessageW(Host(), MsgRebuildSkin, 0, 0);
+         }},
+    };
     ASSERT_TRUE(IsWindowVisible(Host()));
     Pump();
-    SentPaints::Watched() = Host();
-    for (int attach = 0; attach < 2; ++attach) {
-        SentPaints::Count() = 0;
-        HHOOK hook = SetWindowsHookExW(WH_CALLWNDPROC, SentPaints::Hook, nullptr, GetCurrentThreadId());
-        ASSERT_EQ(Attach(), L"ok");
-        UnhookWindowsHookEx(hook);
-        EXPECT_EQ(SentPaints::Count(), 0) << "attach " << attach;
+    for (const Case& c : cases) {
+        Watch();
+        c.act();
+        UnhookWindowsHookEx(watching_);
+        watching_ = nullptr;
+        EXPECT_EQ(SentPaints::Count(), 0) << c.what;
         // Shown as before, with the skin left to paint in full.
-        EXPECT_NE(wizard_->style() & WS_VISIBLE, 0);
-        EXPECT_TRUE(IsWindowVisible(SkinWindow()));
+        EXPECT_NE(wizard_->style() & WS_VISIBLE, 0) << c.what;
+        ASSERT_NE(Skin(), nullptr) << c.what;
+        EXPECT_TRUE(IsWindowVisible(SkinWindow())) << c.what;
         RECT update = {};
-        EXPECT_TRUE(GetUpdateRect(SkinWindow(), &update, FALSE));
-        EXPECT_EQ(update.right - update.left, 640);
-        EXPECT_EQ(update.bottom - update.top, 400);
-        EXPECT_EQ(State().savedStyle, originalStyle_);
+        EXPECT_TRUE(GetUpdateRect(SkinWindow(), &update, FALSE)) << c.what;
+        EXPECT_EQ(update.right - update.left, 640) << c.what;
+        EXPECT_EQ(update.bottom - update.top, 400) << c.what;
+        EXPECT_EQ(State().savedStyle, originalStyle_) << c.what;
+        ExpectHostTakenOver({640, 400});
+        EXPECT_FALSE(wizard_->visible(IdNext)) << c.what;
         Pump();
     }
     Detach();
