@@ -194,6 +194,8 @@ LRESULT HostChildMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam
 void RebuildSkin()
 {
     PluginState& s = State();
+    // The old skin gone and the new one not yet made would show the bare window for a moment.
+    RedrawPause pause(s.hostWindow);
     s.rebuildPending = false;
     DestroySkin();
     if (CreateSkin())
@@ -240,9 +242,12 @@ LRESULT HostMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
             break;
         }
         case WM_STYLECHANGED:
-            PostMessageW(window, MsgRelayoutHost, 0, 0);
+            // Our own restyle is laid out by its caller; one relayout waiting serves every change.
+            if (!s.restylingHost && !s.relayoutPosted)
+                s.relayoutPosted = PostMessageW(window, MsgRelayoutHost, 0, 0) != FALSE;
             break;
         case MsgRelayoutHost:
+            s.relayoutPosted = false;
             LayoutHostWindow(true);
             return 0;
         case WM_WINDOWPOSCHANGING: {
@@ -339,6 +344,20 @@ LRESULT HostMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 
 }  // namespace
 
+RedrawPause::RedrawPause(HWND window) : window_(window != nullptr && IsWindowVisible(window) ? window : nullptr)
+{
+    if (window_ != nullptr)
+        SendMessageW(window_, WM_SETREDRAW, FALSE, 0);
+}
+
+RedrawPause::~RedrawPause()
+{
+    if (window_ == nullptr || !IsWindow(window_))
+        return;
+    SendMessageW(window_, WM_SETREDRAW, TRUE, 0);
+    RedrawWindow(window_, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ALLCHILDREN);
+}
+
 HRESULT SetDwmAttribute(HWND window, DWORD attribute, DWORD value)
 {
     PluginState& s = State();
@@ -381,8 +400,11 @@ LONG WithCurrentState(LONG style)
 void RestyleHostWindow()
 {
     PluginState& s = State();
+    const bool previous = s.restylingHost;
+    s.restylingHost = true;
     SetWindowLongW(s.hostWindow, GWL_STYLE, WithCurrentState((s.savedStyle & ~kRemovedStyles) | kAddedStyle));
     SetWindowLongW(s.hostWindow, GWL_EXSTYLE, s.savedExStyle & ~kRemovedExStyles);
+    s.restylingHost = previous;
     SetDwmAttribute(s.hostWindow, kDwmBorderColor, kDwmColorNone);
     SetDwmAttribute(s.hostWindow, kDwmCornerPreference, kDwmCornerRound);
 }

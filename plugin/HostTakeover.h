@@ -26,6 +26,24 @@ const int kCornerRadius = 24;                // at 96 DPI
 const int kSkinWidth = 720;                  // skin creation size at 96 DPI
 const int kSkinHeight = 480;
 
+// Keeps a shown wizard from drawing while it is taken over, given back or rebuilt, then has it
+// repainted once: hiding its controls one by one, resizing it and replacing the skin would
+// otherwise each repaint what lies beneath. A hidden window (or none) is left as it is.
+class RedrawPause {
+public:
+    // Pauses window's drawing when it is shown.
+    explicit RedrawPause(HWND window);
+    // Lets it draw again and invalidates it with everything inside.
+    ~RedrawPause();
+    // Whether the window was shown and is paused (its visible style is cleared meanwhile).
+    bool IsPaused() const { return window_ != nullptr; }
+    RedrawPause(const RedrawPause&) = delete;
+    RedrawPause& operator=(const RedrawPause&) = delete;
+
+private:
+    HWND window_;
+};
+
 // Takes the host's frame away (from the saved styles, state bits as they are now) and asks DWM for no border, round corners.
 void RestyleHostWindow();
 // Sizes the host (when resize) and the skin to the skin's size; rounds the corners.

@@ -114,6 +114,8 @@ bool AttachImpl(HWND parent, int stringSize, HostStackEntry** stacktop)
     std::wstring folder = PopString(stacktop, stringSize);
     std::wstring version = PopString(stacktop, stringSize);
     std::wstring language = PopString(stacktop, stringSize);
+    // An earlier attachment given back and this one taken over draw as one change.
+    RedrawPause pause(parent);
     Teardown();
     s.hostWindow = parent;
     s.skinFolder = folder;
@@ -124,9 +126,11 @@ bool AttachImpl(HWND parent, int stringSize, HostStackEntry** stacktop)
     s.versionText = version;
     s.suspended = false;
     s.rebuildPending = false;
+    s.relayoutPosted = false;  // one left by an earlier attachment went to the wizard alone
     s.layoutFileName = SelectLayoutFile(folder, language);
     s.rightToLeft = IsRightToLeftLanguage(language);
-    s.savedStyle = GetWindowLongW(parent, GWL_STYLE);
+    // The pause hides the window from drawing by clearing its visible style for a while.
+    s.savedStyle = GetWindowLongW(parent, GWL_STYLE) | (pause.IsPaused() ? WS_VISIBLE : 0);
     s.savedExStyle = GetWindowLongW(parent, GWL_EXSTYLE);
     if (!GetWindowRect(parent, &s.savedRect))
         s.savedRect = RECT();
@@ -158,6 +162,8 @@ void ShowPageImpl(int stringSize, HostStackEntry** stacktop)
     s.pageDialog = ParseHostWindow(PopString(stacktop, stringSize));
     s.pageTitle = PopString(stacktop, stringSize);
     s.pageDescription = PopString(stacktop, stringSize);
+    // Taking a suspended wizard over again draws as one change, like Attach.
+    RedrawPause pause(s.suspended ? s.hostWindow : nullptr);
     s.bindings.clear();
     // An announced page: the page shown in the skin's frame (if any) was the one before.
     EndNativePage(true);
@@ -330,18 +336,21 @@ void SyncFromHost()
     if (s.skin != skin || s.hostWindow == nullptr)
         return;
     HWND skinWindow = skin->GetHwnd();
-    for (HWND child = GetWindow(s.hostWindow, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
+    HWND topChild = GetWindow(s.hostWindow, GW_CHILD);
+    for (HWND child = topChild; child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
         if (child == skinWindow || child == s.hostedPage)
             continue;
         RecordHostVisibility(child);
-        HideHostWindow(child);
+        // Each pass after the first finds them hidden: nothing to ask of the platform then.
+        if (GetWindowLongW(child, GWL_STYLE) & WS_VISIBLE)
+            HideHostWindow(child);
     }
     if (s.hostedPage != nullptr) {
         // The page in the skin's frame lies just above the skin.
         KeepNativePagePlaced();
         if (s.skin != skin || s.suspended)
             return;
-    } else {
+    } else if (topChild != skinWindow) {
         SetWindowPos(skinWindow, HWND_TOP, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE);
     }
     HWND focus = GetFocus();

@@ -47,6 +47,8 @@ struct PluginState : PageState {
     bool hostChanged = false;                // a mirrored host window changed since the last mirroring
     bool syncScheduled = false;              // kSyncSoonTimerId runs
     bool hidingHostWindow = false;           // our own hide is passing through HostChildProc
+    bool restylingHost = false;              // our own restyle is passing through HostWindowProc
+    bool relayoutPosted = false;             // MsgRelayoutHost waits in the host's queue
     bool callbackRegistered = false;         // the installer keeps the DLL until it says unload
     bool modulePinned = false;               // no callback: the DLL pinned itself instead
     std::vector<ISkinView*> retiredSkins;    // destroyed while a handler ran; deleted later

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 
 #include "plugin/HostTakeover.h"
@@ -123,7 +124,11 @@ protected:
         EXPECT_EQ(host.cy, size.cy);
     }
 
+    // Counts the paints sent to the wizard from now on (SentPaints), replacing an earlier count.
+    void Watch();
+
     std::unique_ptr<TestWizard> wizard_;
+    HHOOK watching_ = nullptr;
     LONG originalStyle_ = 0;
     LONG originalExStyle_ = 0;
     RECT originalRect_ = {};
@@ -845,4 +850,139 @@ TEST_F(Takeover, InstallerGuiEndTearsDown)
     EXPECT_EQ(State().hostWindow, nullptr);
     EXPECT_TRUE(FakeSkin::Live().empty());
     ExpectHostRestored();
+}
+
+namespace {
+
+// Erase and frame paints sent to the wizard or a window inside it while they are counted: the
+// drawing a change does at once, before the thread gets back to its message loop.
+struct SentPaints {
+    static int& Count()
+    {
+        static int count = 0;
+        return count;
+    }
+    static HWND& Watched()
+    {
+        static HWND watched = nullptr;
+        return watched;
+    }
+    static LRESULT CALLBACK Hook(int code, WPARAM wParam, LPARAM lParam)
+    {
+        const CWPSTRUCT* sent = reinterpret_cast<const CWPSTRUCT*>(lParam);
+        if (code == HC_ACTION && sent != nullptr &&
+            (sent->message == WM_ERASEBKGND || sent->message == WM_NCPAINT || sent->message == WM_PAINT) &&
+            (sent->hwnd == Watched() || IsChild(Watched(), sent->hwnd)))
+            ++Count();
+        return CallNextHookEx(nullptr, code, wParam, lParam);
+    }
+};
+
+void Takeover::Watch()
+{
+    if (watching_ != nullptr)
+        UnhookWindowsHookEx(watching_);
+    SentPaints::Watched() = Host();
+    SentPaints::Count() = 0;
+    watching_ = SetWindowsHookExW(WH_CALLWNDPROC, SentPaints::Hook, nullptr, GetCurrentThreadId());
+}
+
+// Frame recalculations of the wizard: each relayout to the skin's size makes one.
+LRESULT CALLBACK CountFrames(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR data)
+{
+    if (message == WM_NCCALCSIZE)
+        ++*reinterpret_cast<int*>(data);
+    return DefSubclassProc(window, message, wParam, lParam);
+}
+
+}  // namespace
+
+TEST_F(Takeover, ShownWizardDrawsNothingUntilTheSkinIsInPlace)
+{
+    // Each of these hides or shows the wizard's controls, resizes it or replaces the skin: none of
+    // it may erase or repaint on the way; only the finished skin is drawn, in full.
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+    } const cases[] = {
+        {"attach to a shown wizard", [this] { EXPECT_EQ(Attach(), L"ok"); }},
+        {"attach over a skin", [this] { EXPECT_EQ(Attach(), L"ok"); }},
+        {"show a page after a suspend",
+         [this] {
+             Suspend(wizard_->page());
+             Pump();
+             Watch();
+             ShowPage(L"directory");
+         }},
+        {"rebuild for a new DPI",
+         [this] {
+             SendMessageW(Host(), MsgRebuildSkin, 0, 0);
+         }},
+    };
+    ASSERT_TRUE(IsWindowVisible(Host()));
+    Pump();
+    for (const Case& c : cases) {
+        Watch();
+        c.act();
+        UnhookWindowsHookEx(watching_);
+        watching_ = nullptr;
+        EXPECT_EQ(SentPaints::Count(), 0) << c.what;
+        // Shown as before, with the skin left to paint in full.
+        EXPECT_NE(wizard_->style() & WS_VISIBLE, 0) << c.what;
+        ASSERT_NE(Skin(), nullptr) << c.what;
+        EXPECT_TRUE(IsWindowVisible(SkinWindow())) << c.what;
+        RECT update = {};
+        EXPECT_TRUE(GetUpdateRect(SkinWindow(), &update, FALSE)) << c.what;
+        EXPECT_EQ(update.right - update.left, 640) << c.what;
+        EXPECT_EQ(update.bottom - update.top, 400) << c.what;
+        EXPECT_EQ(State().savedStyle, originalStyle_) << c.what;
+        ExpectHostTakenOver({640, 400});
+        EXPECT_FALSE(wizard_->visible(IdNext)) << c.what;
+        Pump();
+    }
+    Detach();
+    ExpectHostRestored();
+    EXPECT_TRUE(wizard_->visible(IdNext));
+}
+
+TEST_F(Takeover, AttachBeforeTheWizardShowsLeavesItHidden)
+{
+    ShowWindow(Host(), SW_HIDE);
+    ASSERT_EQ(Attach(), L"ok");
+    EXPECT_EQ(wizard_->style() & WS_VISIBLE, 0);
+    EXPECT_EQ(State().savedStyle, originalStyle_ & ~WS_VISIBLE);
+    ShowWindow(Host(), SW_SHOWNA);
+    EXPECT_TRUE(IsWindowVisible(SkinWindow()));
+    ExpectHostTakenOver({640, 400});
+    // A failed Attach leaves a hidden wizard hidden too.
+    Detach();
+    ShowWindow(Host(), SW_HIDE);
+    FakeSkin::Config().failCreate = true;
+    EXPECT_EQ(Attach(), L"Unable to load installer layout.xml");
+    EXPECT_EQ(wizard_->style() & WS_VISIBLE, 0);
+}
+
+TEST_F(Takeover, StyleChangesRelayoutTheWizardOnceAndTheSkinsOwnNone)
+{
+    ASSERT_EQ(Attach(), L"ok");
+    int frames = 0;
+    const UINT_PTR counter = 99;
+    SetWindowSubclass(Host(), CountFrames, counter, reinterpret_cast<DWORD_PTR>(&frames));
+    Pump(50);
+    EXPECT_EQ(frames, 0) << "Attach lays the wizard out itself; no other layout may follow";
+    // The installer changes its style and extended style in a row: one relayout, in the skin's frame.
+    SetWindowLongW(Host(), GWL_STYLE, wizard_->style() | WS_CAPTION);
+    SetWindowLongW(Host(), GWL_EXSTYLE, GetWindowLongW(Host(), GWL_EXSTYLE) | WS_EX_DLGMODALFRAME);
+    Pump(50);
+    EXPECT_EQ(frames, 1);
+    ExpectHostTakenOver({640, 400});
+    // Taken over again after a suspend: ShowPage restyles and lays out once, at once.
+    Suspend(wizard_->page());
+    frames = 0;
+    ShowPage(L"directory");
+    EXPECT_EQ(frames, 1);
+    Pump(50);
+    EXPECT_EQ(frames, 1);
+    ExpectHostTakenOver({640, 400});
+    RemoveWindowSubclass(Host(), CountFrames, counter);
 }
