@@ -261,6 +261,8 @@ TEST(DrawImageData, ComposedOpaquePartIsCopiedAndLooksTheSame)
             {"part of it to paint", {1, 1, 181, 161}, {40, 0, 160, 150}, 255},
             {"small part of it to paint (blended in one call)", {1, 1, 181, 161}, {0, 0, 30, 30}, 255},
             {"faded", {1, 1, 181, 161}, {0, 0, 200, 200}, 100},
+            // Below 128 x 128 pixels, but with enough opaque middle to be worth a copy.
+            {"button-sized", {3, 5, 107, 45}, {0, 0, 200, 200}, 255},
         };
         for (const Case& c : cases) {
             SCOPED_TRACE(c.what);

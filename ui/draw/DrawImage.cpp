@@ -147,8 +147,9 @@ private:
 
 // Larger drawings are blended piece by piece: keeping them would cost more memory than time.
 const int kComposedMaxPixels = 256 * 256;
-// From this many pixels on, a composed drawing's opaque part is copied and only the rest blended.
-const long long kSplitMinPixels = 128 * 128;
+// From this many opaque pixels on, a composed drawing's opaque part is copied and only the rest
+// blended: a blend costs per pixel, each extra call about as much as blending a thousand pixels.
+const long long kSplitMinOpaquePixels = 2048;
 
 bool SameRect(const RECT& a, const RECT& b)
 {
@@ -275,9 +276,9 @@ void CDrawEngine::DrawImageData(HDC hDC, ImageData* image, const RECT& dest, con
     // far less than blending; only the rest (rounded corners, soft edges) is blended.
     RECT core = composed->opaque;
     OffsetRect(&core, dest.left, dest.top);
-    // Small drawings blend in one call: there the calls cost more than the pixels.
-    const long long visibleArea = static_cast<long long>(visible.right - visible.left) * (visible.bottom - visible.top);
-    if (fade < 255 || visibleArea < kSplitMinPixels || !IntersectRect(&core, &core, &visible)) {
+    // Drawings with little opaque area blend in one call: there the calls cost more than the pixels.
+    if (fade < 255 || !IntersectRect(&core, &core, &visible) ||
+        static_cast<long long>(core.right - core.left) * (core.bottom - core.top) < kSplitMinOpaquePixels) {
         blendPart(visible);
         return;
     }
