@@ -201,20 +201,23 @@ const ComposedImage* ComposedAt(ImageData& image, int width, int height, const R
     if (!bitmap.IsValid() || bits == nullptr)
         return nullptr;
     ZeroMemory(bits, static_cast<size_t>(width) * static_cast<size_t>(height) * sizeof(DWORD));
-    {
-        CMemoryDC target(nullptr);
-        CSelectObject selected(target, bitmap.Get());
-        if (!selected.IsSelected())
-            return nullptr;
-        // Opaque copies move the premultiplied pixels as they are, alpha included.
-        const RECT all = {0, 0, width, height};
-        CDrawEngine::DrawImage(target, image.hBitmap, all, all, source, corner, destCorner, false, 255, hole, false, false);
-        GdiFlush();
-    }
+    // The DC it is drawn in keeps it selected for the slot's life: selecting a bitmap for every
+    // draw costs as much as blending a small one.
+    CDCHandle target(CreateCompatibleDC(nullptr));
+    if (!target.IsValid())
+        return nullptr;
+    const HGDIOBJ targetBitmap = SelectObject(target, bitmap.Get());
+    if (targetBitmap == nullptr || targetBitmap == HGDI_ERROR)
+        return nullptr;
+    // Opaque copies move the premultiplied pixels as they are, alpha included.
+    const RECT all = {0, 0, width, height};
+    CDrawEngine::DrawImage(target, image.hBitmap, all, all, source, corner, destCorner, false, 255, hole, false, false);
+    GdiFlush();
     ComposedImage& slot = image.composed[image.composedNext];
     image.composedNext = (image.composedNext + 1) % ImageData::kComposedSlots;
-    if (slot.bitmap != nullptr)
-        DeleteObject(slot.bitmap);
+    slot.Release();
+    slot.dc = target.Detach();
+    slot.dcBitmap = targetBitmap;
     slot.bitmap = bitmap.Detach();
     slot.width = width;
     slot.height = height;
@@ -258,13 +261,7 @@ void CDrawEngine::DrawImageData(HDC hDC, ImageData* image, const RECT& dest, con
     RECT visible;
     if (!IntersectRect(&visible, &dest, &paint))
         return;
-    SourceDC holder(hDC);
-    HDC memory = holder.Get();
-    if (memory == nullptr)
-        return;
-    CSelectObject selected(memory, composed->bitmap);
-    if (!selected.IsSelected())
-        return;
+    HDC memory = composed->dc;
     BLENDFUNCTION bf = {AC_SRC_OVER, 0, fade, AC_SRC_ALPHA};
     const auto blendPart = [&](const RECT& part) {
         const int w = part.right - part.left;
