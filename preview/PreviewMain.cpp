@@ -6,6 +6,7 @@
 #include "preview/PreviewWindow.h"
 #include "preview/Reference.h"
 #include "preview/SkinCheck.h"
+#include "preview/Snapshot.h"
 #include "ui/core/Win32Handles.h"
 
 using namespace VantrelPreview;
@@ -17,6 +18,9 @@ const wchar_t kUsage[] =
     L"  VantrelPreview.exe SKIN_FOLDER [--lang ID] [--dpi N] [--page NAME]\n"
     L"      shows the skin on a sample wizard and reloads it whenever a file of the folder changes;\n"
     L"      --dpi builds it for that DPI (default: the screen's, as an installer here would)\n"
+    L"  VantrelPreview.exe SKIN_FOLDER --shot FILE.bmp [--hover X,Y] [--lang ID] [--dpi N] [--page NAME]\n"
+    L"      saves the skin as it shows that page (the pointer at X,Y of the skin) and exits;\n"
+    L"      exit code 0 when the picture was written, 1 when the skin did not load\n"
     L"  VantrelPreview.exe --check SKIN_FOLDER [--dpi N]...\n"
     L"      checks every layout at 96, 120, 144 and 192 DPI (or the DPIs given);\n"
     L"      exit code 0 when there is no error, 1 with errors\n"
@@ -88,6 +92,48 @@ int WriteReference(const std::vector<std::wstring>& args)
     return 0;
 }
 
+// "X,Y" in pixels of the skin window.
+bool ReadPoint(const std::wstring& text, POINT* point)
+{
+    const size_t comma = text.find(L',');
+    if (comma == std::wstring::npos || comma == 0 || comma + 1 >= text.size() || comma > 5 || text.size() - comma > 6)
+        return false;
+    long values[2] = {0, 0};
+    const std::wstring parts[2] = {text.substr(0, comma), text.substr(comma + 1)};
+    for (int i = 0; i < 2; ++i) {
+        for (wchar_t c : parts[i]) {
+            if (c < L'0' || c > L'9')
+                return false;
+            values[i] = values[i] * 10 + (c - L'0');
+        }
+    }
+    point->x = values[0];
+    point->y = values[1];
+    return true;
+}
+
+// Shows the skin, lets it paint (and the pointer's hover take effect), saves the skin window.
+int Shot(PreviewWindow& preview, const std::wstring& file, const POINT* hover)
+{
+    preview.Pump(200);
+    if (preview.failed() || preview.skinWindow() == nullptr) {
+        WriteErr(L"VantrelPreview: the skin did not load\n");
+        for (const Finding& finding : preview.lastCheck().findings)
+            WriteErr(finding.Format() + L"\n");
+        return 1;
+    }
+    if (hover != nullptr) {
+        PostMessageW(preview.skinWindow(), WM_MOUSEMOVE, 0, MAKELPARAM(hover->x, hover->y));
+        preview.Pump(100);
+    }
+    RedrawWindow(preview.skinWindow(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    if (!SaveClientBitmap(preview.skinWindow(), file)) {
+        WriteErr(L"VantrelPreview: cannot write \"" + file + L"\"\n");
+        return 2;
+    }
+    return 0;
+}
+
 int Run(const std::vector<std::wstring>& args)
 {
     if (args.empty() || args[0] == L"--help" || args[0] == L"-h" || args[0] == L"/?")
@@ -113,6 +159,9 @@ int Run(const std::vector<std::wstring>& args)
         return Check(folder, dpis);
     }
     PreviewOptions options;
+    std::wstring shot;
+    POINT hover = {};
+    bool hovering = false;
     for (size_t i = 0; i < args.size(); ++i) {
         const bool hasValue = i + 1 < args.size();
         if (args[i] == L"--lang" && hasValue) {
@@ -124,15 +173,31 @@ int Run(const std::vector<std::wstring>& args)
             options.page = args[++i];
             if (FindSamplePage(options.page) < 0)
                 return Usage(L"unknown page \"" + options.page + L"\"");
+        } else if (args[i] == L"--shot" && hasValue) {
+            shot = args[++i];
+        } else if (args[i] == L"--hover" && hasValue) {
+            if (!ReadPoint(args[++i], &hover))
+                return Usage(L"--hover takes X,Y in pixels of the skin");
+            hovering = true;
         } else if (options.folder.empty() && args[i].compare(0, 2, L"--") != 0) {
             options.folder = args[i];
         } else {
             return Usage(L"unexpected argument \"" + args[i] + L"\"");
         }
     }
+    if (hovering && shot.empty())
+        return Usage(L"--hover goes with --shot");
     const DWORD attributes = GetFileAttributesW(options.folder.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY))
         return Usage(L"\"" + options.folder + L"\" is not a folder");
+    if (!shot.empty()) {
+        PreviewWindow preview;
+        if (!preview.Open(options)) {
+            WriteErr(L"VantrelPreview: the preview window could not be created\n");
+            return 2;
+        }
+        return Shot(preview, shot, hovering ? &hover : nullptr);
+    }
     ReleaseOwnConsole();
     PreviewWindow preview;
     if (!preview.Open(options)) {

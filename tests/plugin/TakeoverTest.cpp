@@ -129,6 +129,11 @@ protected:
     RECT originalRect_ = {};
 };
 
+// The cases that read where the keyboard focus is: the focus follows the active window, which a
+// test running beside them can take, so they run alone.
+class TakeoverSerial : public Takeover {
+};
+
 }  // namespace
 
 TEST_F(Takeover, AttachTakesTheWizardOverAndAnswersOk)
@@ -456,7 +461,7 @@ RECT RectInParent(HWND window)
 
 }  // namespace
 
-TEST_F(Takeover, PageNoShowPageAnnouncedIsShownInTheSkinsFrame)
+TEST_F(TakeoverSerial, PageNoShowPageAnnouncedIsShownInTheSkinsFrame)
 {
     FakeSkin::Config().nativePage = true;
     FakeSkin::Config().nativeColors.text = RGB(1, 2, 3);
@@ -609,7 +614,7 @@ TEST_F(Takeover, HeaderTextsSetWhileAttachedBecomeTheSkinsTitleAndDescription)
     EXPECT_EQ(State().pageTitle, L"Done");
 }
 
-TEST_F(Takeover, FocusOnAHiddenHostControlGoesBackToTheSkin)
+TEST_F(TakeoverSerial, FocusOnAHiddenHostControlGoesBackToTheSkin)
 {
     ASSERT_EQ(Attach(), L"ok");
     ShowPage(L"directory");
