@@ -1302,13 +1302,21 @@ namespace {
 // text of a skin) keep the platform's own drawing.
 const int kLongPlainText = 1024;
 
-// Text whose only control characters are line breaks, which our line layout breaks as the
-// platform does (tabs and other controls have rules of their own).
+// A short paragraph our line layout breaks exactly where the platform does: it breaks at blanks
+// and line breaks only, while the platform also breaks after signs such as "-", "/" or "?" and
+// between ideographs. So: line breaks as the only control characters, and otherwise Latin
+// letters, digits, blanks and the signs that never end a line early (long texts take our layout
+// whatever they hold).
 bool IsPlainParagraph(LPCWSTR text, int length)
 {
-    for (int i = 0; i < length; ++i)
-        if (text[i] < L' ' && text[i] != L'\r' && text[i] != L'\n')
+    static const wchar_t kBreakingSigns[] = L"!$%+-/?\\|}";
+    for (int i = 0; i < length; ++i) {
+        const wchar_t c = text[i];
+        if (c == L'\r' || c == L'\n')
+            continue;
+        if (c < L' ' || (c > L'~' && (c < 0x00C0 || c > 0x024F)) || wcschr(kBreakingSigns, c) != nullptr)
             return false;
+    }
     return length > 0;
 }
 
