@@ -16,6 +16,8 @@ public:
     void SetAttribute(LPCWSTR pstrName, LPCWSTR pstrValue) override;
     // Draws the picture in place of the background image.
     void PaintBkImage(HDC hDC) override;
+    // Never: the picture is fitted into the control, not stretched over it.
+    bool PaintsOpaque() const override { return false; }
     // A graphic, named by "accname".
     void GetAccessibleInfo(SkinUI::AccessibleInfo& info) override;
     // The brand stays in high contrast: it is the product's own picture.

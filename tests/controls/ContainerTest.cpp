@@ -333,4 +333,70 @@ TEST(ContainerPaint, ChildrenAreClippedToTheClientAreaExceptFloatingOnes)
     EXPECT_FALSE(c.DoPaint(dib.dc, Rc(0, 0, 40, 40), floating)); // painting stops at the stop control
 }
 
+TEST(ContainerPaint, TheBackgroundIsLeftOutOnlyUnderOpaqueChildren)
+{
+    // The surface starts in a colour nobody paints: wherever it still shows, the container left
+    // out a part of its background that no child covered.
+    const std::uint32_t kUnpainted = 0x00FF00FF;
+    const DWORD kGreen = 0xFF00C000, kRed = 0xFFE00000, kBlue = 0xFF0000E0;
+    struct Child {
+        RECT pos;
+        DWORD color;
+        SIZE round;
+        bool visible;
+    };
+    struct Case {
+        const char* what;
+        RECT inset;
+        Child children[2];
+        int count;
+        POINT probe;
+        std::uint32_t expected;  // 0: the container's green under a half-transparent red
+    } const cases[] = {
+        {"left half opaque: the right half is the container's", {0, 0, 0, 0}, {{{0, 0, 30, 40}, kRed, {0, 0}, true}}, 1, {45, 20}, 0x00C000},
+        {"left half opaque: its own colour", {0, 0, 0, 0}, {{{0, 0, 30, 40}, kRed, {0, 0}, true}}, 1, {10, 20}, 0xE00000},
+        {"two halves: all the children's", {0, 0, 0, 0}, {{{0, 0, 30, 40}, kRed, {0, 0}, true}, {{30, 0, 60, 40}, kBlue, {0, 0}, true}}, 2, {45, 20}, 0x0000E0},
+        {"the inset stays the container's", {4, 4, 4, 4}, {{{0, 0, 60, 40}, kRed, {0, 0}, true}}, 1, {2, 20}, 0x00C000},
+        {"half-transparent: blended over the container", {0, 0, 0, 0}, {{{0, 0, 60, 40}, 0x80E00000, {0, 0}, true}}, 1, {30, 20}, 0},
+        {"rounded corners: the container shows in them", {0, 0, 0, 0}, {{{0, 0, 60, 40}, kRed, {12, 12}, true}}, 1, {0, 0}, 0x00C000},
+        {"hidden: the container's", {0, 0, 0, 0}, {{{0, 0, 60, 40}, kRed, {0, 0}, false}}, 1, {30, 20}, 0x00C000},
+        {"a band across the middle: above and below the container's", {0, 0, 0, 0}, {{{0, 10, 60, 30}, kRed, {0, 0}, true}}, 1, {30, 35}, 0x00C000},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        ControlTest::Dib dib(60, 40);
+        dib.Fill(kUnpainted);
+        CContainerUI c;
+        c.SetDelayedDestroy(false);
+        c.SetBkColor(kGreen);
+        c.SetInset(k.inset);
+        std::vector<CControlUI*> children;
+        for (int i = 0; i < k.count; ++i) {
+            CControlUI* child = new CControlUI;
+            child->SetBkColor(k.children[i].color);
+            child->SetBorderRound(k.children[i].round);
+            c.Add(child);
+            children.push_back(child);
+        }
+        c.SetPos(Rc(0, 0, 60, 40));
+        for (int i = 0; i < k.count; ++i) {
+            children[static_cast<size_t>(i)]->SetPos(k.children[i].pos);
+            children[static_cast<size_t>(i)]->SetVisible(k.children[i].visible);
+        }
+        EXPECT_TRUE(c.DoPaint(dib.dc, Rc(0, 0, 60, 40), nullptr));
+        GdiFlush();
+        for (int y = 0; y < 40; ++y)
+            for (int x = 0; x < 60; ++x)
+                ASSERT_NE(dib.Rgb(x, y), kUnpainted) << x << "," << y;
+        const std::uint32_t got = dib.Rgb(k.probe.x, k.probe.y);
+        if (k.expected != 0) {
+            EXPECT_EQ(got, k.expected);
+        } else {
+            // Red at half strength over the green, not over the unpainted colour.
+            EXPECT_NEAR(static_cast<int>((got >> 8) & 0xFF), 0xC0 / 2, 2);
+            EXPECT_EQ(got & 0xFF, 0u);
+        }
+    }
+}
+
 } // namespace

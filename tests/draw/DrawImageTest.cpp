@@ -261,6 +261,8 @@ TEST(DrawImageData, ComposedOpaquePartIsCopiedAndLooksTheSame)
             {"part of it to paint", {1, 1, 181, 161}, {40, 0, 160, 150}, 255},
             {"small part of it to paint (blended in one call)", {1, 1, 181, 161}, {0, 0, 30, 30}, 255},
             {"faded", {1, 1, 181, 161}, {0, 0, 200, 200}, 100},
+            // Below 128 x 128 pixels, but with enough opaque middle to be worth a copy.
+            {"button-sized", {3, 5, 107, 45}, {0, 0, 200, 200}, 255},
         };
         for (const Case& c : cases) {
             SCOPED_TRACE(c.what);
@@ -326,17 +328,26 @@ TEST(DrawImageData, ComposedNinePartBlendsLikeItsPieces)
     // Drawn again at a size it has: the same drawing; a fifth size replaces the oldest.
     HBITMAP kept = image.composed[0].bitmap;
     ASSERT_NE(kept, nullptr);
+    // The DC that holds a drawing selected goes with it (a selected bitmap cannot be deleted).
+    HDC keptDc = image.composed[0].dc;
+    ASSERT_NE(keptDc, nullptr);
     Surface again(40, 40);
     CDrawEngine::DrawImageData(again.dc, &image, RECT{1, 1, 19, 15}, RECT{0, 0, 40, 40}, source, corner);
     EXPECT_EQ(image.composed[0].bitmap, kept);
     for (int size = 21; size < 25; ++size)
         CDrawEngine::DrawImageData(again.dc, &image, RECT{0, 0, size, size}, RECT{0, 0, 40, 40}, source, corner);
     EXPECT_EQ(GetObjectType(kept), 0u) << "replaced and freed";
+    EXPECT_EQ(GetObjectType(keptDc), 0u) << "replaced and freed";
     std::vector<HBITMAP> slots;
-    for (const ComposedImage& slot : image.composed)
+    std::vector<HDC> slotDcs;
+    for (const ComposedImage& slot : image.composed) {
         slots.push_back(slot.bitmap);
+        slotDcs.push_back(slot.dc);
+    }
     CDrawEngine::FreeImage(&image, false);
     for (HBITMAP slot : slots)
+        EXPECT_EQ(GetObjectType(slot), 0u) << "freed with the image";
+    for (HDC slot : slotDcs)
         EXPECT_EQ(GetObjectType(slot), 0u) << "freed with the image";
     EXPECT_EQ(image.composed[0].bitmap, nullptr);
 }

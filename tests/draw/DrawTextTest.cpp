@@ -694,3 +694,49 @@ TEST(TextHover, SlotsBeyondTheLinksOfThePaintAreCleared)
     }
     DestroyWindow(hwnd);
 }
+
+TEST_F(TextTest, ParagraphsBreakWhereThePlatformBreaks)
+{
+    // Texts the platform breaks after signs, beside ones it breaks at blanks only: each paragraph
+    // wraps, measures and paints as DrawTextW has it (in a font that has all their glyphs).
+    const wchar_t* texts[] = {
+        L"Install the program into the folder below and keep it up to date",
+        L"A self-extracting, well-known re-install into C:/Program Files/Vantrel-Demo/bin",
+        L"Really? Yes! It costs 5$ or 10% + tax | fees} more\\less",
+        L"Caf\u00e9 na\u00efve \u00e0 la carte, \u0141\u00f3d\u017a and \u0160koda",
+    };
+    const int widths[] = {40, 75, 130, 260};
+    const UINT styles[] = {DT_WORDBREAK, DT_WORDBREAK | DT_CENTER, DT_WORDBREAK | DT_RIGHT};
+    HFONT font = m_manager.GetFont(-1);
+    Surface platform(300, 400);
+    Surface ours(300, 400);
+    for (const wchar_t* const& text : texts) {
+        for (int width : widths) {
+            for (UINT style : styles) {
+                SCOPED_TRACE(testing::Message() << "text " << (&text - texts) << " width " << width << " style 0x" << std::hex << style);
+                RECT expected = {5, 5, 5 + width, 395};
+                RECT measured = expected;
+                HGDIOBJ old = SelectObject(platform.dc, font);
+                DrawTextW(platform.dc, text, -1, &expected, style | DT_NOPREFIX | DT_CALCRECT);
+                CDrawEngine::DrawText(ours.dc, &m_manager, measured, text, 0xFF000000, -1, style | DT_CALCRECT);
+                EXPECT_EQ(measured.right, expected.right);
+                EXPECT_EQ(measured.bottom, expected.bottom);
+
+                platform.Fill(0xFFFFFFFF);
+                ours.Fill(0xFFFFFFFF);
+                SetBkMode(platform.dc, TRANSPARENT);
+                SetTextColor(platform.dc, RGB(0, 0, 0));
+                RECT box = {5, 5, 5 + width, 395};
+                RECT drawn = box;
+                DrawTextW(platform.dc, text, -1, &box, style | DT_NOPREFIX);
+                SelectObject(platform.dc, old);
+                CDrawEngine::DrawText(ours.dc, &m_manager, drawn, text, 0xFF000000, -1, style);
+                bool same = true;
+                for (int y = 0; y < platform.height && same; ++y)
+                    for (int x = 0; x < platform.width && same; ++x)
+                        same = platform.Rgb(x, y) == ours.Rgb(x, y);
+                EXPECT_TRUE(same);
+            }
+        }
+    }
+}

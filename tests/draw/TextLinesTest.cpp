@@ -50,7 +50,9 @@ TEST_F(TextLinesTest, MeasuresAndPaintsAsThePlatformDoes)
         L"Other characters: 1,000.5% (caf\u00e9, na\u00efve) \"quoted\"; and more!",
     };
     const int widths[] = {1, 30, 57, 80, 123, 200, 380};
-    const UINT styles[] = {DT_WORDBREAK, DT_WORDBREAK | DT_CENTER, DT_WORDBREAK | DT_RIGHT, 0, DT_CENTER};
+    // Vertical placement applies to single lines only: the platform ignores it for paragraphs.
+    const UINT styles[] = {DT_WORDBREAK, DT_WORDBREAK | DT_CENTER, DT_WORDBREAK | DT_RIGHT, 0, DT_CENTER,
+                           DT_WORDBREAK | DT_VCENTER, DT_BOTTOM | DT_RIGHT};
     Surface platform(400, 300);
     Surface ours(400, 300);
     for (const Font& f : fonts) {
@@ -178,4 +180,66 @@ TEST_F(TextLinesTest, DrawsOnlyTheLinesThatMeetTheClip)
     EXPECT_EQ(outside, 0);
     SelectObject(whole.dc, oldWhole);
     SelectObject(s.dc, old);
+}
+
+TEST_F(TextLinesTest, SingleLinesArePlacedAsThePlatformPlacesThem)
+{
+    // Labels and buttons: one line aligned in its box, cut with "..." when it does not fit.
+    const Font fonts[] = {{L"Tahoma", -12, FW_NORMAL, false}, {L"Arial", -15, FW_BOLD, true}};
+    const wchar_t* texts[] = {L"Next", L"Install Vantrel Demo now", L"trailing blanks  ", L"  leading blanks",
+                              L"caf\u00e9 na\u00efve 1,000.5%", L"W", L"iiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiii"};
+    const int widths[] = {1, 9, 20, 47, 120, 260};
+    const int heights[] = {1, 16, 17, 30, 41};
+    const UINT aligns[] = {0, DT_CENTER, DT_RIGHT};
+    const UINT places[] = {0, DT_VCENTER, DT_BOTTOM};
+    const UINT cuts[] = {0, DT_END_ELLIPSIS};
+    Surface platform(300, 60);
+    Surface ours(300, 60);
+    for (const Font& f : fonts) {
+        HFONT font = CreateFontW(f.height, 0, 0, 0, f.weight, f.italic, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, f.face);
+        ASSERT_NE(font, nullptr);
+        HGDIOBJ oldPlatform = SelectObject(platform.dc, font);
+        HGDIOBJ oldOurs = SelectObject(ours.dc, font);
+        SetBkMode(platform.dc, TRANSPARENT);
+        SetBkMode(ours.dc, TRANSPARENT);
+        TEXTMETRICW tm = {};
+        GetTextMetricsW(ours.dc, &tm);
+        for (const wchar_t* text : texts) {
+            for (int width : widths) {
+                for (int height : heights) {
+                    for (UINT align : aligns) {
+                        for (UINT place : places) {
+                            for (UINT cut : cuts) {
+                                const UINT style = DT_SINGLELINE | DT_NOPREFIX | align | place | cut;
+                                SCOPED_TRACE(testing::Message() << f.face << " " << width << "x" << height
+                                                                << " style 0x" << std::hex << style << " \"" << text
+                                                                << "\"");
+                                platform.Fill(0xFFFFFFFF);
+                                ours.Fill(0xFFFFFFFF);
+                                RECT box = {12, 8, 12 + width, 8 + height};
+                                DrawTextW(platform.dc, text, -1, &box, style);
+                                ASSERT_TRUE(CTextLines::DrawSingleLine(ours.dc, box, text,
+                                                                       static_cast<int>(wcslen(text)), style,
+                                                                       tm.tmHeight));
+                                EXPECT_TRUE(SamePixels(platform, ours));
+                            }
+                        }
+                    }
+                }
+            }
+        }
+        SelectObject(platform.dc, oldPlatform);
+        SelectObject(ours.dc, oldOurs);
+        DeleteObject(font);
+    }
+    // What it leaves to the platform: several lines, tabs, shown prefixes, no clipping, nothing.
+    Surface s(8, 8);
+    const RECT box = {0, 0, 8, 8};
+    EXPECT_FALSE(CTextLines::DrawSingleLine(s.dc, box, L"a\tb", 3, DT_SINGLELINE | DT_NOPREFIX, 10));
+    EXPECT_FALSE(CTextLines::DrawSingleLine(s.dc, box, L"a\r\nb", 4, DT_SINGLELINE | DT_NOPREFIX, 10));
+    EXPECT_FALSE(CTextLines::DrawSingleLine(s.dc, box, L"&ab", 3, DT_SINGLELINE, 10));
+    EXPECT_FALSE(CTextLines::DrawSingleLine(s.dc, box, L"ab", 2, DT_SINGLELINE | DT_NOPREFIX | DT_NOCLIP, 10));
+    EXPECT_FALSE(CTextLines::DrawSingleLine(s.dc, box, L"ab", 2, DT_NOPREFIX, 10));
+    EXPECT_FALSE(CTextLines::DrawSingleLine(s.dc, box, L"", 0, DT_SINGLELINE | DT_NOPREFIX, 10));
+    EXPECT_FALSE(CTextLines::DrawSingleLine(s.dc, box, L"\xD83D\xDE00", 2, DT_SINGLELINE | DT_NOPREFIX, 10));
 }

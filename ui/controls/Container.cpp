@@ -9,6 +9,7 @@
 #include "ui/core/ParseUtil.h"
 #include "ui/core/WindowManager.h"
 #include "ui/draw/DrawClip.h"
+#include "ui/draw/DrawEngine.h"
 
 namespace SkinUI {
 
@@ -1034,16 +1035,22 @@ bool CContainerUI::PaintContent(HDC hDC, const RECT& rcPaint, CControlUI* pStopC
 
     CDrawClip clip;
     CDrawClip::ClipToRect(hDC, rcTemp, clip);
+    const RECT rcClient = GetClientPos();
+    RECT rcInner;
+    const bool inner = ::IntersectRect(&rcInner, &rcPaint, &rcClient) != FALSE;
+    // Painting up to a stop control visits every child before it, in view or not.
+    std::vector<int> nearby;
+    const bool all = pStopControl != nullptr || !FlowValid();
+    if (!m_items.IsEmpty() && !all) ChildrenNear(rcInner, inner, nearby);
+    // What opaque children paint over need not be filled first (a stop control may end the
+    // painting before them).
+    m_rcBkFill = m_rcPaint;
+    m_bBkFillSet = true;
+    if (pStopControl == nullptr && !m_items.IsEmpty()) TrimFillByOpaqueChildren(rcClient, inner, all, nearby);
     CControlUI::PaintContent(hDC, rcPaint, pStopControl);
+    m_bBkFillSet = false;
 
     if (!m_items.IsEmpty()) {
-        const RECT rcClient = GetClientPos();
-        RECT rcInner;
-        const bool inner = ::IntersectRect(&rcInner, &rcPaint, &rcClient) != FALSE;
-        // Painting up to a stop control visits every child before it, in view or not.
-        std::vector<int> nearby;
-        const bool all = pStopControl != nullptr || !FlowValid();
-        if (!all) ChildrenNear(rcInner, inner, nearby);
         const int count = all ? m_items.GetSize() : static_cast<int>(nearby.size());
         if (!inner) {
             for (int n = 0; n < count; ++n) {
@@ -1076,6 +1083,48 @@ bool CContainerUI::PaintContent(HDC hDC, const RECT& rcPaint, CControlUI* pStopC
     }
 
     return PaintScrollBars(hDC, rcPaint, pStopControl);
+}
+
+void CContainerUI::TrimFillByOpaqueChildren(const RECT& rcClient, bool inner, bool all, const std::vector<int>& nearby)
+{
+    if (m_dwBackColor < 0xFF000000 || m_dwBackColor2 != 0) return;
+    const int count = all ? m_items.GetSize() : static_cast<int>(nearby.size());
+    // Long lists are not worth the search: their rows rarely paint a background of their own.
+    if (count > 64) return;
+    RECT& fill = m_rcBkFill;
+    // A few passes: one child may only become usable once another cut the fill down.
+    for (int pass = 0; pass < 3 && !::IsRectEmpty(&fill); ++pass) {
+        bool changed = false;
+        for (int n = 0; n < count && !::IsRectEmpty(&fill); ++n) {
+            const CControlUI* child = ChildAt(all ? n : nearby[static_cast<size_t>(n)]);
+            if (child == nullptr || !child->IsVisible() || !child->PaintsOpaque()) continue;
+            // Where the child is painted: floating ones within the item, the others within the client area.
+            if (!child->IsFloat() && !inner) continue;
+            RECT cover;
+            if (!::IntersectRect(&cover, &child->GetPos(), child->IsFloat() ? &m_rcItem : &rcClient)) continue;
+            const bool fullHeight = cover.top <= fill.top && cover.bottom >= fill.bottom;
+            const bool fullWidth = cover.left <= fill.left && cover.right >= fill.right;
+            RECT cut = fill;
+            if (fullHeight && cover.left <= fill.left && cover.right > fill.left) cut.left = cover.right;
+            else if (fullHeight && cover.right >= fill.right && cover.left < fill.right) cut.right = cover.left;
+            else if (fullWidth && cover.top <= fill.top && cover.bottom > fill.top) cut.top = cover.bottom;
+            else if (fullWidth && cover.bottom >= fill.bottom && cover.top < fill.bottom) cut.bottom = cover.top;
+            else continue;
+            if (cut.left >= cut.right || cut.top >= cut.bottom) ::SetRectEmpty(&cut);
+            fill = cut;
+            changed = true;
+        }
+        if (!changed) break;
+    }
+}
+
+void CContainerUI::PaintBkColor(HDC hDC)
+{
+    if (!m_bBkFillSet || m_dwBackColor < 0xFF000000 || m_dwBackColor2 != 0) {
+        CControlUI::PaintBkColor(hDC);
+        return;
+    }
+    if (!::IsRectEmpty(&m_rcBkFill)) CDrawEngine::DrawColor(hDC, m_rcBkFill, AdjustColor(m_dwBackColor));
 }
 
 bool CContainerUI::PaintScrollBars(HDC hDC, const RECT& rcPaint, CControlUI* pStopControl)

@@ -175,6 +175,8 @@ public:
     void SetAttribute(LPCWSTR pstrName, LPCWSTR pstrValue) override;
     // Own layers, then the children clipped to the client area, then the bars.
     bool PaintContent(HDC hDC, const RECT& rcPaint, CControlUI* pStopControl) override;
+    // An opaque background colour only where no opaque child paints over it.
+    void PaintBkColor(HDC hDC) override;
 
 protected:
     // A flowing child's rectangle as placed in a right-to-left tree: mirrored within the item
@@ -237,6 +239,10 @@ protected:
     // The children worth visiting for rcWindow (window coordinates) in child order: the flowing
     // ones that meet it and the floating ones; every child when the flow is not recorded.
     void ChildrenNear(const RECT& rcWindow, bool bFlowing, std::vector<int>& out) const;
+    // Narrows m_rcBkFill by the opaque children about to be painted (the indices in `nearby`, or
+    // all of them): a child that covers the whole of it empties it, one spanning it edge to edge
+    // cuts its side off.
+    void TrimFillByOpaqueChildren(const RECT& rcClient, bool inner, bool all, const std::vector<int>& nearby);
 
     CPtrArrayUI m_items;
     RECT m_rcInset;
@@ -258,6 +264,8 @@ protected:
     bool m_bFlowValid;
     bool m_bFlowOrderedY;  // places top to bottom (tops and bottoms never decrease)
     bool m_bFlowOrderedX;  // places left to right
+    RECT m_rcBkFill = {};  // while painting: the part of the paint area the background colour fills
+    bool m_bBkFillSet = false;  // m_rcBkFill applies to the paint in progress
 };
 
 } // namespace SkinUI

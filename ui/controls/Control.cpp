@@ -746,6 +746,21 @@ void CControlUI::PaintBkColor(HDC hDC)
     }
 }
 
+bool CControlUI::PaintsOpaque() const
+{
+    if (OnPaint.HasDelegates() || m_cxyBorderRound.cx > 0 || m_cxyBorderRound.cy > 0) return false;
+    // High contrast paints frames instead of the colours.
+    if (m_pManager != nullptr && m_pManager->IsHighContrast()) return false;
+    if (m_dwBackColor >= 0xFF000000 && m_dwBackColor2 == 0 && AdjustColor(m_dwBackColor) >= 0xFF000000) return true;
+    // A picture without transparency stretched or tiled over the whole item (only once loaded).
+    const ImageAttr& bk = m_bkImage;
+    const ImageData* image = bk.image;
+    const RECT& d = bk.dest;
+    return image != nullptr && !image->pending && image->hBitmap != nullptr && !image->alphaChannel &&
+           bk.fade == 255 && !bk.hole && d.left == 0 && d.top == 0 && d.right == 0 && d.bottom == 0 &&
+           bk.source.right > bk.source.left && bk.source.bottom > bk.source.top;
+}
+
 void CControlUI::PaintBkImage(HDC hDC)
 {
     if (m_bkImage.drawString.IsEmpty()) return;

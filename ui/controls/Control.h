@@ -255,6 +255,10 @@ public:
     virtual bool DoPaint(HDC hDC, const RECT& rcPaint, CControlUI* pStopControl);
     // Paints the layers (clipped to the border round when there is one).
     virtual bool PaintContent(HDC hDC, const RECT& rcPaint, CControlUI* pStopControl);
+    // Whether the control's own paint covers every pixel of its rectangle with opaque colour
+    // (an opaque background colour or picture), so that a parent need not fill what lies under
+    // it. False wherever that is not certain.
+    virtual bool PaintsOpaque() const;
     // Background colour or gradient.
     virtual void PaintBkColor(HDC hDC);
     // Background image.

@@ -35,6 +35,8 @@ public:
     void GetAccessibleInfo(AccessibleInfo& info) override;
     // The current frame stretched to the item rectangle (loading the image first when needed).
     bool PaintContent(HDC hDC, const RECT& rcPaint, CControlUI* pStopControl) override;
+    // Never: its frames, not its background attributes, are what it paints.
+    bool PaintsOpaque() const override { return false; }
 
     // The image's file name.
     LPCWSTR GetBkImage() const { return m_sImageName.GetData(); }

@@ -90,6 +90,8 @@ public:
     SIZE EstimateSize(SIZE szAvailable) override;
     // Background from the list's style, then the text.
     bool PaintContent(HDC hDC, const RECT& rcPaint, CControlUI* pStopControl) override;
+    // Never: the list's style, not its own background attributes, is what it paints.
+    bool PaintsOpaque() const override { return false; }
     // The text in the style's colour for the row's state.
     void DrawItemText(HDC hDC, const RECT& rcItem) override;
 

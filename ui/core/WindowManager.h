@@ -283,6 +283,9 @@ public:
     HBITMAP GetOffscreenBitmap() const { return m_hbmpOffscreen; }
     // The memory DC the off-screen bitmap stays selected into (null while there is no bitmap).
     HDC GetOffscreenDC() const { return m_hbmpOffscreen != nullptr ? m_hDcOffscreen : nullptr; }
+    // Whether a frame is being drawn into `hDC`, the off-screen surface: its state (the font
+    // selected) is put back as a whole when the frame ends.
+    bool IsDrawingFrameInto(HDC hDC) const { return m_bDrawing && hDC != nullptr && hDC == m_hDcOffscreen; }
     // Constant opacity through the platform; switches per-pixel layering off.
     void SetOpacity(BYTE nOpacity);
     // The constant opacity.

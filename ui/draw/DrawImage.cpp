@@ -147,8 +147,9 @@ private:
 
 // Larger drawings are blended piece by piece: keeping them would cost more memory than time.
 const int kComposedMaxPixels = 256 * 256;
-// From this many pixels on, a composed drawing's opaque part is copied and only the rest blended.
-const long long kSplitMinPixels = 128 * 128;
+// From this many opaque pixels on, a composed drawing's opaque part is copied and only the rest
+// blended: a blend costs per pixel, each extra call about as much as blending a thousand pixels.
+const long long kSplitMinOpaquePixels = 2048;
 
 bool SameRect(const RECT& a, const RECT& b)
 {
@@ -200,20 +201,23 @@ const ComposedImage* ComposedAt(ImageData& image, int width, int height, const R
     if (!bitmap.IsValid() || bits == nullptr)
         return nullptr;
     ZeroMemory(bits, static_cast<size_t>(width) * static_cast<size_t>(height) * sizeof(DWORD));
-    {
-        CMemoryDC target(nullptr);
-        CSelectObject selected(target, bitmap.Get());
-        if (!selected.IsSelected())
-            return nullptr;
-        // Opaque copies move the premultiplied pixels as they are, alpha included.
-        const RECT all = {0, 0, width, height};
-        CDrawEngine::DrawImage(target, image.hBitmap, all, all, source, corner, destCorner, false, 255, hole, false, false);
-        GdiFlush();
-    }
+    // The DC it is drawn in keeps it selected for the slot's life: selecting a bitmap for every
+    // draw costs as much as blending a small one.
+    CDCHandle target(CreateCompatibleDC(nullptr));
+    if (!target.IsValid())
+        return nullptr;
+    const HGDIOBJ targetBitmap = SelectObject(target, bitmap.Get());
+    if (targetBitmap == nullptr || targetBitmap == HGDI_ERROR)
+        return nullptr;
+    // Opaque copies move the premultiplied pixels as they are, alpha included.
+    const RECT all = {0, 0, width, height};
+    CDrawEngine::DrawImage(target, image.hBitmap, all, all, source, corner, destCorner, false, 255, hole, false, false);
+    GdiFlush();
     ComposedImage& slot = image.composed[image.composedNext];
     image.composedNext = (image.composedNext + 1) % ImageData::kComposedSlots;
-    if (slot.bitmap != nullptr)
-        DeleteObject(slot.bitmap);
+    slot.Release();
+    slot.dc = target.Detach();
+    slot.dcBitmap = targetBitmap;
     slot.bitmap = bitmap.Detach();
     slot.width = width;
     slot.height = height;
@@ -257,13 +261,7 @@ void CDrawEngine::DrawImageData(HDC hDC, ImageData* image, const RECT& dest, con
     RECT visible;
     if (!IntersectRect(&visible, &dest, &paint))
         return;
-    SourceDC holder(hDC);
-    HDC memory = holder.Get();
-    if (memory == nullptr)
-        return;
-    CSelectObject selected(memory, composed->bitmap);
-    if (!selected.IsSelected())
-        return;
+    HDC memory = composed->dc;
     BLENDFUNCTION bf = {AC_SRC_OVER, 0, fade, AC_SRC_ALPHA};
     const auto blendPart = [&](const RECT& part) {
         const int w = part.right - part.left;
@@ -275,9 +273,9 @@ void CDrawEngine::DrawImageData(HDC hDC, ImageData* image, const RECT& dest, con
     // far less than blending; only the rest (rounded corners, soft edges) is blended.
     RECT core = composed->opaque;
     OffsetRect(&core, dest.left, dest.top);
-    // Small drawings blend in one call: there the calls cost more than the pixels.
-    const long long visibleArea = static_cast<long long>(visible.right - visible.left) * (visible.bottom - visible.top);
-    if (fade < 255 || visibleArea < kSplitMinPixels || !IntersectRect(&core, &core, &visible)) {
+    // Drawings with little opaque area blend in one call: there the calls cost more than the pixels.
+    if (fade < 255 || !IntersectRect(&core, &core, &visible) ||
+        static_cast<long long>(core.right - core.left) * (core.bottom - core.top) < kSplitMinOpaquePixels) {
         blendPart(visible);
         return;
     }

@@ -209,8 +209,18 @@ void CDrawEngine::DrawColor(HDC hDC, const RECT& rc, DWORD color)
     if (hDC == nullptr || color <= 0x00FFFFFF)
         return;
     if (color >= 0xFF000000) {
+        // The background colour stays set as before, for what draws with it (dotted lines).
         SetBkColor(hDC, ToColorRef(color));
-        ExtTextOutW(hDC, 0, 0, ETO_OPAQUE, &rc, nullptr, 0, nullptr);
+        // A pattern copy with the DC's own brush: an opaque text call costs three times as much.
+        const int left = rc.left < rc.right ? rc.left : rc.right;
+        const int top = rc.top < rc.bottom ? rc.top : rc.bottom;
+        const int width = rc.left < rc.right ? rc.right - rc.left : rc.left - rc.right;
+        const int height = rc.top < rc.bottom ? rc.bottom - rc.top : rc.top - rc.bottom;
+        if (width == 0 || height == 0)
+            return;
+        CSelectObject brush(hDC, GetStockObject(DC_BRUSH));
+        SetDCBrushColor(hDC, ToColorRef(color));
+        PatBlt(hDC, left, top, width, height, PATCOPY);
         return;
     }
     DWORD* bits = nullptr;

@@ -1302,6 +1302,24 @@ namespace {
 // text of a skin) keep the platform's own drawing.
 const int kLongPlainText = 1024;
 
+// A short paragraph our line layout breaks exactly where the platform does: it breaks at blanks
+// and line breaks only, while the platform also breaks after signs such as "-", "/" or "?" and
+// between ideographs. So: line breaks as the only control characters, and otherwise Latin
+// letters, digits, blanks and the signs that never end a line early (long texts take our layout
+// whatever they hold).
+bool IsPlainParagraph(LPCWSTR text, int length)
+{
+    static const wchar_t kBreakingSigns[] = L"!$%+-/?\\|}";
+    for (int i = 0; i < length; ++i) {
+        const wchar_t c = text[i];
+        if (c == L'\r' || c == L'\n')
+            continue;
+        if (c < L' ' || (c > L'~' && (c < 0x00C0 || c > 0x024F)) || wcschr(kBreakingSigns, c) != nullptr)
+            return false;
+    }
+    return length > 0;
+}
+
 // One line of plain text whose font lacks glyphs for it, laid out as DrawTextW lays out a
 // single line: aligned in the rectangle, cut with "..." on request, or only measured.
 void DrawFallbackLine(HDC hDC, RECT& rc, LPCWSTR text, int length, UINT style)
@@ -1357,7 +1375,13 @@ void CDrawEngine::DrawText(HDC hDC, CWindowManagerUI* manager, RECT& rc, LPCWSTR
         ExpandedText expanded(text);
         SetBkMode(hDC, TRANSPARENT);
         SetTextColor(hDC, ToColorRef(color));
-        CSelectObject selected(hDC, manager->GetFont(font));
+        FontData* info = manager->GetFontInfo(font);
+        // In a frame the font stays selected for the next text, which often shares it: the frame
+        // puts the surface's own font back when it ends. Selecting a font costs more than most texts.
+        const bool inFrame = manager->IsDrawingFrameInto(hDC);
+        if (inFrame && GetCurrentObject(hDC, OBJ_FONT) != info->hFont)
+            SelectObject(hDC, info->hFont);
+        CSelectObject selected(hDC, inFrame ? nullptr : info->hFont);
         const int length = static_cast<int>(wcslen(expanded.Get()));
         // Glyphs the font lacks come from fallback fonts (DrawTextW would show boxes), and
         // right-to-left text is measured as it is shaped, so that alignment and "..." fit it.
@@ -1387,6 +1411,23 @@ void CDrawEngine::DrawText(HDC hDC, CWindowManagerUI* manager, RECT& rc, LPCWSTR
             length >= kLongPlainText) {
             CTextLines::Draw(hDC, rc, expanded.Get(), length, style);
             return;
+        }
+        // Painted labels and buttons: placed from the font's kept advances and metrics, without
+        // the platform measuring the text again on every paint.
+        if ((style & (DT_CALCRECT | DT_SINGLELINE)) == DT_SINGLELINE) {
+            // The font's metrics were read on the surface's own device; another DC reads them anew.
+            TEXTMETRICW tm = info->tm;
+            if (!inFrame || tm.tmHeight == 0)
+                GetTextMetricsW(hDC, &tm);
+            if (CTextLines::DrawSingleLine(hDC, rc, expanded.Get(), length, style | DT_NOPREFIX, tm.tmHeight))
+                return;
+        } else if ((style & DT_CALCRECT) == 0) {
+            // Vertical placement applies to single lines only.
+            const UINT paragraph = DT_WORDBREAK | DT_CENTER | DT_RIGHT | DT_VCENTER | DT_BOTTOM | DT_NOPREFIX;
+            if ((style & (DT_SINGLELINE | ~paragraph)) == 0 && IsPlainParagraph(expanded.Get(), length)) {
+                CTextLines::Draw(hDC, rc, expanded.Get(), length, style);
+                return;
+            }
         }
         ::DrawTextW(hDC, expanded.Get(), -1, &rc, style | DT_NOPREFIX);
     } catch (...) {

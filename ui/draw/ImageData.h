@@ -18,6 +18,20 @@ struct ComposedImage
     RECT destCorner = {};      // and in the drawing
     bool hole = false;         // drawn without the middle
     RECT opaque = {};          // a part whose pixels are all opaque (copied, not blended); may be empty
+    HDC dc = nullptr;          // owned memory DC the bitmap stays selected into: a draw selects nothing
+    HGDIOBJ dcBitmap = nullptr;  // the DC's own bitmap, put back before the DC goes
+
+    // Frees the DC, then the bitmap (a selected bitmap cannot be deleted), and empties the slot.
+    void Release()
+    {
+        if (dc != nullptr) {
+            SelectObject(dc, dcBitmap);
+            DeleteDC(dc);
+        }
+        if (bitmap != nullptr)
+            DeleteObject(bitmap);
+        *this = ComposedImage();
+    }
 };
 
 // A decoded picture: a 32-bit top-down DIB section with premultiplied alpha.

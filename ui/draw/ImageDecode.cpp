@@ -167,11 +167,8 @@ void CDrawEngine::FreeImage(ImageData* image, bool deleteRecord)
     if (image->hBitmap != nullptr)
         DeleteObject(image->hBitmap);
     image->hBitmap = nullptr;
-    for (ComposedImage& composed : image->composed) {
-        if (composed.bitmap != nullptr)
-            DeleteObject(composed.bitmap);
-        composed = ComposedImage();
-    }
+    for (ComposedImage& composed : image->composed)
+        composed.Release();
     image->pBits = nullptr;
     if (deleteRecord)
         delete image;

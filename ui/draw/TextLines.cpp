@@ -182,6 +182,57 @@ bool CTextLines::Layout(HDC hDC, LPCWSTR text, int length, int width, UINT style
     return true;
 }
 
+bool CTextLines::DrawSingleLine(HDC hDC, const RECT& rc, LPCWSTR text, int length, UINT style, int lineHeight)
+{
+    const UINT placed = DT_SINGLELINE | DT_CENTER | DT_RIGHT | DT_VCENTER | DT_BOTTOM | DT_NOPREFIX | DT_END_ELLIPSIS |
+                        DT_WORDBREAK;
+    // Prefix characters ("&") are shown as they are: underlined mnemonics are the platform's.
+    if (hDC == nullptr || text == nullptr || length <= 0 || (style & DT_SINGLELINE) == 0 ||
+        (style & DT_NOPREFIX) == 0 || (style & ~placed) != 0)
+        return false;
+    for (int i = 0; i < length; ++i)
+        if (text[i] < L' ')
+            return false; // tabs and breaks have rules of their own
+    CUnitAdvances* table = CUnitAdvances::ForSelectedFont(hDC);
+    if (table == nullptr || !table->Prepare(hDC, text, length) || !table->Prepare(hDC, L"...", 3))
+        return false;
+    const int boxWidth = rc.right - rc.left;
+    // Unlike a line of a paragraph, a single line counts its trailing blanks wherever it is placed.
+    long long width = table->Width(text, length);
+    wchar_t cut[64];
+    LPCWSTR shown = text;
+    int shownLength = length;
+    if ((style & DT_END_ELLIPSIS) != 0 && width > boxWidth) {
+        // The longest start that fits with "..." after it, down to none at all.
+        const long long dots = table->Width(L"...", 3);
+        int keep = 0;
+        long long used = 0;
+        while (keep < length && used + table->Advance(text[keep]) + dots <= boxWidth)
+            used += table->Advance(text[keep++]);
+        if (keep > static_cast<int>(sizeof(cut) / sizeof(cut[0])) - 4)
+            return false;
+        std::wmemcpy(cut, text, static_cast<size_t>(keep));
+        std::wmemcpy(cut + keep, L"...", 3);
+        shown = cut;
+        shownLength = keep + 3;
+        width = used + dots;
+    }
+    const long long limit = 0x3FFFFFFF;
+    const int w = width > limit ? static_cast<int>(limit) : static_cast<int>(width);
+    int x = rc.left;
+    if ((style & DT_CENTER) != 0)
+        x = (rc.left + rc.right - w) / 2;
+    else if ((style & DT_RIGHT) != 0)
+        x = rc.right - w;
+    int y = rc.top;
+    if ((style & DT_VCENTER) != 0)
+        y = rc.top + (rc.bottom - rc.top) / 2 - lineHeight / 2;
+    else if ((style & DT_BOTTOM) != 0)
+        y = rc.bottom - lineHeight;
+    ::ExtTextOutW(hDC, x, y, ETO_CLIPPED, &rc, shown, static_cast<UINT>(shownLength), nullptr);
+    return true;
+}
+
 void CTextLines::Draw(HDC hDC, RECT& rc, LPCWSTR text, int length, UINT style)
 {
     if (hDC == nullptr || text == nullptr || length <= 0)

@@ -33,6 +33,12 @@ public:
     // the lines that meet the DC's clip box. The layout of the last call is kept and reused when
     // the same text is drawn again in the same font, width and style (a measure then a paint).
     static void Draw(HDC hDC, RECT& rc, LPCWSTR text, int length, UINT style);
+    // Draws one line of plain text (DT_SINGLELINE) in `rc` as DrawTextW places it (left, centred or
+    // right; top, DT_VCENTER or DT_BOTTOM; cut with "..." for DT_END_ELLIPSIS) from the advances of
+    // the DC's font, `lineHeight` being its tmHeight. False, with nothing drawn, for what it leaves
+    // to the platform: other styles, prefixes not shown as they are (no DT_NOPREFIX), control
+    // characters, surrogates, an empty text.
+    static bool DrawSingleLine(HDC hDC, const RECT& rc, LPCWSTR text, int length, UINT style, int lineHeight);
 
 private:
     std::vector<TextLine> m_lines;

@@ -8,7 +8,9 @@ namespace SkinUI {
 
 namespace {
 
-const int kTables = 4;
+// A skin's fonts, and more: a frame that draws with more fonts than are kept measures a block
+// again for each text.
+const int kTables = 16;
 
 struct Tables
 {
@@ -57,28 +59,46 @@ CUnitAdvances* CUnitAdvances::ForSelectedFont(HDC hDC)
     if (slot == nullptr)
         return nullptr;
     slot->m_font = font;
-    std::memset(slot->m_measured, 0, sizeof(slot->m_measured));
+    slot->Forget();
     slot->m_serial = ++tables.serial;
     slot->m_used = ++tables.clock;
     return slot;
 }
 
+CUnitAdvances::~CUnitAdvances()
+{
+    Forget();
+}
+
+void CUnitAdvances::Forget()
+{
+    for (unsigned short*& block : m_blocks) {
+        delete[] block;
+        block = nullptr;
+    }
+}
+
 bool CUnitAdvances::MeasureBlock(HDC hDC, unsigned block)
 {
+    unsigned short* advances = new (std::nothrow) unsigned short[256];
+    if (advances == nullptr)
+        return false;
     wchar_t units[256];
     int extents[256];
     for (unsigned i = 0; i < 256; ++i)
         units[i] = static_cast<wchar_t>(block * 256 + i);
     SIZE size = {0, 0};
-    if (!::GetTextExtentExPointW(hDC, units, 256, 0, nullptr, extents, &size))
+    if (!::GetTextExtentExPointW(hDC, units, 256, 0, nullptr, extents, &size)) {
+        delete[] advances;
         return false;
+    }
     int previous = 0;
     for (unsigned i = 0; i < 256; ++i) {
         const int advance = extents[i] - previous;
-        m_advance[block * 256 + i] = static_cast<unsigned short>(advance < 0 ? 0 : (advance > 0xFFFF ? 0xFFFF : advance));
+        advances[i] = static_cast<unsigned short>(advance < 0 ? 0 : (advance > 0xFFFF ? 0xFFFF : advance));
         previous = extents[i];
     }
-    m_measured[block] = true;
+    m_blocks[block] = advances;
     return true;
 }
 
@@ -89,7 +109,7 @@ bool CUnitAdvances::Prepare(HDC hDC, LPCWSTR text, int length)
         if (IsSurrogate(unit))
             return false;
         const unsigned block = static_cast<unsigned>(unit) >> 8;
-        if (!m_measured[block] && !MeasureBlock(hDC, block))
+        if (m_blocks[block] == nullptr && !MeasureBlock(hDC, block))
             return false;
     }
     return true;
@@ -98,7 +118,7 @@ bool CUnitAdvances::Prepare(HDC hDC, LPCWSTR text, int length)
 bool CUnitAdvances::IsPrepared(LPCWSTR text, int length) const
 {
     for (int i = 0; i < length; ++i)
-        if (IsSurrogate(text[i]) || !m_measured[static_cast<unsigned>(text[i]) >> 8])
+        if (IsSurrogate(text[i]) || m_blocks[static_cast<unsigned>(text[i]) >> 8] == nullptr)
             return false;
     return true;
 }
@@ -107,7 +127,7 @@ long long CUnitAdvances::Width(LPCWSTR text, int length) const
 {
     long long width = 0;
     for (int i = 0; i < length; ++i)
-        width += m_advance[static_cast<unsigned>(text[i])];
+        width += Advance(text[i]);
     return width;
 }
 

@@ -23,19 +23,28 @@ public:
     // Sum of the advances of a prepared text.
     long long Width(LPCWSTR text, int length) const;
     // The advance of a prepared unit.
-    unsigned short Advance(wchar_t unit) const { return m_advance[static_cast<unsigned>(unit)]; }
+    unsigned short Advance(wchar_t unit) const
+    {
+        return m_blocks[static_cast<unsigned>(unit) >> 8][static_cast<unsigned>(unit) & 0xFF];
+    }
     // Changes whenever the table is taken for another font: a pointer kept with this serial is
     // still this font's table while the serials agree.
     unsigned Serial() const { return m_serial; }
 
+    // Frees the measured blocks.
+    ~CUnitAdvances();
+
 private:
     bool MeasureBlock(HDC hDC, unsigned block);
+    // Forgets every measured block (the table is taken for another font).
+    void Forget();
 
     LOGFONTW m_font = {};
     unsigned m_serial = 0;
     unsigned m_used = 0;
-    bool m_measured[256] = {};
-    unsigned short m_advance[65536] = {};
+    // 256 units a block, made when first measured: a skin's texts use a few blocks of each font,
+    // so many fonts are kept for the memory one full table would take.
+    unsigned short* m_blocks[256] = {};
 };
 
 } // namespace SkinUI
