@@ -11,6 +11,7 @@
 #include "preview/Vocabulary.h"
 #include "ui/controls/Control.h"
 #include "ui/core/ParseUtil.h"
+#include "ui/core/ResourceFiles.h"
 #include "ui/core/Win32Handles.h"
 #include "ui/draw/DrawEngine.h"
 #include "ui/draw/ImageData.h"
@@ -55,19 +56,20 @@ private:
     mutable std::vector<size_t> lineStarts;
 };
 
+// A skin file's bytes, from the folder or from the zip mounted for the check.
 bool ReadFileBytes(const std::wstring& path, std::string& bytes)
 {
-    SkinUI::CFileHandle file(
-        CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file.IsValid())
+    std::vector<BYTE> raw;
+    const SkinUI::ResourceReadResult result =
+        SkinUI::ReadResourceFile(path.c_str(), static_cast<DWORD>(CXmlDocument::MaxFileSize), raw);
+    if (result == SkinUI::ResourceEmpty) {
+        bytes.clear();
+        return true;
+    }
+    if (result != SkinUI::ResourceReadOk)
         return false;
-    LARGE_INTEGER size = {};
-    if (!GetFileSizeEx(file, &size) || size.QuadPart > CXmlDocument::MaxFileSize)
-        return false;
-    bytes.resize(static_cast<size_t>(size.QuadPart));
-    DWORD read = 0;
-    return bytes.empty() ||
-           (ReadFile(file, &bytes[0], static_cast<DWORD>(bytes.size()), &read, nullptr) && read == bytes.size());
+    bytes.assign(reinterpret_cast<const char*>(raw.data()), raw.size());
+    return true;
 }
 
 std::wstring Utf8ToWide(const std::string& bytes)
@@ -81,20 +83,10 @@ std::wstring Utf8ToWide(const std::string& bytes)
     return text;
 }
 
-// The files of a folder (names only), for "did you mean".
+// The files of a folder or zip skin (names only), for "did you mean".
 std::vector<std::wstring> FolderFiles(const std::wstring& folder)
 {
-    std::vector<std::wstring> names;
-    WIN32_FIND_DATAW data;
-    HANDLE find = FindFirstFileW((folder + L"\\*").c_str(), &data);
-    if (find == INVALID_HANDLE_VALUE)
-        return names;
-    do {
-        if (!(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
-            names.push_back(data.cFileName);
-    } while (FindNextFileW(find, &data));
-    FindClose(find);
-    return names;
+    return SkinUI::ListResourceFiles(folder.c_str(), L"*");
 }
 
 // "#" and one to eight hexadecimal digits, as authors write colours.
@@ -124,8 +116,7 @@ bool IsIntegerText(const std::wstring& value)
 
 bool FileExists(const std::wstring& path)
 {
-    const DWORD attributes = GetFileAttributesW(path.c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+    return SkinUI::ResourceFileExists(path.c_str());
 }
 
 bool IsResourceTag(LPCWSTR tag)

@@ -21,8 +21,9 @@ const wchar_t kUsage[] =
     L"  VantrelPreview.exe SKIN_FOLDER --shot FILE.bmp [--hover X,Y] [--lang ID] [--dpi N] [--page NAME]\n"
     L"      saves the skin as it shows that page (the pointer at X,Y of the skin) and exits;\n"
     L"      exit code 0 when the picture was written, 1 when the skin did not load\n"
-    L"  VantrelPreview.exe --check SKIN_FOLDER [--dpi N]...\n"
-    L"      checks every layout at 96, 120, 144 and 192 DPI (or the DPIs given);\n"
+    L"  VantrelPreview.exe --check SKIN_FOLDER|SKIN.zip [--dpi N]...\n"
+    L"      checks every layout at 96, 120, 144 and 192 DPI (or the DPIs given), of the folder\n"
+    L"      or of the zip the installer will carry;\n"
     L"      exit code 0 when there is no error, 1 with errors\n"
     L"  VantrelPreview.exe --reference [FILE]\n"
     L"      writes the layout reference (Markdown) to FILE or to the standard output\n"
@@ -155,7 +156,7 @@ int Run(const std::vector<std::wstring>& args)
             }
         }
         if (folder.empty())
-            return Usage(L"--check needs a skin folder");
+            return Usage(L"--check needs a skin folder or zip");
         return Check(folder, dpis);
     }
     PreviewOptions options;

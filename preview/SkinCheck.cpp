@@ -8,6 +8,7 @@
 #include "plugin/LayoutSelect.h"
 #include "preview/CheckBuild.h"
 #include "preview/CheckMarkup.h"
+#include "ui/core/ResourceFiles.h"
 
 namespace VantrelPreview {
 
@@ -105,16 +106,7 @@ std::wstring LanguageOfLayout(const std::wstring& layout)
 
 std::vector<std::wstring> FindLayoutFiles(const std::wstring& folder)
 {
-    std::vector<std::wstring> files;
-    WIN32_FIND_DATAW data;
-    HANDLE find = FindFirstFileW((folder + L"\\layout-*.xml").c_str(), &data);
-    if (find != INVALID_HANDLE_VALUE) {
-        do {
-            if (!(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
-                files.push_back(data.cFileName);
-        } while (FindNextFileW(find, &data));
-        FindClose(find);
-    }
+    std::vector<std::wstring> files = SkinUI::ListResourceFiles(folder.c_str(), L"layout-*.xml");
     std::sort(files.begin(), files.end());
     return files;
 }
@@ -122,10 +114,20 @@ std::vector<std::wstring> FindLayoutFiles(const std::wstring& folder)
 CheckResult CheckSkinFolder(const std::wstring& folder, const CheckOptions& options)
 {
     CheckResult result;
-    const DWORD attributes = GetFileAttributesW(folder.c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
-        result.findings.push_back(FileFinding(Severity::Error, L"", L"\"" + folder + L"\" is not a folder"));
-        return result;
+    // A zip skin is checked as the plug-in reads it: mounted for the check, at its own path.
+    SkinUI::CArchiveMount archive;
+    if (SkinUI::IsPlainFile(folder.c_str())) {
+        if (!archive.Mount(folder.c_str())) {
+            result.findings.push_back(FileFinding(Severity::Error, L"", archive.GetError()));
+            return result;
+        }
+    } else {
+        const DWORD attributes = GetFileAttributesW(folder.c_str());
+        if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+            result.findings.push_back(
+                FileFinding(Severity::Error, L"", L"\"" + folder + L"\" is neither a folder nor a zip skin"));
+            return result;
+        }
     }
     result.layouts = options.layoutFile.empty() ? FindLayoutFiles(folder) : std::vector<std::wstring>{options.layoutFile};
     if (options.layoutFile.empty()) {

@@ -23,7 +23,7 @@ struct CheckResult {
     std::set<std::wstring> badImages;
 };
 
-// Checks the layouts of a skin folder.
+// Checks the layouts of a skin folder, or of a zip skin (mounted for the check, as the plug-in reads it).
 CheckResult CheckSkinFolder(const std::wstring& folder, const CheckOptions& options);
 
 // The layout files of a folder (layout-*.xml), sorted by name.

@@ -4,6 +4,7 @@
 
 #include <string>
 #include "preview/SkinCheck.h"
+#include "tests/core/ZipWriter.h"
 #include "tests/preview/PreviewTestUtil.h"
 
 using namespace VantrelPreview;
@@ -52,6 +53,24 @@ struct Broken {
     const char* lineMarker;     // its line is the line of this text in that file (null: no line)
     const wchar_t* message;     // a part of the message
 };
+
+// The skin folder's files packed into one zip beside it (as an author packs it); answers its path.
+std::wstring ZipOf(const SkinCopy& skin)
+{
+    SkinUITest::ZipWriter zip;
+    WIN32_FIND_DATAW data;
+    HANDLE find = FindFirstFileW((skin.folder() + L"\\*").c_str(), &data);
+    if (find != INVALID_HANDLE_VALUE) {
+        do {
+            if (!(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+                zip.Add(Narrow(data.cFileName), ReadBytes(skin.path(data.cFileName)), SkinUITest::ZipWriter::Stored);
+        } while (FindNextFileW(find, &data));
+        FindClose(find);
+    }
+    const std::wstring path = skin.folder() + L".zip";
+    WriteBytes(path, zip.Build());
+    return path;
+}
 
 const Broken kBroken[] = {
     {"icon button without a name",
@@ -174,6 +193,10 @@ TEST(SkinCheck, EachBreakIsFoundAtItsPlace)
                            << All(result.findings);
         // One break, one finding (a missing required control also stops the build's other checks).
         EXPECT_EQ(1u, result.findings.size()) << c.what << ":\n" << All(result.findings);
+        // The same skin as one zip is checked as the plug-in reads it: the same findings.
+        const std::wstring zip = ZipOf(skin);
+        EXPECT_EQ(All(result.findings), All(CheckSkinFolder(zip, options).findings)) << c.what << " (zip)";
+        DeleteFileW(zip.c_str());
 
         if (c.extraFile != nullptr && original.empty()) {
             DeleteFileW(skin.path(c.extraFile).c_str());
@@ -203,7 +226,14 @@ TEST(SkinCheck, FolderLevelProblems)
 
     result = CheckSkinFolder(skin.folder() + L"\\missing", CheckOptions());
     ASSERT_EQ(1u, result.findings.size());
-    EXPECT_NE(std::wstring::npos, result.findings[0].message.find(L"is not a folder"));
+    EXPECT_NE(std::wstring::npos, result.findings[0].message.find(L"is neither a folder nor a zip skin"));
+
+    // A file that is no zip is refused with the reader's reason.
+    ASSERT_TRUE(skin.Write(L"not-a-skin.zip", "just text"));
+    result = CheckSkinFolder(skin.path(L"not-a-skin.zip"), CheckOptions());
+    ASSERT_EQ(1u, result.findings.size());
+    EXPECT_EQ(Severity::Error, result.findings[0].severity);
+    EXPECT_NE(std::wstring::npos, result.findings[0].message.find(L"not a zip archive")) << All(result.findings);
 }
 
 TEST(SkinCheck, DarkAndContrastLayoutsBelongToTheirLanguage)
