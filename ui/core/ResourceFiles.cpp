@@ -67,37 +67,6 @@ const CSkinArchive* FindMount(LPCWSTR path, std::wstring& entry, std::wstring* a
     return nullptr;
 }
 
-ResourceReadResult ReadPlainFile(LPCWSTR path, DWORD maxSize, std::vector<BYTE>& bytes)
-{
-    CFileHandle file(CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
-                                 nullptr));
-    if (!file.IsValid())
-        return ResourceNotFound;
-    LARGE_INTEGER size = {};
-    if (!GetFileSizeEx(file, &size))
-        return ResourceUnreadable;
-    if (size.QuadPart == 0)
-        return ResourceEmpty;
-    if (size.QuadPart > static_cast<LONGLONG>(maxSize))
-        return ResourceTooLarge;
-    const DWORD total = static_cast<DWORD>(size.QuadPart);
-    try {
-        bytes.resize(total);
-    } catch (...) {
-        return ResourceNoMemory;
-    }
-    DWORD done = 0;
-    while (done < total) {
-        DWORD got = 0;
-        if (!ReadFile(file, bytes.data() + done, total - done, &got, nullptr) || got == 0) {
-            bytes.clear();
-            return ResourceUnreadable;
-        }
-        done += got;
-    }
-    return ResourceReadOk;
-}
-
 // Matches name against pattern ('*' any run, '?' one unit), without regard to case.
 bool MatchesPattern(LPCWSTR name, LPCWSTR pattern)
 {
@@ -151,6 +120,40 @@ std::wstring DescribeEntry(const CSkinArchive& archive, const std::wstring& arch
 
 }  // namespace
 
+ResourceReadResult ReadDiskFile(LPCWSTR path, DWORD maxSize, std::vector<BYTE>& bytes)
+{
+    bytes.clear();
+    if (path == nullptr || *path == L'\0')
+        return ResourceNotFound;
+    CFileHandle file(CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+                                 nullptr));
+    if (!file.IsValid())
+        return ResourceNotFound;
+    LARGE_INTEGER size = {};
+    if (!GetFileSizeEx(file, &size))
+        return ResourceUnreadable;
+    if (size.QuadPart == 0)
+        return ResourceEmpty;
+    if (size.QuadPart > static_cast<LONGLONG>(maxSize))
+        return ResourceTooLarge;
+    const DWORD total = static_cast<DWORD>(size.QuadPart);
+    try {
+        bytes.resize(total);
+    } catch (...) {
+        return ResourceNoMemory;
+    }
+    DWORD done = 0;
+    while (done < total) {
+        DWORD got = 0;
+        if (!ReadFile(file, bytes.data() + done, total - done, &got, nullptr) || got == 0) {
+            bytes.clear();
+            return ResourceUnreadable;
+        }
+        done += got;
+    }
+    return ResourceReadOk;
+}
+
 ResourceReadResult ReadResourceFile(LPCWSTR path, DWORD maxSize, std::vector<BYTE>& bytes)
 {
     bytes.clear();
@@ -162,7 +165,7 @@ ResourceReadResult ReadResourceFile(LPCWSTR path, DWORD maxSize, std::vector<BYT
             const int index = archive->FindEntry(entry.c_str());
             return index < 0 ? ResourceNotFound : archive->ReadEntry(index, maxSize, bytes);
         }
-        return ReadPlainFile(path, maxSize, bytes);
+        return ReadDiskFile(path, maxSize, bytes);
     } catch (...) {
         bytes.clear();
         return ResourceNoMemory;

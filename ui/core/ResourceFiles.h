@@ -28,6 +28,10 @@ enum ResourceReadResult {
 // entry is refused before it is inflated); bytes is empty unless the answer is ResourceReadOk.
 ResourceReadResult ReadResourceFile(LPCWSTR path, DWORD maxSize, std::vector<BYTE>& bytes);
 
+// Reads the file on disk at path whole into bytes, as ReadResourceFile does, never from an
+// archive (the reader of an archive file uses it).
+ResourceReadResult ReadDiskFile(LPCWSTR path, DWORD maxSize, std::vector<BYTE>& bytes);
+
 // Whether path names a file (or an entry of a mounted archive), not a folder.
 bool ResourceFileExists(LPCWSTR path);
 

@@ -5,7 +5,6 @@
 #include <new>
 
 #include "ui/core/NumberText.h"
-#include "ui/core/Win32Handles.h"
 
 #include <stb_image.h>
 
@@ -127,27 +126,19 @@ bool CSkinArchive::LoadFromFile(LPCWSTR path)
     Release();
     if (path == nullptr || *path == L'\0')
         return Fail(L"no archive named");
-    try {
-        CFileHandle file(CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                     FILE_ATTRIBUTE_NORMAL, nullptr));
-        if (!file.IsValid())
-            return Fail(L"the archive cannot be opened (error " + DecimalText(GetLastError()) + L")");
-        LARGE_INTEGER size = {};
-        if (!GetFileSizeEx(file, &size))
-            return Fail(L"the archive's size cannot be read");
-        if (size.QuadPart > static_cast<LONGLONG>(MaxArchiveSize))
-            return Fail(L"the archive is larger than the 64 MB a skin may have");
-        m_bytes.resize(static_cast<size_t>(size.QuadPart));
-        DWORD done = 0;
-        const DWORD total = static_cast<DWORD>(m_bytes.size());
-        while (done < total) {
-            DWORD got = 0;
-            if (!ReadFile(file, m_bytes.data() + done, total - done, &got, nullptr) || got == 0)
-                return Fail(L"the archive reads short");
-            done += got;
-        }
-    } catch (...) {
+    // The archive file itself is on disk, never an entry of another mounted archive.
+    switch (ReadDiskFile(path, MaxArchiveSize, m_bytes)) {
+    case ResourceReadOk:
+    case ResourceEmpty:  // no end record: said as for any file too short to be an archive
+        break;
+    case ResourceNotFound:
+        return Fail(L"the archive cannot be opened (error " + DecimalText(GetLastError()) + L")");
+    case ResourceTooLarge:
+        return Fail(L"the archive is larger than the 64 MB a skin may have");
+    case ResourceNoMemory:
         return Fail(L"the archive does not fit in memory");
+    default:
+        return Fail(L"the archive reads short");
     }
     return ParseDirectory();
 }
