@@ -17,14 +17,6 @@ using namespace Vantrel;
 
 namespace {
 
-std::string Narrow(const std::wstring& w)
-{
-    std::string s;
-    for (wchar_t c : w)
-        s += (c >= 32 && c < 127) ? static_cast<char>(c) : '?';
-    return s;
-}
-
 // The reason a toolkit skin gives for the folder's layout-1033.xml at dpi (empty when it loads).
 std::wstring FailureReason(const SkinFolder& folder, HWND host, int dpi)
 {

@@ -27,19 +27,6 @@ using SkinUITest::ZipWriter;
 
 namespace {
 
-std::string Narrow(const std::wstring& w)
-{
-    std::string s;
-    for (wchar_t c : w)
-        s += (c >= 32 && c < 127) ? static_cast<char>(c) : '?';
-    return s;
-}
-
-std::string Utf8(const std::wstring& w)
-{
-    return Narrow(w);  // the names used here are ASCII
-}
-
 // A zip file in the temporary folder, removed at the end.
 class SkinZip {
 public:
@@ -106,7 +93,7 @@ TEST(PackedSkin, LayoutChoiceFromAnArchiveIsTheFoldersChoice)
             }
             ASSERT_TRUE(WriteFileBytes(folder + name, "<Window/>"));
             made.push_back(folder + name);
-            zip.Add(Utf8(file), "<Window/>");
+            zip.Add(Narrow(file), "<Window/>");  // the names used here are ASCII
         }
         const std::wstring plain = folder.substr(0, folder.size() - 1);
         SkinZip packed((L"select-" + std::to_wstring(n++) + L".zip").c_str());

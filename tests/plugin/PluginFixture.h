@@ -8,6 +8,15 @@
 
 namespace PluginTest {
 
+// A text for a test's messages: printable ASCII kept, anything else as "?".
+inline std::string Narrow(const std::wstring& w)
+{
+    std::string s;
+    for (wchar_t c : w)
+        s += (c >= 32 && c < 127) ? static_cast<char>(c) : '?';
+    return s;
+}
+
 // A window handle as the installer pushes it: its decimal value.
 inline std::wstring Handle(HWND window)
 {
