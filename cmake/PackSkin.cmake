@@ -5,11 +5,12 @@
 # Entries are stored (scripts/pack-skin.py): the installer compresses them better than deflated
 # ones and nothing is inflated at start. DEFLATE packs with CMake's own archiver instead, whose
 # entries are deflated (the tests read both kinds).
+# The build's Python, for packing and for the end-to-end tests (tests/e2e).
 find_package(Python3 COMPONENTS Interpreter QUIET)
 if(Python3_Interpreter_FOUND)
-  set(SKINUI_PACK_PYTHON ${Python3_EXECUTABLE})
+  set(VANTRELUI_PYTHON ${Python3_EXECUTABLE})
 else()
-  set(SKINUI_PACK_PYTHON python3)
+  set(VANTRELUI_PYTHON python3)
 endif()
 
 function(skinui_pack_skin target folder output)
@@ -25,7 +26,7 @@ function(skinui_pack_skin target folder output)
     set(pack COMMAND ${CMAKE_COMMAND} -E remove -f "${output}"
              COMMAND ${CMAKE_COMMAND} -E tar cf "${output}" --format=zip "--mtime=2000-01-01 00:00:00Z" -- ${files})
   else()
-    set(pack COMMAND ${SKINUI_PACK_PYTHON} "${CMAKE_SOURCE_DIR}/scripts/pack-skin.py" "${folder}" "${output}")
+    set(pack COMMAND ${VANTRELUI_PYTHON} "${CMAKE_SOURCE_DIR}/scripts/pack-skin.py" "${folder}" "${output}")
     list(APPEND inputs "${CMAKE_SOURCE_DIR}/scripts/pack-skin.py")
   endif()
   add_custom_command(
